@@ -1,0 +1,240 @@
+"""Collection arguments: any iterable read once and lazily, the rule that picks the error reaching
+Python after a batch call, items left unread after the deciding or failing item, and no reference
+or engine object left behind."""
+import gc
+import sys
+
+import numpy as np
+import pytest
+
+import engine_hooks
+import vornix_geometry as vg
+
+
+def square(x0, y0, size=1.0):
+    return vg.Geometry({"rings": [[[x0, y0], [x0, y0 + size], [x0 + size, y0 + size], [x0 + size, y0],
+                                   [x0, y0]]],
+                        "spatialReference": {"wkid": 4326}})
+
+
+A, B, C = square(0, 0), square(10, 0, 2), square(20, 0, 3)
+BIG, FAR = square(-1, -1, 40), square(100, 100)
+LINE = vg.Geometry({"paths": [[[-1, 0.5], [2, 0.5]]], "spatialReference": {"wkid": 4326}})
+FUNCTION = "Injected failure in {}: Raised by a test hook"
+
+
+class Untouchable(vg.Polygon):
+    """An item whose conversion fails the test: items after the deciding one are never converted."""
+
+
+setattr(Untouchable, "__kxc_geo", lambda self: pytest.fail("an item after the end of the stream was converted"))
+NEVER = Untouchable({"rings": [[[0, 0], [0, 1], [1, 1], [0, 0]]]})
+
+
+class CountingIterable:
+    """Counts how often it is iterated and how many items were taken."""
+
+    def __init__(self, items):
+        self.items, self.iterations, self.taken = list(items), 0, 0
+
+    def __iter__(self):
+        self.iterations += 1
+        for item in self.items:
+            self.taken += 1
+            yield item
+
+
+def raising_after(items, error):
+    yield from items
+    raise error
+
+
+def library_error(function):
+    return f"Corvane library error: '{FUNCTION.format(function)}'"
+
+
+ITERABLES = [
+    ("list", list),
+    ("tuple", tuple),
+    ("generator", lambda items: (i for i in items)),
+    ("set", set),
+    ("dict", dict.fromkeys),  # iterating a dict yields its keys
+    ("dict keys", lambda items: dict.fromkeys(items).keys()),
+    ("iterator", iter),
+]
+
+
+@pytest.mark.parametrize("kind,make", ITERABLES)
+def test_every_kind_of_iterable_is_read(kind, make):
+    assert vg.area_collection(make([A, B])) == 5.0
+    assert vg.area_collection(make([A, B]), vg.GeodeticCurveType.Geodesic) > 0
+    assert vg.Geometry.union_collection(make([A, B])).area == 5.0
+    assert [p.area for p in vg.buffer_collection(make([A]), make([0.5]))] == [pytest.approx(3.0 + 0.25 * np.pi, rel=1e-3)]
+    assert len(vg.boundary_collection(make([A, B]))) == 2
+    assert vg.contains_collection(BIG, make([A, B])) is True
+
+
+@pytest.mark.parametrize("distances", [
+    np.array([1.0, 2.0]), np.array([1, 2], dtype=np.int32), [1, 2.0], (np.float32(1), 2), iter([1.0, 2.0])])
+def test_distances_take_anything_that_converts_to_float(distances):
+    buffers = vg.Geometry.buffer_collection([A, B], distances, False)
+    assert [round(b.area, 1) for b in buffers] == [round(vg.buffer_collection([g], [d])[0].area, 1)
+                                                    for g, d in zip([A, B], [1.0, 2.0])]
+
+
+@pytest.mark.parametrize("call", [
+    lambda items: vg.area_collection(items),
+    lambda items: vg.length_collection(items),
+    lambda items: vg.boundary_collection(items),
+    lambda items: vg.Geometry.union_collection(items),
+    lambda items: vg.Geometry.convex_hull_collection(items, False),
+    lambda items: vg.buffer_collection(items, [1.0]),
+    lambda items: vg.projection.project_collection(items, {"wkid": 3857}),
+])
+def test_iterables_are_read_once(call):
+    items = CountingIterable([A, B])
+    call(items)
+    assert (items.iterations, items.taken) == (1, 2)
+
+
+# Batch calls: the engine runs on the items before the bad one; the parked error then wins unless
+# the engine failed.
+BATCHES = [
+    ("union", lambda g: vg.Geometry.union_collection(g), "KX_GeometryEngine_unionCollection"),
+    ("extents", lambda g: vg.Geometry.combine_extents_collection(g), "KX_GeometryEngine_combineExtentsCollection"),
+    ("hull", lambda g: vg.Geometry.convex_hull_collection(g, False), "KX_GeometryEngine_convexHullCollection"),
+    ("buffer method", lambda g: vg.Geometry.buffer_collection(g, [1.0], False), "KX_GeometryEngine_bufferCollection"),
+    ("buffer function", lambda g: vg.buffer_collection(g, [1.0]), "KX_GeometryEngine_bufferCollection"),
+    ("geodetic buffer", lambda g: vg.buffer_collection(g, [1.0], distance_unit=vg.LinearUnitId.Meters),
+     "KX_GeometryEngine_bufferGeodeticCollection"),
+    ("auto complete", lambda g: vg.Geometry.auto_complete(g, []), "KX_GeometryEngine_autoComplete"),
+    ("planar area", lambda g: vg.area_collection(g), None),
+]
+
+
+@pytest.mark.parametrize("name,call,function", BATCHES)
+def test_a_bad_item_ends_the_stream_and_is_raised_after_the_engine(name, call, function):
+    items = iter([A, 42, NEVER])
+    with pytest.raises(TypeError) as info:
+        call(items)
+    assert "object 42" in str(info.value)
+    assert next(items) is NEVER  # never read from the iterator
+    with pytest.raises(ZeroDivisionError):
+        call(raising_after([A, B], ZeroDivisionError("raised by the iterable")))
+    assert engine_hooks.live_objects() == 0
+
+
+@pytest.mark.parametrize("name,call,function", [b for b in BATCHES if b[2]])
+def test_an_engine_error_wins_over_a_parked_error(name, call, function):
+    with engine_hooks.failing(function, engine_hooks.REPORT_ERROR):
+        with pytest.raises(Exception) as info:
+            call([A, "not a geometry"])
+    assert type(info.value) is Exception
+    assert info.value.args == (library_error(function),)
+    assert engine_hooks.live_objects() == 0
+
+
+@pytest.mark.parametrize("call,raised", [
+    # the collection read second is reported first
+    (lambda: vg.Geometry.buffer_collection([A, 42], [1.0, "x"], False), "must be real number, not str"),
+    (lambda: vg.buffer_collection([A, 42], [1.0, None]), "must be real number, not NoneType"),
+    (lambda: vg.Geometry.auto_complete([A, 42], [LINE, 7.5]), "object 7.5"),
+    (lambda: vg.Geometry.buffer_collection([A, 42], [1.0], False), "object 42"),
+    (lambda: vg.Geometry.auto_complete([A, 42], [LINE]), "object 42"),
+])
+def test_with_two_collections_the_second_collection_error_comes_first(call, raised):
+    with pytest.raises(TypeError, match=raised):
+        call()
+    assert engine_hooks.live_objects() == 0
+
+
+def test_the_planar_area_fold_faults_on_an_engine_error():
+    with engine_hooks.failing("KX_GeometryEngine_area", engine_hooks.REPORT_ERROR):
+        with pytest.raises(BaseException) as info:
+            vg.area_collection([A, 42])
+    assert type(info.value).__name__ == "PanicException" and not isinstance(info.value, Exception)
+    assert str(info.value).startswith("Internal error: Unexpected error returned from internal function "
+                                      "KX_GeometryEngine_area")
+
+
+# (test, fixed geometry, items up to the deciding one, answer)
+DECIDING = [
+    (vg.contains_collection, BIG, [A, FAR], False),
+    (vg.within_collection, A, [BIG, B], False),
+    (vg.disjoint_from_collection, C, [A, C], False),
+    (vg.intersects_collection, A, [FAR, A], True),
+    (vg.overlaps_collection, square(0.5, 0.5), [FAR, A], True),
+    (vg.touches_collection, square(1, 0), [FAR, A], True),
+    (vg.crosses_collection, LINE, [FAR, A], True),
+]
+
+
+@pytest.mark.parametrize("test,fixed,items,answer", DECIDING)
+def test_relation_tests_stop_reading_at_the_deciding_item(test, fixed, items, answer):
+    stream = iter(items + [NEVER, 42])
+    assert test(fixed, stream) is answer
+    assert next(stream) is NEVER
+    assert test(fixed, items[:-1]) is not answer
+
+
+@pytest.mark.parametrize("call", [
+    lambda items: vg.boundary_collection(items),
+    lambda items: vg.area_collection(items, vg.GeodeticCurveType.Geodesic),
+    lambda items: vg.is_simple_collection(items),
+    lambda items: vg.label_point_collection(items),
+    lambda items: vg.difference_geom_minus_collection(BIG, items),
+    lambda items: vg.projection.project_collection(items, {"wkid": 3857}),
+])
+def test_per_item_functions_stop_at_the_first_failure(call):
+    items = iter([A, {"no": "geometry"}, NEVER])
+    with pytest.raises(ValueError):
+        call(items)
+    assert next(items) is NEVER
+    assert engine_hooks.live_objects() == 0
+
+
+def rss_pages():
+    with open("/proc/self/statm") as statm:
+        return int(statm.read().split()[1])
+
+
+LEAK_CALLS = [
+    lambda: vg.area_collection([A, B]),
+    lambda: vg.area_collection((A, B), vg.GeodeticCurveType.Geodesic),
+    lambda: vg.Geometry.union_collection(x for x in (A, B)),
+    lambda: vg.buffer_collection([A], np.array([1.0])),
+    lambda: vg.boundary_collection({A: 1, B: 2}),
+    lambda: vg.intersects_collection(A, [B, C]),
+    lambda: vg.projection.project_collection([A], {"wkid": 3857}),
+]
+
+
+def failing_calls():
+    for call in (lambda: vg.area_collection([A, B, 42]),
+                 lambda: vg.Geometry.buffer_collection([A], [1.0, "x"], False),
+                 lambda: vg.boundary_collection(raising_after([A], KeyError("k"))),
+                 lambda: vg.contains_collection(A, [B, 42])):
+        try:
+            call()
+        except (TypeError, KeyError):
+            pass
+
+
+def test_no_reference_or_memory_is_kept():
+    items = [A, B, C]
+    for _ in range(2000):  # warm up allocator pools and caches
+        for call in LEAK_CALLS:
+            call()
+        failing_calls()
+    gc.collect()
+    before = [sys.getrefcount(x) for x in items]
+    objects, rss = len(gc.get_objects()), rss_pages()
+    for _ in range(6000):
+        for call in LEAK_CALLS:
+            call()
+        failing_calls()
+    gc.collect()
+    assert [sys.getrefcount(x) for x in items] == before
+    assert len(gc.get_objects()) - objects < 50
+    assert (rss_pages() - rss) * 4096 < 4 << 20  # 66,000 calls: a leak per call would show
+    assert engine_hooks.live_objects() == 0
