@@ -52,8 +52,6 @@ void reverse_ring(Part& ring) {
     std::reverse(ring.curves.begin(), ring.curves.end());
 }
 
-bool has_curves(const Part& part) { return !part.curves.empty(); }
-
 uint64_t segment_count(const Part& part) {
     const uint64_t n = part.points.size();
     return part.ring || n == 0 ? n : n - 1;

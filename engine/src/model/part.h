@@ -39,7 +39,7 @@ void close_ring(Part& part);
 // vertex is left as it is.
 void reverse_ring(Part& ring);
 
-bool has_curves(const Part& part);
+inline bool has_curves(const Part& part) { return !part.curves.empty(); }
 uint64_t segment_count(const Part& part);
 
 // The segment at `index` with its two end vertices; throws for an index out of range.

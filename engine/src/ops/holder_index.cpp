@@ -1,6 +1,7 @@
 #include "ops/holder_index.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace ops {
@@ -9,7 +10,7 @@ namespace {
 // Boxes covering more cells than this are large.
 constexpr size_t kMostCells = 9;
 
-// A small box and the cells it covers.
+// A small box and the cells it reaches.
 struct Cells {
     uint32_t id, c0, c1, r0, r1;
 };
@@ -32,6 +33,10 @@ bool HolderIndex::file(const std::vector<Bounds>& boxes, Scratch<uint32_t>& ids)
     const double aspect = std::clamp(w / h, 1.0 / static_cast<double>(n), static_cast<double>(n));
     columns_ = std::max<size_t>(1, static_cast<size_t>(std::sqrt(static_cast<double>(n) * aspect)));
     rows_ = std::max<size_t>(1, n / columns_);
+    // Cells wider than a few units in the last place, so that the value just below a bound lies
+    // in its cell or the one below (what a question about a box of no width relies on).
+    const double ulp = DBL_EPSILON * extent_.magnitude();
+    if (!(w > 4 * ulp * static_cast<double>(columns_)) || !(h > 4 * ulp * static_cast<double>(rows_))) return false;
     per_width_ = static_cast<double>(columns_) / w, per_height_ = static_cast<double>(rows_) / h;
     start_.assign(columns_ * rows_ + 1, 0);
     Scratch<uint32_t> large;
@@ -39,7 +44,8 @@ bool HolderIndex::file(const std::vector<Bounds>& boxes, Scratch<uint32_t>& ids)
     small.reserve(n);
     for (uint32_t i : ids) {
         const Bounds& b = boxes[i];
-        const size_t c0 = column(b.xmin), c1 = column(b.xmax), r0 = row(b.ymin), r1 = row(b.ymax);
+        const size_t c0 = column(b.xmin), c1 = b.xmax > b.xmin ? column(below(b.xmax)) : c0;
+        const size_t r0 = row(b.ymin), r1 = b.ymax > b.ymin ? row(below(b.ymax)) : r0;
         if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMostCells) {
             large.push_back(i);
             continue;

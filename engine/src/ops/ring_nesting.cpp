@@ -182,7 +182,6 @@ public:
         }
         // One band for the whole polygon: units in the last place of its largest coordinate.
         band_ = on_edge_band(magnitude);
-        asked_.assign(n, 0);
     }
 
     size_t size() const { return vertices_.size(); }
@@ -216,6 +215,14 @@ public:
     }
 
     double area(size_t i) const { return areas_[i]; }
+    // The smallest area of the rings `pick` takes (infinity for none).
+    template <typename P>
+    double smallest_area(P pick) const {
+        double smallest = INFINITY;
+        for (size_t i = 0; i < size(); ++i)
+            if (pick(i)) smallest = std::min(smallest, areas_[i]);
+        return smallest;
+    }
     // Every ring's area, handed on to the reading when the rings are read.
     Scratch<double> release_areas() { return std::move(areas_); }
 
@@ -256,7 +263,10 @@ public:
             }
             if (next == order.size()) return boxed;
         }
-        std::sort(found.begin(), found.end(), before);
+        if (found.size() > kFewHolders) std::sort(found.begin(), found.end(), before);
+        else  // (most rings have one candidate or two: no call into the general sort)
+            for (size_t a = 1; a < found.size(); ++a)
+                for (size_t b = a; b > 0 && before(found[b], found[b - 1]); --b) std::swap(found[b], found[b - 1]);
         for (uint32_t j : found)
             if ((next == 0 || !before(j, by_size()[next])) && !f(j)) return true;
         return boxed;
@@ -333,12 +343,14 @@ private:
     template <typename F>
     bool each_edge_near(size_t j, double y0, double y1, F f) {
         const Ring ring = vertices_[j];
-        if (asked_[j] < kFileAfter && ++asked_[j] == kFileAfter && ring.size() >= kFileFrom) {
-            if (buckets_.empty()) buckets_.resize(size());
-            buckets_[j] = std::make_unique<EdgeBuckets>(ring, band_);
+        if (ring.size() >= kFileFrom) {
+            if (asked_.empty()) asked_.assign(size(), 0);
+            if (asked_[j] < kFileAfter && ++asked_[j] == kFileAfter) {
+                if (buckets_.empty()) buckets_.resize(size());
+                buckets_[j] = std::make_unique<EdgeBuckets>(ring, band_);
+            }
+            if (asked_[j] == kFileAfter && buckets_[j]->filed()) return buckets_[j]->each_edge(y0, y1, f);
         }
-        if (asked_[j] == kFileAfter && !buckets_.empty() && buckets_[j] && buckets_[j]->filed())
-            return buckets_[j]->each_edge(y0, y1, f);
         for (size_t i = 0, n = ring.size(); i < n; ++i)
             if (!f(ring[i], ring[i + 1 == n ? 0 : i + 1])) return false;
         return true;
@@ -434,7 +446,9 @@ private:
     std::optional<BoxTree> tree_;
     Scratch<uint32_t> scratch_;
     Scratch<uint32_t> by_size_;
-    Scratch<uint8_t> asked_;  // how often each ring was asked about a point, up to kFileAfter
+    // How often each ring of kFileFrom vertices or more was asked about a point, up to kFileAfter
+    // (sized at the first such question).
+    Scratch<uint8_t> asked_;
     std::vector<std::unique_ptr<EdgeBuckets>> buckets_;  // sized at the first ring filed
     std::vector<std::optional<std::optional<Vertex>>> inside_points_;
 };
@@ -458,9 +472,7 @@ std::optional<RingReading> by_winding(Rings& r, Overlaps overlaps) {
     // Only a clockwise ring no smaller than some counter-clockwise one can own a hole: islands in
     // holes stay out of the index of owners. The others serve only to tell the winding, made only
     // where a ring finds no owner's box around it.
-    double smallest = INFINITY;
-    for (size_t i = 0; i < r.size(); ++i)
-        if (!r.clockwise(i)) smallest = std::min(smallest, r.area(i));
+    const double smallest = r.smallest_area([&](size_t i) { return !r.clockwise(i); });
     const auto owner = [&](uint32_t k) { return r.clockwise(k) && r.area(k) >= smallest; };
     std::optional<HolderIndex> owners, others;  // made at the first need: parcels need neither
     bool any = false;

@@ -184,14 +184,6 @@ bool all_vertices(const model::Geometry& g, F ok) {
 
 }  // namespace
 
-bool spans_area(std::span<const Vertex> v) {
-    if (v.size() < 3) return false;
-    const auto differs = [&](const Vertex& a) { return !model::same_xy(a, v.front()); };
-    const auto second = std::find_if(v.begin(), v.end(), differs);
-    if (second == v.end()) return false;
-    return std::any_of(second, v.end(), [&](const Vertex& a) { return differs(a) && !model::same_xy(a, *second); });
-}
-
 GeosPtr geos_polygon(GeosPtr shell, std::vector<GeosPtr> holes) {
     std::vector<GEOSGeometry*> raw;
     for (auto& h : holes) raw.push_back(h.get());

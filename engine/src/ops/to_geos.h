@@ -5,6 +5,7 @@
 // than three distinct vertices.
 #pragma once
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -47,7 +48,14 @@ GeosPtr geos_polygon(GeosPtr shell, std::vector<GeosPtr> holes);
 GeosPtr geos_collection(int type, std::vector<GeosPtr> members);
 
 // Whether the vertices hold three distinct points: what a ring needs to become a GEOS ring.
-bool spans_area(std::span<const model::Vertex> vertices);
+// (Inline: every ring of every polygon read is asked.)
+inline bool spans_area(std::span<const model::Vertex> v) {
+    if (v.size() < 3) return false;
+    const auto differs = [&](const model::Vertex& a) { return !model::same_xy(a, v.front()); };
+    const auto second = std::find_if(v.begin(), v.end(), differs);
+    if (second == v.end()) return false;
+    return std::any_of(second, v.end(), [&](const model::Vertex& a) { return differs(a) && !model::same_xy(a, *second); });
+}
 
 // Whether every located vertex (and envelope bound) is finite: overlays and buffers refuse
 // infinite coordinates, on which GEOS's robust arithmetic gives no meaningful answer.

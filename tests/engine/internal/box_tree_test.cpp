@@ -82,8 +82,45 @@ std::vector<Bounds> mixed() {
     return out;
 }
 
+// Parcels of many-digit coordinates, with boxes of no width lying on their right and left edges,
+// of no height on their top and bottom edges, and points on their corners: a grid files a box up to
+// the cell just below its upper bounds, and one of no width or height must still find it.
+std::vector<Bounds> on_edges() {
+    std::vector<Bounds> out;
+    const double x0 = 512345.678901, y0 = 4987654.321098, step = 0.3700000001;
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j) {
+            const double x = x0 + step * i, y = y0 + step * j, x1 = x0 + step * (i + 1), y1 = y0 + step * (j + 1);
+            out.push_back({x, y, x1, y1});
+            out.push_back({x1, y + step / 4, x1, y + step / 2});
+            out.push_back({x, y + step / 4, x, y1});
+            out.push_back({x + step / 3, y1, x1, y1});
+            out.push_back({x, y, x1, y});
+            out.push_back({x1, y1, x1, y1});
+            out.push_back({x, y, x, y});  // (seven a parcel: every third box asked covers all kinds)
+        }
+    return out;
+}
+
+// Boxes two cells wide (4,096 boxes in 64 by 64 make cells of 1) with boxes of no width or height
+// and points on the cell lines through their middles: a question about one of those reads the
+// cells on both sides of its line, and must give each holder once.
+std::vector<Bounds> on_cell_lines() {
+    std::vector<Bounds> out;
+    for (int i = 0; i < 32; ++i)
+        for (int j = 0; j < 32; ++j) {
+            const double x = 2.0 * i, y = 2.0 * j;
+            out.push_back({x, y, x + 2, y + 2});
+            out.push_back({x + 1, y + 0.5, x + 1, y + 1.5});
+            out.push_back({x + 0.5, y + 1, x + 1.5, y + 1});
+            out.push_back({x + 1, y + 1, x + 1, y + 1});
+        }
+    return out;
+}
+
 const Arrangement kArrangements[] = {
     {"parcels", parcels}, {"holes and islands", holes_and_islands}, {"crowded", crowded}, {"nested", nested}, {"mixed", mixed},
+    {"on edges", on_edges}, {"on cell lines", on_cell_lines},
 };
 
 ops::Scratch<uint32_t> ids(const std::vector<uint32_t>& chosen) {
