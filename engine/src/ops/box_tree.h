@@ -43,10 +43,10 @@ public:
     class Walk {
     public:
         Walk(const BoxTree& tree, P admits) : tree_(&tree), admits_(admits) {
-            wide_ = mask(admits_, tree.wide_, 0);
+            wide_ = mask(admits, tree.wide_, 0);  // (the argument, not the member just stored)
             if (tree.leaves_.empty()) return;
             const auto& top = tree.levels_.back();
-            for (uint32_t taken = mask(admits_, top, 0); taken != 0; taken &= taken - 1)
+            for (uint32_t taken = mask(admits, top, 0); taken != 0; taken &= taken - 1)
                 stack_[size_++] = {static_cast<uint32_t>(tree.levels_.size() - 1), static_cast<uint32_t>(std::countr_zero(taken))};
         }
 

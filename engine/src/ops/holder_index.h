@@ -26,23 +26,55 @@ inline double below(double v) {
 }
 
 class HolderIndex {
+    // The cells a question about a box reads: columns c0 .. c1 by rows r0 .. r1.
+    struct CellRange {
+        size_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    };
+    // A box is filed up to the cell just below its upper bounds, which is all a box of any width or
+    // height inside it can reach. One of no width (or height) can lie on a holder's right (or top)
+    // edge, and reads the cells just below as well.
+    CellRange cells_of(const Bounds& b) const {
+        const size_t c1 = column(b.xmin), r1 = row(b.ymin);
+        return {b.xmax > b.xmin ? c1 : column(below(b.xmin)), c1, b.ymax > b.ymin ? r1 : row(below(b.ymin)), r1};
+    }
+    size_t cell(size_t c, size_t r) const { return c + columns_ * r; }
+    // Whether box j, filed in cell (c, r) of those a question reads, holds b and was not filed in a
+    // cell the question read before.
+    bool first_given(uint32_t j, const Bounds& b, const CellRange& cells, size_t c, size_t r) const {
+        const Bounds& h = (*boxes_)[j];
+        if (!h.holds(b)) return false;
+        return (c == cells.c0 || column(h.xmin) >= c) && (r == cells.r0 || row(h.ymin) >= r);
+    }
+
 public:
     // An index of the boxes `ids` picks out of `boxes`, which must outlive it.
     HolderIndex(const std::vector<Bounds>& boxes, Scratch<uint32_t> ids);
 
-    // The boxes of the index that hold b (b's own index among them), one at a time, each once: the
-    // filed ones of b's corner's cell, then the large ones.
+    // Calls f(j), until it answers false, for every box j of the index that holds b (b's own index
+    // among them), each once: the filed ones of the cells b's corner lies in, then the large ones.
+    // Answers whether f never answered false.
+    template <typename F>
+    bool each_holder(const Bounds& b, F f) const {
+        if (!start_.empty()) {
+            const CellRange cells = cells_of(b);
+            for (size_t r = cells.r0; r <= cells.r1; ++r)
+                for (size_t c = cells.c0; c <= cells.c1; ++c)
+                    for (uint32_t e = start_[cell(c, r)], end = start_[cell(c, r) + 1]; e < end; ++e)
+                        if (const uint32_t j = filed_[e]; first_given(j, b, cells, c, r) && !f(j)) return false;
+        }
+        BoxTree::Walk<HoldsBox> large(large_, {b});
+        for (uint32_t j = 0; large.next(j);)
+            if (!f(j)) return false;
+        return true;
+    }
+
+    // The same boxes one at a time, for a caller that takes turns between them and another walk.
     class Holders {
     public:
         Holders(const HolderIndex& index, const Bounds& b) : index_(index), b_(b), large_(index.large_, HoldsBox{b}) {
             if (index.start_.empty()) return;
-            // A box is filed up to the cell just below its upper bounds, which is all a box of any
-            // width or height inside it can reach. One of no width (or height) can lie on a
-            // holder's right (or top) edge, and looks into the cells just below as well.
-            c1_ = index.column(b.xmin), r1_ = index.row(b.ymin);
-            c0_ = b.xmax > b.xmin ? c1_ : index.column(below(b.xmin));
-            r0_ = b.ymax > b.ymin ? r1_ : index.row(below(b.ymin));
-            c_ = c0_, r_ = r0_;
+            cells_ = index.cells_of(b);
+            c_ = cells_.c0, r_ = cells_.r0;
             open_cell();
         }
 
@@ -50,31 +82,24 @@ public:
         bool next(uint32_t& id) {
             for (;;) {
                 while (next_ < end_)
-                    if (const uint32_t j = index_.filed_[next_++]; holds((*index_.boxes_)[j])) {
+                    if (const uint32_t j = index_.filed_[next_++]; index_.first_given(j, b_, cells_, c_, r_)) {
                         id = j;
                         return true;
                     }
-                if (c_ == c1_ && r_ == r1_) return large_.next(id);
-                if (c_ < c1_) ++c_;
-                else c_ = c0_, ++r_;
+                if (c_ == cells_.c1 && r_ == cells_.r1) return large_.next(id);
+                if (c_ < cells_.c1) ++c_;
+                else c_ = cells_.c0, ++r_;
                 open_cell();
             }
         }
 
     private:
-        void open_cell() {
-            const size_t cell = c_ + index_.columns_ * r_;
-            next_ = index_.start_[cell], end_ = index_.start_[cell + 1];
-        }
-        // Box h holds b and was not given from a cell before this one.
-        bool holds(const Bounds& h) const {
-            if (!h.holds(b_)) return false;
-            return (c_ == c0_ || index_.column(h.xmin) >= c_) && (r_ == r0_ || index_.row(h.ymin) >= r_);
-        }
+        void open_cell() { next_ = index_.start_[index_.cell(c_, r_)], end_ = index_.start_[index_.cell(c_, r_) + 1]; }
 
         const HolderIndex& index_;
         Bounds b_;
-        size_t c0_ = 0, c1_ = 0, r0_ = 0, r1_ = 0, c_ = 0, r_ = 0;  // the cells to read, and the one read
+        CellRange cells_;
+        size_t c_ = 0, r_ = 0;  // the cell being read
         uint32_t next_ = 0, end_ = 0;
         BoxTree::Walk<HoldsBox> large_;
     };

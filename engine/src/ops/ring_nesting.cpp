@@ -1,6 +1,7 @@
 #include "ops/ring_nesting.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -208,10 +209,7 @@ public:
 
     // Whether a ring of `index` other than ring i has a box holding its box.
     bool any_box_holder(const HolderIndex& index, size_t i) const {
-        HolderIndex::Holders walk(index, boxes_[i]);
-        for (uint32_t j = 0; walk.next(j);)
-            if (j != i) return true;
-        return false;
+        return !index.each_holder(boxes_[i], [&](uint32_t j) { return j == i; });
     }
 
     double area(size_t i) const { return areas_[i]; }
@@ -226,6 +224,9 @@ public:
     // Every ring's area, handed on to the reading when the rings are read.
     Scratch<double> release_areas() { return std::move(areas_); }
 
+    // The order candidates are tried in: smallest first, equal ones by index.
+    bool smaller_first(uint32_t a, uint32_t b) const { return areas_[a] != areas_[b] ? areas_[a] < areas_[b] : a < b; }
+
     // Whether ring j is at least as large as ring i, as a ring holding it must be.
     bool no_smaller(size_t j, size_t i) const { return areas_[j] >= areas_[i]; }
 
@@ -237,7 +238,32 @@ public:
     // Answers whether the index holds any box around ring i's (of any size).
     template <typename In, typename F>
     bool each_candidate(const HolderIndex& index, size_t i, In indexed, F f) {
-        const auto before = [&](uint32_t a, uint32_t b) { return areas_[a] != areas_[b] ? areas_[a] < areas_[b] : a < b; };
+        // Most rings have a candidate or two: gathered in one pass of the index, and ordered
+        // without the general sort.
+        std::array<uint32_t, kFewHolders> few;
+        size_t count = 0;
+        bool boxed = false;
+        const bool all = index.each_holder(boxes_[i], [&](uint32_t j) {
+            if (j == i) return true;
+            boxed = true;
+            if (!no_smaller(j, i)) return true;
+            if (count == few.size()) return false;
+            few[count++] = j;
+            return true;
+        });
+        if (all) {
+            for (size_t a = 1; a < count; ++a)
+                for (size_t b = a; b > 0 && smaller_first(few[b], few[b - 1]); --b) std::swap(few[b], few[b - 1]);
+            for (size_t k = 0; k < count; ++k)
+                if (!f(few[k])) return true;
+            return boxed;
+        }
+        return each_of_many_candidates(index, i, indexed, f);
+    }
+
+    // each_candidate for a ring with more than a few: the index's walk and the walk by size in turn.
+    template <typename In, typename F>
+    bool each_of_many_candidates(const HolderIndex& index, size_t i, In indexed, F f) {
         HolderIndex::Holders walk(index, boxes_[i]);
         std::vector<uint32_t>& found = scratch_;
         found.clear();
@@ -263,12 +289,9 @@ public:
             }
             if (next == order.size()) return boxed;
         }
-        if (found.size() > kFewHolders) std::sort(found.begin(), found.end(), before);
-        else  // (most rings have one candidate or two: no call into the general sort)
-            for (size_t a = 1; a < found.size(); ++a)
-                for (size_t b = a; b > 0 && before(found[b], found[b - 1]); --b) std::swap(found[b], found[b - 1]);
+        std::sort(found.begin(), found.end(), [&](uint32_t a, uint32_t b) { return smaller_first(a, b); });
         for (uint32_t j : found)
-            if ((next == 0 || !before(j, by_size()[next])) && !f(j)) return true;
+            if ((next == 0 || !smaller_first(j, by_size()[next])) && !f(j)) return true;
         return boxed;
     }
 
@@ -331,8 +354,7 @@ private:
         if (by_size_.empty()) {
             by_size_.resize(size());
             std::iota(by_size_.begin(), by_size_.end(), 0u);
-            std::sort(by_size_.begin(), by_size_.end(),
-                      [&](uint32_t a, uint32_t b) { return areas_[a] != areas_[b] ? areas_[a] < areas_[b] : a < b; });
+            std::sort(by_size_.begin(), by_size_.end(), [&](uint32_t a, uint32_t b) { return smaller_first(a, b); });
         }
         return by_size_;
     }

@@ -154,6 +154,12 @@ TEST(BoxTree, GivesExactlyTheBoxesAPlainScanFinds) {
             for (uint32_t j = 0; walk.next(j);) got.push_back(j);
             EXPECT_EQ(sorted(got), scanned(boxes, holds)) << where;
             got.clear();
+            index.each_holder(b, [&](uint32_t j) {
+                got.push_back(j);
+                return true;
+            });
+            EXPECT_EQ(sorted(got), scanned(boxes, holds)) << where;
+            got.clear();
             ops::HolderIndex::Holders odd_walk(odd_index, b);
             for (uint32_t j = 0; odd_walk.next(j);) got.push_back(j);
             std::vector<uint32_t> expected;
