@@ -1,7 +1,10 @@
 """The ring orientation test, and the re-orientation of rings by the VeltJSON builder."""
 import collections.abc
+import random
 
 import pytest
+
+from shapely.geometry import LinearRing, Polygon
 
 from vornix_geometry.utils import is_clockwise, wkb_to_veltjson_dict, wkt_to_veltjson_dict
 
@@ -49,6 +52,46 @@ class Broken:
 ])
 def test_orientation(coords, expected):
     assert is_clockwise(coords) is expected
+
+
+def slivers(count, seed=3):
+    """Triangles with two vertices up to 100 apart and the third just off the line through them,
+    far from the origin (up to 1e16): the shoelace sum of the coordinates as given rounds to
+    either sign there."""
+    rng = random.Random(seed)
+    out = []
+    while len(out) < count:
+        magnitude = 10 ** rng.uniform(0, 16)
+        x0, y0 = rng.uniform(-1, 1) * magnitude, rng.uniform(-1, 1) * magnitude
+        dx, dy, t = rng.uniform(1, 100), rng.uniform(1, 100), rng.random()
+        off = rng.choice([1, -1]) * 10 ** rng.uniform(-16, -7) * max(abs(x0), abs(y0), 1)
+        ring = [(x0, y0), (x0 + dx, y0 + dy), (x0 + t * dx - off * dy, y0 + t * dy + off * dx)]
+        if len(set(ring)) == 3 and LinearRing(ring).is_valid:
+            out.append(ring)
+    return out
+
+
+# A strip of parcel coordinates a micrometre wide and a triangle far out, beside the generated ones:
+# the shoelace sum of the coordinates as given has the wrong sign for both.
+SLIVERS = [
+    [(660611.525401, 4741786.989261), (661011.170248, 4741906.882715), (661011.1702489424, 4741906.882715),
+     (660611.5254019425, 4741786.989261)],
+    [(301868946079707.5, -855127426664914.5), (301868946079709.5, -855127426664912.5),
+     (301868946079711.5, -855127426664910.0)],
+] + slivers(300)
+
+
+@pytest.mark.parametrize("ring", SLIVERS + [r[::-1] for r in SLIVERS[:2]])
+def test_slivers_far_from_the_origin_take_the_orientation_geos_gives(ring):
+    assert is_clockwise(ring) is not LinearRing(ring).is_ccw
+    assert is_clockwise(ring + [ring[0]]) is not LinearRing(ring).is_ccw
+
+
+def test_veltjson_runs_a_sliver_exterior_clockwise():
+    ring = SLIVERS[1]
+    text = "POLYGON ((" + ", ".join(f"{x!r} {y!r}" for x, y in ring + [ring[0]]) + "))"
+    written = wkt_to_veltjson_dict(text)["rings"][0]
+    assert not LinearRing(written).is_ccw and Polygon(written).equals(Polygon(ring))
 
 
 def test_a_closing_vertex_off_by_the_last_bit_closes_the_ring():

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "python/utils/sequence.h"
 
@@ -61,21 +62,62 @@ PyResult<Xy> xy(PyObject* vertex) {
     return Xy{*x, *y};
 }
 
+// The sum of many products, exactly: each product split into its rounded value and the error of
+// that rounding (exact by one fused multiply-add), every part added into a run of doubles that
+// never overlap, smallest first, whose sum is the exact total (at most a few dozen parts, since no
+// two overlap in the exponent range).
+class ExactSum {
+public:
+    void add_product(double a, double b) {
+        const double p = a * b;
+        add(std::fma(a, b, -p));
+        add(p);
+    }
+    // The sign of the exact sum: that of its largest nonzero part.
+    int sign() const {
+        for (auto it = parts_.rbegin(); it != parts_.rend(); ++it)
+            if (*it != 0) return *it > 0 ? 1 : -1;
+        return 0;
+    }
+
+private:
+    void add(double b) {
+        size_t kept = 0;
+        double q = b;
+        for (size_t i = 0; i < parts_.size(); ++i) {
+            const double sum = q + parts_[i], back = sum - q;
+            const double error = (q - (sum - back)) + (parts_[i] - back);
+            q = sum;
+            if (error != 0) parts_[kept++] = error;
+        }
+        parts_.resize(kept);
+        parts_.push_back(q);
+    }
+    std::vector<double> parts_;
+};
+
 // The shoelace total over vertices 0 .. n-1 with every ordinate multiplied by `scale`, a power of
-// two, so that the scaled ordinates are exact; also the largest ordinate magnitude met and whether
-// every ordinate was finite.
+// two, so that the scaled ordinates are exact; also the largest ordinate magnitude met, whether
+// every ordinate was finite, and a bound on the rounding error of the total. With `exact`, the
+// sign of the exact total goes there as well.
 struct Shoelace {
     double total;
     double largest;
     bool finite;
+    double error;
 };
 
-PyResult<Shoelace> shoelace(PyObject* coords, Xy start, Py_ssize_t n, double scale) {
+PyResult<Shoelace> shoelace(PyObject* coords, Xy start, Py_ssize_t n, double scale, ExactSum* exact = nullptr) {
     Shoelace result{0.0, std::max(std::fabs(start.x), std::fabs(start.y)),
-                    std::isfinite(start.x) && std::isfinite(start.y)};
+                    std::isfinite(start.x) && std::isfinite(start.y), 0.0};
     const Xy first{start.x * scale, start.y * scale};
-    double sum = 0.0;
+    double sum = 0.0, magnitude = 0.0;
     Xy previous = first;
+    const auto term = [&](const Xy& a, const Xy& b) {
+        magnitude += std::fabs(a.x * b.y) + std::fabs(a.y * b.x);
+        if (exact != nullptr) exact->add_product(a.x, b.y), exact->add_product(-a.y, b.x);
+        return a.x * b.y - a.y * b.x;
+    };
     for (Py_ssize_t i = 1; i < n; ++i) {
         auto v = vertex(coords, i);
         if (!v) return binding::fail(std::move(v.error()));
@@ -85,10 +127,14 @@ PyResult<Shoelace> shoelace(PyObject* coords, Xy start, Py_ssize_t n, double sca
         result.finite = result.finite && std::isfinite(current->x) && std::isfinite(current->y);
         current->x *= scale;
         current->y *= scale;
-        sum += previous.x * current->y - previous.y * current->x;
+        sum += term(previous, *current);
         previous = *current;
     }
-    result.total = (first.y * previous.x - first.x * previous.y) + sum;
+    result.total = term(previous, first) + sum;
+    // Each product and difference rounds once and the sum of n terms n times more: within
+    // (n + 2) units of the last place of the sum of the terms' magnitudes, doubled for the rounding
+    // of that sum itself.
+    result.error = static_cast<double>(n + 3) * std::numeric_limits<double>::epsilon() * magnitude;
     return result;
 }
 
@@ -115,12 +161,16 @@ PyResult<bool> is_clockwise(PyObject* coords) {
     if (!start) return binding::fail(std::move(start.error()));
     auto plain = shoelace(coords, *start, n, 1.0);
     if (!plain) return binding::fail(std::move(plain.error()));
-    if (std::isfinite(plain->total) || !plain->finite) return plain->total < 0;
-    // Finite ordinates whose products overflowed (magnitudes from about 1e154 on): the sign again
-    // with the largest ordinate brought near 1, exactly, by a power of two.
-    auto scaled = shoelace(coords, *start, n, std::ldexp(1.0, -std::ilogb(plain->largest)));
-    if (!scaled) return binding::fail(std::move(scaled.error()));
-    return scaled->total < 0;
+    if (!plain->finite) return plain->total < 0;  // an infinity or NaN: the formula's answer
+    if (std::isfinite(plain->total) && std::fabs(plain->total) > plain->error) return plain->total < 0;
+    // A total within its rounding error (a sliver, or a ring far from the origin), or products
+    // that overflowed (magnitudes from about 1e154 on): the sign of the exact total, with the
+    // largest ordinate brought near 1, exactly, by a power of two.
+    const double scale = plain->largest > 0 ? std::ldexp(1.0, -std::ilogb(plain->largest)) : 1.0;
+    ExactSum exact;
+    auto again = shoelace(coords, *start, n, scale, &exact);
+    if (!again) return binding::fail(std::move(again.error()));
+    return exact.sign() < 0;
 }
 
 }  // namespace vornix::utils
