@@ -89,18 +89,38 @@ public:
         size_t size_ = 0;
     };
 
+    // Calls f(i), until it answers false, for every box i of the tree that `admits` takes; answers
+    // whether f never answered false. (A tree of wide boxes alone, as an index of a shell or two,
+    // is read without a walk.)
+    template <typename P, typename F>
+    bool each(P admits, F f) const {
+        if (leaves_.empty()) {
+            for (size_t k = 0; k < wide_.size(); ++k)
+                if (admits(wide_[k]) && !f(wide_ids_[k])) return false;
+            return true;
+        }
+        Walk<P> walk(*this, admits);
+        for (uint32_t id = 0; walk.next(id);)
+            if (!f(id)) return false;
+        return true;
+    }
+
     // Calls f(i) for every box i of the tree that holds b (b's own index among them).
     template <typename F>
     void holders_of(const Bounds& b, F f) const {
-        Walk<HoldsBox> walk(*this, {b});
-        for (uint32_t id = 0; walk.next(id);) f(id);
+        each(HoldsBox{b}, [&](uint32_t id) {
+            f(id);
+            return true;
+        });
     }
 
     // Calls f(i) for every box i of the tree that shares area with b.
     template <typename F>
     void overlapping(const Bounds& b, F f) const {
-        Walk<OverlapsBox> walk(*this, {b});
-        for (uint32_t id = 0; walk.next(id);) f(id);
+        each(OverlapsBox{b}, [&](uint32_t id) {
+            f(id);
+            return true;
+        });
     }
 
 private:

@@ -62,10 +62,7 @@ public:
                     for (uint32_t e = start_[cell(c, r)], end = start_[cell(c, r) + 1]; e < end; ++e)
                         if (const uint32_t j = filed_[e]; first_given(j, b, cells, c, r) && !f(j)) return false;
         }
-        BoxTree::Walk<HoldsBox> large(large_, {b});
-        for (uint32_t j = 0; large.next(j);)
-            if (!f(j)) return false;
-        return true;
+        return large_.each(HoldsBox{b}, f);
     }
 
     // The same boxes one at a time, for a caller that takes turns between them and another walk.
