@@ -26,7 +26,9 @@ HolderIndex::HolderIndex(const std::vector<Bounds>& boxes, Scratch<uint32_t> ids
 bool HolderIndex::file(const std::vector<Bounds>& boxes, Scratch<uint32_t>& ids) {
     const size_t n = ids.size();
     if (n < 64) return false;
-    for (uint32_t i : ids) extent_.join(boxes[i]);
+    Bounds extent;  // (joined in a local: a member might be one of the boxes, to the compiler)
+    for (uint32_t i : ids) extent.join(boxes[i]);
+    extent_ = extent;
     const double w = extent_.xmax - extent_.xmin, h = extent_.ymax - extent_.ymin;
     if (!std::isfinite(w) || !std::isfinite(h) || !(w > 0) || !(h > 0)) return false;
     // About one cell a box, near square.

@@ -176,10 +176,12 @@ public:
         double magnitude = 0;
         for (const auto& r : rings) {
             double signed_area = 0;  // positive clockwise
-            boxes_.push_back(box_and_shoelace(r, signed_area));
+            // (The box is read from where it was made, not back from the array just written.)
+            const Bounds box = box_and_shoelace(r, signed_area);
+            boxes_.push_back(box);
             areas_.push_back(std::abs(signed_area));
-            clockwise_.push_back(ops::clockwise(r, signed_area, boxes_.back()));
-            magnitude = std::max(magnitude, boxes_.back().magnitude());
+            clockwise_.push_back(ops::clockwise(r, signed_area, box));
+            magnitude = std::max(magnitude, box.magnitude());
         }
         // One band for the whole polygon: units in the last place of its largest coordinate.
         band_ = on_edge_band(magnitude);
@@ -252,8 +254,12 @@ public:
             return true;
         });
         if (all) {
-            for (size_t a = 1; a < count; ++a)
-                for (size_t b = a; b > 0 && smaller_first(few[b], few[b - 1]); --b) std::swap(few[b], few[b - 1]);
+            for (size_t a = 1; a < count; ++a) {
+                const uint32_t j = few[a];
+                size_t b = a;
+                for (; b > 0 && smaller_first(j, few[b - 1]); --b) few[b] = few[b - 1];
+                few[b] = j;
+            }
             for (size_t k = 0; k < count; ++k)
                 if (!f(few[k])) return true;
             return boxed;
