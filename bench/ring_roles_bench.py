@@ -1,8 +1,9 @@
 """Reading a polygon's many rings: area of a shell with many holes, of a grid of parcels sharing
-edges (one polygon), and of an island in each of many holes, in the model's winding (clockwise
-exteriors) and OGC's. Each line prints the time of area, its ratio to the module's own conversion
-of the same polygon into the engine (area pays that conversion and the reading of the roles; goal
-at most 1.3), shapely's time and the ratio shapely / ours (above 1: this module is faster); then
+edges (one polygon), of an island in each of many holes, and of lakes of many sizes crowded into
+four districts of a large shell, in the model's winding (clockwise exteriors) and OGC's. Each line
+prints the time of area, its ratio to the module's own conversion of the same polygon into the
+engine (area pays that conversion and the reading of the roles; goal at most 1.3 for the first
+three), shapely's time and the ratio shapely / ours (above 1: this module is faster); then
 how area grows from about 1,600 to 14,400 rings (exponent log(t2/t1) / log(n2/n1), goal at most
 1.1; the conversion's own exponent beside it, since area can grow no slower), and intersects with
 a small square at the largest size. Area and conversion are timed in turn, round after round.
@@ -61,8 +62,31 @@ def islands(count, model):
     return [shell] + lakes + isles, MultiPolygon([Polygon(shell, lakes)] + [Polygon(s) for s in isles])
 
 
+def districts(count, model):
+    """About `count` lakes of many sizes in four districts far apart inside one shell, an island in
+    every other lake: clustered, as real lakes are, where one grid over the extent would crowd them."""
+    k = max(1, round(math.sqrt(count / 4)))
+    lakes, isles = [], []
+    for d, (dx, dy) in enumerate([(10, 10), (5000, 40), (70, 6000), (5800, 5900)]):
+        for i in range(k):
+            for j in range(k):
+                w, h = 0.5 + (i * 7 + j * 3 + d) % 11 * 0.3, 0.5 + (i * 5 + j * 11 + d) % 13 * 0.25
+                x, y = dx + 4 * i, dy + 4 * j
+                lakes.append(rectangle(x, y, w, h, not model))
+                if (i + j) % 2 == 0:
+                    isles.append(rectangle(x + w / 4, y + h / 4, w / 2, h / 2, model))
+    shell = rectangle(0, 0, 6000 + 4 * k, 6000 + 4 * k, model)
+    return [shell] + lakes + isles, MultiPolygon([Polygon(shell, lakes)] + [Polygon(s) for s in isles])
+
+
+def rectangle(x0, y0, width, height, clockwise):
+    ring = [[x0, y0], [x0, y0 + height], [x0 + width, y0 + height], [x0 + width, y0]]
+    return ring if clockwise else ring[::-1]
+
+
 # Each arrangement, and how many rings it has for each unit of its count.
-ARRANGEMENTS = {"holes": (holes, 1), "parcels": (parcels, 1), "islands in holes": (islands, 2)}
+ARRANGEMENTS = {"holes": (holes, 1), "parcels": (parcels, 1), "islands in holes": (islands, 2),
+                "lakes in four districts": (districts, 1.5)}
 
 
 def area_and_conversion(rings, rounds):
@@ -75,7 +99,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=9)
     args = parser.parse_args()
-    print(f"{'area':<34} {'rings':>6} {'ours ms':>8} {'/conv':>6} {'shapely ms':>10} {'ratio':>7}  {'growth':>6}"
+    print(f"{'area':<40} {'rings':>6} {'ours ms':>8} {'/conv':>6} {'shapely ms':>10} {'ratio':>7}  {'growth':>6}"
           f" {'(conv)':>6} {'intersects ms':>13} {'shapely ms':>10}")
     probe, peer_probe = vg.Polygon({"rings": [square(0.2, 0.2, 0.3, True)]}), box(0.2, 0.2, 0.5, 0.5)
     for name, (make, per_unit) in ARRANGEMENTS.items():
@@ -85,10 +109,10 @@ def main():
             ours, conversion, g = area_and_conversion(rings, args.rounds)
             theirs, meets, peer_meets = alternated(
                 [lambda: peer.area, lambda: g.intersects(probe), lambda: peer.intersects(peer_probe)], args.rounds)
-            sizes = [make(n // per_unit, model)[0] for n in (1_600, 14_400)]
+            sizes = [make(round(n / per_unit), model)[0] for n in (1_600, 14_400)]
             (small, small_conversion, _), (large, large_conversion, _) = (area_and_conversion(r, args.rounds) for r in sizes)
             exponent = lambda t1, t2: math.log(t2 / t1) / math.log(len(sizes[1]) / len(sizes[0]))
-            print(f"{title:<34} {len(rings):>6} {ours * 1e3:8.2f} {ours / conversion:6.2f} {theirs * 1e3:10.3f}"
+            print(f"{title:<40} {len(rings):>6} {ours * 1e3:8.2f} {ours / conversion:6.2f} {theirs * 1e3:10.3f}"
                   f" {theirs / ours:7.3f}  {exponent(small, large):6.2f} {exponent(small_conversion, large_conversion):6.2f}"
                   f" {meets * 1e3:13.2f} {peer_meets * 1e3:10.3f}")
 

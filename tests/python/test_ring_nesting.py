@@ -185,6 +185,53 @@ def test_a_shell_with_many_holes(shape, winding):
     assert [g.contains(vg.Point({"x": c.x, "y": c.y})) for c in centres] == [peer.contains(c) for c in centres]
 
 
+def districts(rng):
+    """Lakes of many sizes in three districts far apart inside one shell, an island in some lakes
+    and a pond in some islands, at many-digit coordinates; as (rings wound the model's way, the
+    shapely multipolygon they mean, points with whether each lies inside)."""
+    def box(x, y, w, h, clockwise):
+        ring = [[x, y], [x, y + h], [x + w, y + h], [x + w, y], [x, y]]
+        return ring if clockwise else ring[::-1]
+
+    x0, y0 = 612345.6789012, 4812345.678901
+    shell = box(x0, y0, 9000, 9000, True)
+    rings, lakes, islands, probes = [shell], [], [], []
+    for dx, dy in [(100, 200), (4321.5, 150.25), (2000.125, 8000.5)]:
+        for i in range(7):
+            for j in range(7):
+                x, y = x0 + dx + 4 * i + rng.uniform(0, 0.4), y0 + dy + 4 * j + rng.uniform(0, 0.4)
+                w, h = rng.uniform(0.5, 3.4), rng.uniform(0.5, 3.4)
+                lake = box(x, y, w, h, False)
+                rings.append(lake)
+                lakes.append(lake)
+                probes.append(((x + w * 0.05, y + h * 0.05), False))
+                if (i + j) % 2 == 0:
+                    # (Towards the lake's far corner, and the pond towards the island's.)
+                    island = box(x + w * 0.5, y + h * 0.5, w * 0.45, h * 0.45, True)
+                    pond = box(x + w * 0.8, y + h * 0.8, w * 0.1, h * 0.1, False)
+                    with_pond = (i + 2 * j) % 3 == 0
+                    rings += [island, pond] if with_pond else [island]
+                    islands.append(Polygon(island, [pond] if with_pond else []))
+                    probes += [((x + w * 0.55, y + h * 0.55), True), ((x + w * 0.85, y + h * 0.85), not with_pond)]
+    return rings, MultiPolygon([Polygon(shell, lakes)] + islands), probes
+
+
+@pytest.mark.parametrize("winding", ["model", "ogc"])
+def test_lakes_in_a_few_districts(winding):
+    """Rings crowded into a few small districts of a large extent, of many sizes, shuffled: the
+    index of their boxes files them by size."""
+    rng = random.Random(17)
+    rings, peer, probes = districts(rng)
+    assert peer.is_valid
+    if winding == "ogc":
+        rings = [r[::-1] for r in rings]
+    rng.shuffle(rings)
+    g = module_polygon(rings)
+    assert g.area == pytest.approx(peer.area, rel=1e-12)
+    assert g.union(g).area == pytest.approx(peer.area, rel=1e-9)
+    assert [g.contains(vg.Point({"x": x, "y": y})) for (x, y), _ in probes] == [inside for _, inside in probes]
+
+
 def peer_of(g):
     """The shapely multipolygon of a module polygon written as results are (clockwise exteriors,
     each counter-clockwise ring a hole of the exterior containing it)."""

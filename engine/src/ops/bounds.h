@@ -4,7 +4,10 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace ops {
 
@@ -26,6 +29,15 @@ inline Bounds joined(const Bounds* first, const Bounds* last) {
     Bounds out;
     for (; first != last; ++first) out.join(*first);
     return out;
+}
+
+// The value just below v (v itself for NaN and -inf): a box whose upper bound is v reaches no
+// further into a grid than that. (Without a call to nextafter, which the filing makes per box.)
+inline double below(double v) {
+    if (!(v > -INFINITY)) return v;
+    if (v == 0) return -std::numeric_limits<double>::denorm_min();
+    const auto bits = std::bit_cast<uint64_t>(v);
+    return std::bit_cast<double>(v > 0 ? bits - 1 : bits + 1);
 }
 
 }  // namespace ops

@@ -10,6 +10,12 @@ namespace {
 // Boxes covering more cells than this are large.
 constexpr size_t kMostCells = 9;
 
+// Fewer boxes than this are not filed in the grid.
+constexpr size_t kFewestFiled = 64;
+
+// As many boxes left by the grid as a tree reads one by one (its wide boxes) stay in the tree.
+constexpr size_t kFewLeft = 16;
+
 // A small box and the cells it reaches.
 struct Cells {
     uint32_t id, c0, c1, r0, r1;
@@ -20,12 +26,16 @@ struct Cells {
 HolderIndex::HolderIndex(const std::vector<Bounds>& boxes, Scratch<uint32_t> ids)
     : boxes_(&boxes), large_(boxes, {}) {
     if (!file(boxes, ids)) start_.clear(), filed_.clear();
+    // Of the boxes left, the tree keeps only those without finite bounds where the grid by size
+    // takes the others.
+    if (ids.size() > kFewLeft && by_size_.file(boxes, ids))
+        std::erase_if(ids, [&](uint32_t i) { return std::isfinite(boxes[i].xmax - boxes[i].xmin) && std::isfinite(boxes[i].ymax - boxes[i].ymin); });
     if (!ids.empty()) large_ = BoxTree(boxes, std::move(ids));
 }
 
 bool HolderIndex::file(const std::vector<Bounds>& boxes, Scratch<uint32_t>& ids) {
     const size_t n = ids.size();
-    if (n < 64) return false;
+    if (n < kFewestFiled) return false;
     Bounds extent;  // (joined in a local: a member might be one of the boxes, to the compiler)
     for (uint32_t i : ids) extent.join(boxes[i]);
     extent_ = extent;
@@ -44,6 +54,10 @@ bool HolderIndex::file(const std::vector<Bounds>& boxes, Scratch<uint32_t>& ids)
     Scratch<uint32_t> large;
     Scratch<Cells> small;
     small.reserve(n);
+    // A question reads the boxes of one cell, a cell asked about as often as it holds corners: the
+    // sum of the squares of the cells' counts bounds the work of all questions. It is kept as the
+    // counts grow, so that boxes crowded into a few cells are found out early.
+    size_t work = 0;
     for (uint32_t i : ids) {
         const Bounds& b = boxes[i];
         const size_t c0 = column(b.xmin), c1 = b.xmax > b.xmin ? column(below(b.xmax)) : c0;
@@ -54,13 +68,9 @@ bool HolderIndex::file(const std::vector<Bounds>& boxes, Scratch<uint32_t>& ids)
         }
         small.push_back({i, static_cast<uint32_t>(c0), static_cast<uint32_t>(c1), static_cast<uint32_t>(r0), static_cast<uint32_t>(r1)});
         for (size_t r = r0; r <= r1; ++r)
-            for (size_t c = c0; c <= c1; ++c) ++start_[c + columns_ * r + 1];
+            for (size_t c = c0; c <= c1; ++c) work += 2 * size_t{start_[c + columns_ * r + 1]++} + 1;
+        if (work > 16 * n) return false;
     }
-    // A question reads the boxes of one cell, a cell asked about as often as it holds corners: the
-    // sum of the squares of the cells' counts bounds the work of all questions.
-    size_t work = 0;
-    for (size_t k = 1; k < start_.size(); ++k) work += size_t{start_[k]} * start_[k];
-    if (work > 16 * n) return false;
     for (size_t k = 1; k < start_.size(); ++k) start_[k] += start_[k - 1];
     filed_.resize(start_.back());
     Scratch<uint32_t> next;

@@ -1,9 +1,11 @@
 // Which of many boxes hold a given box, in about constant time a question where the boxes spread
 // evenly (parcels, holes, islands in holes): each small box is filed in the cells of a grid of
 // about one cell a box that its inside reaches, and any box holding a box reaches the cell of that
-// box's lower-left corner, so that cell's boxes are the only small candidates. Large boxes (a
-// shell), and every box where the grid would crowd them into a few cells, go to a packed tree
-// (ops/box_tree.h).
+// box's lower-left corner, so that cell's boxes are the only small candidates. The boxes the grid
+// does not take go to a grid by size (ops/size_grid.h) where there are more than a few: the large
+// ones (a lake district's larger lakes), or every box where the grid would crowd them into a few
+// cells (parcels in a few towns). A few large ones (a shell or two), and boxes without finite
+// bounds, go to a packed tree (ops/box_tree.h).
 #pragma once
 
 #include <bit>
@@ -13,17 +15,9 @@
 #include <vector>
 
 #include "ops/box_tree.h"
+#include "ops/size_grid.h"
 
 namespace ops {
-
-// The value just below v (v itself for NaN and -inf): a box whose upper bound is v reaches no
-// further into a grid than that. (Without a call to nextafter, which the filing makes per box.)
-inline double below(double v) {
-    if (!(v > -INFINITY)) return v;
-    if (v == 0) return -std::numeric_limits<double>::denorm_min();
-    const auto bits = std::bit_cast<uint64_t>(v);
-    return std::bit_cast<double>(v > 0 ? bits - 1 : bits + 1);
-}
 
 class HolderIndex {
     // The cells a question about a box reads: columns c0 .. c1 by rows r0 .. r1.
@@ -51,8 +45,8 @@ public:
     HolderIndex(const std::vector<Bounds>& boxes, Scratch<uint32_t> ids);
 
     // Calls f(j), until it answers false, for every box j of the index that holds b (b's own index
-    // among them), each once: the filed ones of the cells b's corner lies in, then the large ones.
-    // Answers whether f never answered false.
+    // among them), each once: the filed ones of the cells b's corner lies in (or those of the grid
+    // by size), then the large ones. Answers whether f never answered false.
     template <typename F>
     bool each_holder(const Bounds& b, F f) const {
         if (!start_.empty()) {
@@ -62,13 +56,14 @@ public:
                     for (uint32_t e = start_[cell(c, r)], end = start_[cell(c, r) + 1]; e < end; ++e)
                         if (const uint32_t j = filed_[e]; first_given(j, b, cells, c, r) && !f(j)) return false;
         }
-        return large_.each(HoldsBox{b}, f);
+        return by_size_.each_holder(b, f) && large_.each(HoldsBox{b}, f);
     }
 
     // The same boxes one at a time, for a caller that takes turns between them and another walk.
     class Holders {
     public:
-        Holders(const HolderIndex& index, const Bounds& b) : index_(index), b_(b), large_(index.large_, HoldsBox{b}) {
+        Holders(const HolderIndex& index, const Bounds& b)
+            : index_(index), b_(b), by_size_(index.by_size_, b), large_(index.large_, HoldsBox{b}) {
             if (index.start_.empty()) return;
             cells_ = index.cells_of(b);
             c_ = cells_.c0, r_ = cells_.r0;
@@ -83,7 +78,7 @@ public:
                         id = j;
                         return true;
                     }
-                if (c_ == cells_.c1 && r_ == cells_.r1) return large_.next(id);
+                if (c_ == cells_.c1 && r_ == cells_.r1) return by_size_.next(id) || large_.next(id);
                 if (c_ < cells_.c1) ++c_;
                 else c_ = cells_.c0, ++r_;
                 open_cell();
@@ -98,6 +93,7 @@ public:
         CellRange cells_;
         size_t c_ = 0, r_ = 0;  // the cell being read
         uint32_t next_ = 0, end_ = 0;
+        SizeGrid::Holders by_size_;
         BoxTree::Walk<HoldsBox> large_;
     };
 
@@ -123,7 +119,8 @@ private:
     double per_width_ = 1, per_height_ = 1;  // the inverses of a cell's width and height
     Scratch<uint32_t> start_;  // the boxes of cell k are filed_[start_[k] .. start_[k + 1])
     Scratch<uint32_t> filed_;
-    BoxTree large_;  // the boxes not filed
+    SizeGrid by_size_;  // the finite boxes the grid did not take, where there are more than a few
+    BoxTree large_;     // the boxes filed in neither
 };
 
 }  // namespace ops

@@ -1,9 +1,10 @@
 // The indexes of boxes against a plain scan of every box: each question must give exactly the
 // boxes that hold (or share area with) the one asked about, however the boxes lie: spread evenly,
-// crowded in a corner, wide, nested, touching, equal.
+// crowded in a corner or in a few towns, wide, long, nested, touching, equal.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <random>
 #include <string>
@@ -118,9 +119,66 @@ std::vector<Bounds> on_cell_lines() {
     return out;
 }
 
+// Parcels in three towns far apart, of many-digit coordinates and many sizes, with boxes of no
+// width or height on their edges and points on their corners: one grid over the whole extent
+// would crowd each town into a cell, and the grid by size files them instead.
+std::vector<Bounds> towns() {
+    std::vector<Bounds> out;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> size(0.05, 3.0);
+    const double origins[][2] = {{612345.6789012, 4812345.678901}, {712345.1234567, 4912345.123456}, {612399.5, 4999999.25}};
+    for (const auto& o : origins) {
+        double y = o[1];
+        for (int row = 0; row < 12; ++row) {
+            const double h = size(rng);
+            double x = o[0];
+            for (int k = 0; k < 12; ++k) {
+                const double w = size(rng) * (k % 4 == 0 ? 5 : 1);
+                out.push_back({x, y, x + w, y + h});
+                out.push_back({x + w, y + h / 3, x + w, y + h / 2});
+                out.push_back({x + w / 3, y + h, x + w / 2, y + h});
+                out.push_back({x + w, y + h, x + w, y + h});
+                x += w;
+            }
+            y += h;
+        }
+    }
+    return out;
+}
+
+// Boxes whose edges lie on the lines of power-of-two cells counted from the lower-left corner of
+// the extent, boxes of no width or height and points on those lines, and one box far away that
+// crowds them all into a cell of a grid over the whole extent.
+std::vector<Bounds> on_size_lines() {
+    std::vector<Bounds> out{{4096, 4096, 4097, 4097}};
+    for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 16; ++j) {
+            const double x = 0.25 * i, y = 0.25 * j, s = (i + j) % 3 == 0 ? 0.5 : 0.25;
+            out.push_back({x, y, x + s, y + s});
+            out.push_back({x + s, y, x + s, y + s / 2});
+            out.push_back({x, y + s, x + s / 2, y + s});
+            out.push_back({x, y, x, y});
+            out.push_back({x + s, y + s, x + s, y + s});
+        }
+    return out;
+}
+
+// Strips of every aspect, from squares to a thousand to one, crossing and nested.
+std::vector<Bounds> strips() {
+    std::vector<Bounds> out;
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> at(0, 1000), aspect(0, 3);
+    for (int k = 0; k < 600; ++k) {
+        const double x = at(rng), y = at(rng), side = 1 + at(rng) / 10, stretch = std::pow(10.0, aspect(rng));
+        out.push_back(k % 2 == 0 ? Bounds{x, y, x + side * stretch, y + side} : Bounds{x, y, x + side, y + side * stretch});
+    }
+    return out;
+}
+
 const Arrangement kArrangements[] = {
     {"parcels", parcels}, {"holes and islands", holes_and_islands}, {"crowded", crowded}, {"nested", nested}, {"mixed", mixed},
-    {"on edges", on_edges}, {"on cell lines", on_cell_lines},
+    {"on edges", on_edges}, {"on cell lines", on_cell_lines}, {"towns", towns}, {"on size lines", on_size_lines},
+    {"strips", strips},
 };
 
 ops::Scratch<uint32_t> ids(const std::vector<uint32_t>& chosen) {
