@@ -1,12 +1,13 @@
 """Reading a polygon's many rings: area of a shell with many holes, of a grid of parcels sharing
-edges (one polygon), of an island in each of many holes, and of lakes of many sizes crowded into
-four districts of a large shell, in the model's winding (clockwise exteriors) and OGC's. Each line
-prints the time of area, its ratio to the module's own conversion of the same polygon into the
-engine (area pays that conversion and the reading of the roles; goal at most 1.3 for the first
-three), shapely's time and the ratio shapely / ours (above 1: this module is faster); then
-how area grows from about 1,600 to 14,400 rings (exponent log(t2/t1) / log(n2/n1), goal at most
-1.1; the conversion's own exponent beside it, since area can grow no slower), and intersects with
-a small square at the largest size. Area and conversion are timed in turn, round after round.
+edges (one polygon), of an island in each of many holes, of lakes of many sizes crowded into four
+districts of a large shell, and of contours (squares nested each in the next), in the model's
+winding (clockwise exteriors) and OGC's. Each line prints the time of area, its ratio to the
+module's own conversion of the same polygon into the engine (area pays that conversion and the
+reading of the roles; goal at most 1.3 for the first three), shapely's time and the ratio
+shapely / ours (above 1: this module is faster); then how area grows from about 1,600 to 14,400
+rings (exponent log(t2/t1) / log(n2/n1), goal at most 1.1; the conversion's own exponent beside
+it, since area can grow no slower), and intersects with a small square at the largest size. Area
+and conversion are timed in turn, round after round.
 
     PYTHONPATH=build-release/python /usr/bin/python3 bench/ring_roles_bench.py [--rounds N]
 """
@@ -79,6 +80,14 @@ def districts(count, model):
     return [shell] + lakes + isles, MultiPolygon([Polygon(shell, lakes)] + [Polygon(s) for s in isles])
 
 
+def contours(count, model):
+    """`count` nested squares about one centre, the innermost first, exteriors and holes in turn
+    from the outside in (contour lines read as one polygon: every ring nested in all the larger)."""
+    rings = [rectangle(-d / 2, -d / 2, d, d, model == ((count - d) % 2 == 0)) for d in range(1, count + 1)]
+    polygons = [Polygon(rings[d - 1], [rings[d - 2]] if d > 1 else []) for d in range(count, 0, -2)]
+    return rings, MultiPolygon(polygons)
+
+
 def rectangle(x0, y0, width, height, clockwise):
     ring = [[x0, y0], [x0, y0 + height], [x0 + width, y0 + height], [x0 + width, y0]]
     return ring if clockwise else ring[::-1]
@@ -86,7 +95,7 @@ def rectangle(x0, y0, width, height, clockwise):
 
 # Each arrangement, and how many rings it has for each unit of its count.
 ARRANGEMENTS = {"holes": (holes, 1), "parcels": (parcels, 1), "islands in holes": (islands, 2),
-                "lakes in four districts": (districts, 1.5)}
+                "lakes in four districts": (districts, 1.5), "nested contours": (contours, 1)}
 
 
 def area_and_conversion(rings, rounds):

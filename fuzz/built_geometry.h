@@ -43,13 +43,16 @@ class BuiltGeometry {
 public:
     BuiltGeometry(FuzzedDataProvider& data, const KX_ErrorCallbackRecord* rec) : data_(data), rec_(rec) {}
 
-    // A polygon or polyline of up to six parts in the reference `wkid`, or null when the engine
-    // refuses the reference.
+    // A polygon or polyline of up to six parts in the reference `wkid`, or now and then of up to a
+    // hundred (crowded about the few centres: what the indexes of many rings file), or null when
+    // the engine refuses the reference.
     KX_GeometryHandle build(int32_t wkid) {
         KX_SpatialReferenceHandle sr = wkid == 0 ? nullptr : KX_SpatialReference_create(wkid, rec_);
         if (wkid != 0 && sr == nullptr) return nullptr;
         const bool polyline = data_.ConsumeBool();
-        KX_GeometryHandle result = multipart(polyline, sr, data_.ConsumeIntegralInRange(1, 6),
+        int count = data_.ConsumeIntegralInRange(1, 6);
+        if (count == 6 && data_.ConsumeBool()) count = data_.ConsumeIntegralInRange(6, 100);
+        KX_GeometryHandle result = multipart(polyline, sr, count,
                                              [&](KX_MutablePartHandle part, int) { add_ring(part, sr); }, rec_);
         KX_SpatialReference_destroy(sr, nullptr);
         return result;

@@ -11,6 +11,9 @@ namespace {
 // row of a cell 29 bits each in its key.
 constexpr int kFinestCells = 28;
 
+// More boxes than this make a cell crowded.
+constexpr uint32_t kCrowded = 8;
+
 }  // namespace
 
 bool SizeGrid::file(const std::vector<Bounds>& boxes, std::span<const uint32_t> ids) {
@@ -76,6 +79,14 @@ bool SizeGrid::file(const std::vector<Bounds>& boxes, std::span<const uint32_t> 
             Slot& s = slots_[entry_slots[e++]];
             filed_[s.start + s.count++] = p.id;
         }
+    // The boxes of a crowded cell largest first: a box nested deep (a contour among hundreds) then
+    // finds the rings around it at once, where a question stops after a few holders. (A cell of a
+    // few is read whole for as little.)
+    const auto area = [&](uint32_t i) { return (boxes[i].xmax - boxes[i].xmin) * (boxes[i].ymax - boxes[i].ymin); };
+    for (const Slot& s : slots_)
+        if (s.count > kCrowded)
+            std::sort(filed_.begin() + s.start, filed_.begin() + s.start + s.count,
+                      [&](uint32_t a, uint32_t b) { return area(a) != area(b) ? area(a) > area(b) : a < b; });
     return true;
 }
 
