@@ -232,6 +232,29 @@ def test_lakes_in_a_few_districts(winding):
     assert [g.contains(vg.Point({"x": x, "y": y})) for (x, y), _ in probes] == [inside for _, inside in probes]
 
 
+@pytest.mark.parametrize("winding", ["model", "ogc"])
+@pytest.mark.parametrize("crossing", [False, True])
+def test_contours_around_exteriors_that_cross(winding, crossing):
+    """Three hundred squares each inside the next, exteriors and holes in turn from the outside in,
+    and in the innermost hole two exteriors that cross (or only touch): every exterior's box holds
+    every smaller one's, far more pairs than are asked by their boxes, and the crossing pair must
+    still be found and united before GEOS reads the polygon."""
+    depth = 300
+    rings = [square(-d / 2, -d / 2, d, ((depth - d) % 2 == 0) == (winding == "model")) for d in range(3, depth + 1)]
+    inner = [square(-1.2, -1.2, 1.2, winding == "model"), square(-0.5 if crossing else 0.0, -1.0, 1.2, winding == "model")]
+    polygons = [Polygon(rings[d], [rings[d - 1]]) for d in range(len(rings) - 1, 0, -2)]
+    peer = unary_union(polygons + [Polygon(r) for r in inner])
+    g = module_polygon(rings + inner)
+    assert g.union(g).area == pytest.approx(peer.area, rel=1e-12)
+    far = module_polygon([square(1000, 1000, 1, True)])
+    assert g.union(far).area == pytest.approx(peer.area + 1, rel=1e-12)
+    # (Where the two cross, if they do.)
+    probe = module_polygon([square(-0.4, -0.6, 0.2, True)])
+    assert g.intersects(probe) and g.intersect(probe).area == pytest.approx(0.04)
+    assert g.difference(probe).area == pytest.approx(peer.area - 0.04, rel=1e-12)
+    assert probe.difference(g).area == pytest.approx(0, abs=1e-12)
+
+
 def peer_of(g):
     """The shapely multipolygon of a module polygon written as results are (clockwise exteriors,
     each counter-clockwise ring a hole of the exterior containing it)."""

@@ -19,8 +19,8 @@
 
 namespace ops {
 
-// The boxes a walk takes: those that hold a box, or those that share area with it. Each takes a
-// node's box whenever it takes any box inside.
+// The boxes a walk takes: those that hold a box, those that share area with it, or those that
+// meet it. Each takes a node's box whenever it takes any box inside.
 struct HoldsBox {
     Bounds b;
     bool operator()(const Bounds& n) const { return n.holds(b); }
@@ -28,6 +28,11 @@ struct HoldsBox {
 struct OverlapsBox {
     Bounds b;
     bool operator()(const Bounds& n) const { return n.overlaps(b); }
+};
+// Boxes that meet b, if only along an edge or at a corner (the flat box of an axis-parallel edge).
+struct MeetsBox {
+    Bounds b;
+    bool operator()(const Bounds& n) const { return (n.xmin <= b.xmax) & (b.xmin <= n.xmax) & (n.ymin <= b.ymax) & (b.ymin <= n.ymax); }
 };
 
 class BoxTree {

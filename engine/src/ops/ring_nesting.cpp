@@ -349,6 +349,7 @@ public:
     }
 
     size_t vertex_count(size_t i) const { return vertices_[i].size(); }
+    Ring vertices(size_t i) const { return vertices_[i]; }
     const Bounds& box(size_t i) const { return boxes_[i]; }
 
 private:
@@ -576,19 +577,59 @@ RingReading by_nesting(Rings& r) {
     return out;
 }
 
-// Whether two exteriors neither of which holds the other share area: their boxes overlap, and the
-// boundary of one (the one of fewer vertices) passes through the other's inside.
+// Whether exteriors i and j share area though neither holds the other: their boxes overlap, and
+// the boundary of one (the one of fewer vertices) passes through the other's inside.
+bool exteriors_share_area(Rings& r, size_t i, size_t j) {
+    if (!r.box(i).overlaps(r.box(j))) return false;
+    if (r.box(j).holds(r.box(i)) && r.holds(j, i) != Holds::No) return false;
+    if (r.box(i).holds(r.box(j)) && r.holds(i, j) != Holds::No) return false;
+    return r.vertex_count(i) <= r.vertex_count(j) ? r.boundary_enters(i, j) : r.boundary_enters(j, i);
+}
+
+// The same question asked only of the pairs whose boundaries come near each other: two exteriors
+// that share area with neither holding the other have boundaries that meet, so a pair none of
+// whose edges' boxes meet cannot. Exteriors nested many deep (contours) have every box around
+// every smaller one, and as many pairs to ask by their boxes; their edges meet none.
+bool exteriors_cross_by_edges(Rings& r, const std::vector<RingRole>& roles) {
+    Scratch<Bounds> edges;
+    Scratch<uint32_t> ring_of, ids;
+    for (uint32_t i = 0; i < r.size(); ++i) {
+        if (!roles[i].exterior) continue;
+        const Ring ring = r.vertices(i);
+        for (size_t k = 0, n = ring.size(); k < n; ++k) {
+            const Vertex& a = ring[k];
+            const Vertex& b = ring[k + 1 == n ? 0 : k + 1];
+            ids.push_back(static_cast<uint32_t>(edges.size()));
+            edges.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+            ring_of.push_back(i);
+        }
+    }
+    const BoxTree tree(edges, std::move(ids));
+    Scratch<uint64_t> pairs;
+    for (uint32_t e = 0; e < edges.size(); ++e)
+        tree.each(MeetsBox{edges[e]}, [&](uint32_t f) {
+            if (ring_of[f] > ring_of[e]) pairs.push_back(uint64_t{ring_of[e]} << 32 | ring_of[f]);
+            return true;
+        });
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    return std::ranges::any_of(pairs, [&](uint64_t p) { return exteriors_share_area(r, p >> 32, p & 0xffffffffu); });
+}
+
+// Whether two exteriors neither of which holds the other share area. The pairs whose boxes
+// overlap are asked first; past a few boxes met for each ring, the pairs whose edges meet instead.
 bool exteriors_cross(Rings& r, const std::vector<RingRole>& roles) {
+    size_t budget = 16 * r.size() + 1024;
     for (size_t i = 0; i < r.size(); ++i) {
         if (!roles[i].exterior) continue;
-        bool found = false;
-        r.tree().overlapping(r.box(i), [&](uint32_t j) {
-            if (found || j <= i || !roles[j].exterior) return;
-            if (r.box(j).holds(r.box(i)) && r.holds(j, i) != Holds::No) return;
-            if (r.box(i).holds(r.box(j)) && r.holds(i, j) != Holds::No) return;
-            found = r.vertex_count(i) <= r.vertex_count(j) ? r.boundary_enters(i, j) : r.boundary_enters(j, i);
+        bool found = false, spent = false;
+        r.tree().each(OverlapsBox{r.box(i)}, [&](uint32_t j) {
+            if (budget-- == 0) return !(spent = true);
+            if (j <= i || !roles[j].exterior) return true;
+            return !(found = exteriors_share_area(r, i, j));
         });
         if (found) return true;
+        if (spent) return exteriors_cross_by_edges(r, roles);
     }
     return false;
 }
