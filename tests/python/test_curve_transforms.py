@@ -134,3 +134,14 @@ def test_a_curve_squashed_flat_runs_to_and_fro_over_all_its_image(name, scales, 
         assert g.area == pytest.approx(0, abs=1e-12)
     again = vg.Geometry(str(g))
     assert again.length == pytest.approx(g.length, rel=1e-12, abs=1e-12)
+
+
+@pytest.mark.parametrize("factor", [1e155, 1e-160, 1e-300])
+@pytest.mark.parametrize("name", ["full circle", "full ellipse"])
+def test_curves_scaled_past_the_normal_range_of_their_determinant(name, factor):
+    # The map's determinant overflows, or falls below the normal doubles, while the image's axes
+    # stay ordinary numbers: the image keeps its shape (an overflow once gave an ellipse of
+    # infinite ratio, whose length was never found).
+    g = vg.Polygon(CURVES[name][0])
+    assert g.scale(factor, factor, O).length / factor == pytest.approx(g.length, rel=1e-12)
+    assert g.scale(factor, factor / 2, O).length / factor == pytest.approx(g.scale(1, 0.5, O).length, rel=1e-12)

@@ -40,7 +40,15 @@ std::optional<EllipticArc> arc_image(const EllipticArc& arc, const Affine& t) {
     const double E = (m.p + m.s) / 2, F = (m.p - m.s) / 2, G = (m.r + m.q) / 2, H = (m.r - m.q) / 2;
     const double sx = std::hypot(E, H) + std::hypot(F, G);
     if (!(sx > 0)) return std::nullopt;
-    const double sy = (t.a * t.e - t.b * t.d) * (arc.semi_major / sx) * (arc.semi_major * arc.ratio);
+    const double det = t.a * t.e - t.b * t.d;
+    double sy = det * (arc.semi_major / sx) * (arc.semi_major * arc.ratio);
+    // A map so large or so small that its determinant overflows or loses digits below the normal
+    // range still gives an image of ordinary axes: its entries are scaled first. (An infinite minor
+    // axis would give the image an infinite ratio, on which the measure of its length never ends.)
+    if (!std::isnormal(det)) {
+        const double scale = (arc.semi_major / sx) * (arc.semi_major * arc.ratio);
+        sy = (t.a * scale) * t.e - (t.b * scale) * t.d;
+    }
     // Thinner than the rounding of its own major axis, the image lies on its segment to the last
     // digit, and its ends could not name the ellipse again: it is flat.
     if (!(std::abs(sy) > std::numeric_limits<double>::epsilon() * sx)) return std::nullopt;
@@ -48,7 +56,8 @@ std::optional<EllipticArc> arc_image(const EllipticArc& arc, const Affine& t) {
     const double theta = (a2 + a1) / 2, phi = (a2 - a1) / 2;
     const model::XY centre = apply(t, arc.cx, arc.cy);
     const bool mirrored = sy < 0;
-    EllipticArc image{centre.x, centre.y, theta, sx, std::abs(sy) / sx,
+    // (Rounding can put the ratio of the axes just above one; it is never more.)
+    EllipticArc image{centre.x, centre.y, theta, sx, std::min(std::abs(sy) / sx, 1.0),
                       mirrored ? -(arc.start + phi) : arc.start + phi, mirrored ? -arc.central : arc.central};
     // A circle stays a circle, kept as circles are (ratio 1, rotation 0, angles as directions).
     if (arc.circular() && std::abs(image.ratio - 1.0) < 1e-12) {
