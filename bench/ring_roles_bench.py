@@ -34,9 +34,13 @@ def alternated(functions, rounds):
     return [min(kept) for kept in times]
 
 
-def square(x0, y0, size, clockwise):
-    ring = [[x0, y0], [x0, y0 + size], [x0 + size, y0 + size], [x0 + size, y0]]
+def rectangle(x0, y0, width, height, clockwise):
+    ring = [[x0, y0], [x0, y0 + height], [x0 + width, y0 + height], [x0 + width, y0]]
     return ring if clockwise else ring[::-1]
+
+
+def square(x0, y0, size, clockwise):
+    return rectangle(x0, y0, size, size, clockwise)
 
 
 def holes(count, model):
@@ -86,11 +90,6 @@ def contours(count, model):
     rings = [rectangle(-d / 2, -d / 2, d, d, model == ((count - d) % 2 == 0)) for d in range(1, count + 1)]
     polygons = [Polygon(rings[d - 1], [rings[d - 2]] if d > 1 else []) for d in range(count, 0, -2)]
     return rings, MultiPolygon(polygons)
-
-
-def rectangle(x0, y0, width, height, clockwise):
-    ring = [[x0, y0], [x0, y0 + height], [x0 + width, y0 + height], [x0 + width, y0]]
-    return ring if clockwise else ring[::-1]
 
 
 # Each arrangement, and how many rings it has for each unit of its count.

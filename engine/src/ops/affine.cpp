@@ -40,15 +40,12 @@ std::optional<EllipticArc> arc_image(const EllipticArc& arc, const Affine& t) {
     const double E = (m.p + m.s) / 2, F = (m.p - m.s) / 2, G = (m.r + m.q) / 2, H = (m.r - m.q) / 2;
     const double sx = std::hypot(E, H) + std::hypot(F, G);
     if (!(sx > 0)) return std::nullopt;
-    const double det = t.a * t.e - t.b * t.d;
-    double sy = det * (arc.semi_major / sx) * (arc.semi_major * arc.ratio);
+    const double det = t.a * t.e - t.b * t.d, per_sx = arc.semi_major / sx, minor = arc.semi_major * arc.ratio;
     // A map so large or so small that its determinant overflows or loses digits below the normal
     // range still gives an image of ordinary axes: its entries are scaled first. (An infinite minor
     // axis would give the image an infinite ratio, on which the measure of its length never ends.)
-    if (!std::isnormal(det)) {
-        const double scale = (arc.semi_major / sx) * (arc.semi_major * arc.ratio);
-        sy = (t.a * scale) * t.e - (t.b * scale) * t.d;
-    }
+    const double scale = per_sx * minor;
+    const double sy = std::isnormal(det) ? det * per_sx * minor : (t.a * scale) * t.e - (t.b * scale) * t.d;
     // Thinner than the rounding of its own major axis, the image lies on its segment to the last
     // digit, and its ends could not name the ellipse again: it is flat.
     if (!(std::abs(sy) > std::numeric_limits<double>::epsilon() * sx)) return std::nullopt;

@@ -17,12 +17,21 @@ struct Bounds {
     bool holds(const Bounds& o) const { return (xmin <= o.xmin) & (ymin <= o.ymin) & (xmax >= o.xmax) & (ymax >= o.ymax); }
     // Whether the two share area: boxes that only touch along an edge or at a corner do not.
     bool overlaps(const Bounds& o) const { return (xmin < o.xmax) & (o.xmin < xmax) & (ymin < o.ymax) & (o.ymin < ymax); }
+    // Whether the two meet, if only along an edge or at a corner (the flat box of an axis-parallel
+    // segment meets what it touches).
+    bool meets(const Bounds& o) const { return (xmin <= o.xmax) & (o.xmin <= xmax) & (ymin <= o.ymax) & (o.ymin <= ymax); }
     void join(const Bounds& o) {
         xmin = std::min(xmin, o.xmin), ymin = std::min(ymin, o.ymin);
         xmax = std::max(xmax, o.xmax), ymax = std::max(ymax, o.ymax);
     }
     double magnitude() const { return std::max({std::abs(xmin), std::abs(xmax), std::abs(ymin), std::abs(ymax)}); }
 };
+
+// The box of the segment a -> b (points of any kind with an x and a y).
+template <typename Point>
+Bounds segment_bounds(const Point& a, const Point& b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
 
 // The box of the boxes first .. last (a node of a packed tree over them).
 inline Bounds joined(const Bounds* first, const Bounds* last) {

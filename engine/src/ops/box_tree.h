@@ -29,10 +29,9 @@ struct OverlapsBox {
     Bounds b;
     bool operator()(const Bounds& n) const { return n.overlaps(b); }
 };
-// Boxes that meet b, if only along an edge or at a corner (the flat box of an axis-parallel edge).
 struct MeetsBox {
     Bounds b;
-    bool operator()(const Bounds& n) const { return (n.xmin <= b.xmax) & (b.xmin <= n.xmax) & (n.ymin <= b.ymax) & (b.ymin <= n.ymax); }
+    bool operator()(const Bounds& n) const { return n.meets(b); }
 };
 
 class BoxTree {

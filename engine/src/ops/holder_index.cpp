@@ -26,10 +26,9 @@ struct Cells {
 HolderIndex::HolderIndex(const std::vector<Bounds>& boxes, Scratch<uint32_t> ids)
     : boxes_(&boxes), large_(boxes, {}) {
     if (!file(boxes, ids)) start_.clear(), filed_.clear();
-    // Of the boxes left, the tree keeps only those without finite bounds where the grid by size
-    // takes the others.
-    if (ids.size() > kFewLeft && by_size_.file(boxes, ids))
-        std::erase_if(ids, [&](uint32_t i) { return std::isfinite(boxes[i].xmax - boxes[i].xmin) && std::isfinite(boxes[i].ymax - boxes[i].ymin); });
+    // The boxes left go to the grid by size where there are more than a few and it takes them
+    // (all bounds finite); to the tree otherwise.
+    if (ids.size() > kFewLeft && by_size_.file(boxes, ids)) ids.clear();
     if (!ids.empty()) large_ = BoxTree(boxes, std::move(ids));
 }
 
@@ -60,12 +59,12 @@ bool HolderIndex::file(const std::vector<Bounds>& boxes, Scratch<uint32_t>& ids)
     size_t work = 0;
     for (uint32_t i : ids) {
         const Bounds& b = boxes[i];
-        const size_t c0 = column(b.xmin), c1 = b.xmax > b.xmin ? column(below(b.xmax)) : c0;
-        const size_t r0 = row(b.ymin), r1 = b.ymax > b.ymin ? row(below(b.ymax)) : r0;
-        if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMostCells) {
+        const CellRange cells = filed_cells(b, column_of(), row_of());
+        if (cell_count(cells) > kMostCells) {
             large.push_back(i);
             continue;
         }
+        const auto [c0, c1, r0, r1] = cells;
         small.push_back({i, static_cast<uint32_t>(c0), static_cast<uint32_t>(c1), static_cast<uint32_t>(r0), static_cast<uint32_t>(r1)});
         for (size_t r = r0; r <= r1; ++r)
             for (size_t c = c0; c <= c1; ++c) work += 2 * size_t{start_[c + columns_ * r + 1]++} + 1;

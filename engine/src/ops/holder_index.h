@@ -4,8 +4,8 @@
 // box's lower-left corner, so that cell's boxes are the only small candidates. The boxes the grid
 // does not take go to a grid by size (ops/size_grid.h) where there are more than a few: the large
 // ones (a lake district's larger lakes), or every box where the grid would crowd them into a few
-// cells (parcels in a few towns). A few large ones (a shell or two), and boxes without finite
-// bounds, go to a packed tree (ops/box_tree.h).
+// cells (parcels in a few towns). A few large ones (a shell or two), and boxes some of which lack
+// finite bounds, go to a packed tree (ops/box_tree.h).
 #pragma once
 
 #include <bit>
@@ -15,29 +15,22 @@
 #include <vector>
 
 #include "ops/box_tree.h"
+#include "ops/grid_cells.h"
 #include "ops/size_grid.h"
 
 namespace ops {
 
 class HolderIndex {
-    // The cells a question about a box reads: columns c0 .. c1 by rows r0 .. r1.
-    struct CellRange {
-        size_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
-    };
-    // A box is filed up to the cell just below its upper bounds, which is all a box of any width or
-    // height inside it can reach. One of no width (or height) can lie on a holder's right (or top)
-    // edge, and reads the cells just below as well.
-    CellRange cells_of(const Bounds& b) const {
-        const size_t c1 = column(b.xmin), r1 = row(b.ymin);
-        return {b.xmax > b.xmin ? c1 : column(below(b.xmin)), c1, b.ymax > b.ymin ? r1 : row(below(b.ymin)), r1};
-    }
+    // The grid's column of an x and row of a y, as the cells of ops/grid_cells.h take them.
+    auto column_of() const { return [this](double x) { return column(x); }; }
+    auto row_of() const { return [this](double y) { return row(y); }; }
+    CellRange cells_of(const Bounds& b) const { return asked_cells(b, column_of(), row_of()); }
     size_t cell(size_t c, size_t r) const { return c + columns_ * r; }
     // Whether box j, filed in cell (c, r) of those a question reads, holds b and was not filed in a
     // cell the question read before.
     bool first_given(uint32_t j, const Bounds& b, const CellRange& cells, size_t c, size_t r) const {
         const Bounds& h = (*boxes_)[j];
-        if (!h.holds(b)) return false;
-        return (c == cells.c0 || column(h.xmin) >= c) && (r == cells.r0 || row(h.ymin) >= r);
+        return h.holds(b) && first_met(h, cells, c, r, column_of(), row_of());
     }
 
 public:
@@ -119,7 +112,7 @@ private:
     double per_width_ = 1, per_height_ = 1;  // the inverses of a cell's width and height
     Scratch<uint32_t> start_;  // the boxes of cell k are filed_[start_[k] .. start_[k + 1])
     Scratch<uint32_t> filed_;
-    SizeGrid by_size_;  // the finite boxes the grid did not take, where there are more than a few
+    SizeGrid by_size_;  // the boxes the grid did not take, where there are more than a few
     BoxTree large_;     // the boxes filed in neither
 };
 

@@ -597,10 +597,9 @@ bool exteriors_cross_by_edges(Rings& r, const std::vector<RingRole>& roles) {
         if (!roles[i].exterior) continue;
         const Ring ring = r.vertices(i);
         for (size_t k = 0, n = ring.size(); k < n; ++k) {
-            const Vertex& a = ring[k];
-            const Vertex& b = ring[k + 1 == n ? 0 : k + 1];
+            const Vertex &a = ring[k], &b = ring[k + 1 == n ? 0 : k + 1];
             ids.push_back(static_cast<uint32_t>(edges.size()));
-            edges.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+            edges.push_back(segment_bounds(a, b));
             ring_of.push_back(i);
         }
     }

@@ -34,7 +34,7 @@ bool SizeGrid::file(const std::vector<Bounds>& boxes, std::span<const uint32_t> 
     struct Placed {
         uint32_t id;
         int level;
-        uint64_t c0, c1, r0, r1;
+        CellRange cells;
     };
     Scratch<Placed> placed;
     placed.reserve(ids.size());
@@ -43,11 +43,9 @@ bool SizeGrid::file(const std::vector<Bounds>& boxes, std::span<const uint32_t> 
     for (uint32_t i : ids) {
         const Bounds& b = boxes[i];
         const int level = level_of(b);
-        const uint64_t c0 = column(b.xmin, level), r0 = row(b.ymin, level);
-        const uint64_t c1 = b.xmax > b.xmin ? column(below(b.xmax), level) : c0;
-        const uint64_t r1 = b.ymax > b.ymin ? row(below(b.ymax), level) : r0;
-        placed.push_back({i, level, c0, c1, r0, r1});
-        entries += (c1 - c0 + 1) * (r1 - r0 + 1);
+        const CellRange cells = filed_cells(b, column_of(level), row_of(level));
+        placed.push_back({i, level, cells});
+        entries += cell_count(cells);
         levels |= uint32_t{1} << level;
     }
 
@@ -60,8 +58,8 @@ bool SizeGrid::file(const std::vector<Bounds>& boxes, std::span<const uint32_t> 
     Scratch<uint32_t> entry_slots;  // the slot of each entry, in the order of the boxes
     entry_slots.reserve(entries);
     for (const Placed& p : placed)
-        for (uint64_t r = p.r0; r <= p.r1; ++r)
-            for (uint64_t c = p.c0; c <= p.c1; ++c) {
+        for (uint64_t r = p.cells.r0; r <= p.cells.r1; ++r)
+            for (uint64_t c = p.cells.c0; c <= p.cells.c1; ++c) {
                 const uint64_t k = key(p.level, c, r);
                 size_t s = slot_of(k);
                 while (slots_[s].key != k && slots_[s].key != kEmpty) s = next_slot(s);
@@ -75,7 +73,7 @@ bool SizeGrid::file(const std::vector<Bounds>& boxes, std::span<const uint32_t> 
     levels_ = levels;  // (filed from here on)
     size_t e = 0;
     for (const Placed& p : placed)
-        for (uint64_t n = (p.c1 - p.c0 + 1) * (p.r1 - p.r0 + 1); n > 0; --n) {
+        for (uint64_t n = cell_count(p.cells); n > 0; --n) {
             Slot& s = slots_[entry_slots[e++]];
             filed_[s.start + s.count++] = p.id;
         }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ops/bounds.h"
+#include "ops/grid_cells.h"
 #include "ops/scratch.h"
 
 namespace ops {
@@ -22,10 +23,9 @@ class SizeGrid {
     static constexpr int kLevels = 30;            // levels 0 .. 29 (the extent reaches 2^28 cells of level 0)
     static constexpr uint64_t kEmpty = ~uint64_t{0};  // a slot of the table that holds no cell
 
-    // The cells a question about a box reads at one level: columns c0 .. c1 by rows r0 .. r1.
-    struct CellRange {
-        uint64_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
-    };
+    // The column of an x and row of a y at one level, as the cells of ops/grid_cells.h take them.
+    auto column_of(int level) const { return [this, level](double x) { return column(x, level); }; }
+    auto row_of(int level) const { return [this, level](double y) { return row(y, level); }; }
     // A cell kept: where its boxes lie in filed_.
     struct Slot {
         uint64_t key;
@@ -34,7 +34,8 @@ class SizeGrid {
 
 public:
     // Files the boxes `ids` picks out of `boxes` (which must outlive the grid); false, with
-    // nothing filed, where a bound is not finite or the boxes span no width and no height.
+    // nothing filed, where a bound is infinite or the boxes span no width and no height. (A box
+    // with a NaN bound is filed, and holds and is held by nothing, as everywhere.)
     bool file(const std::vector<Bounds>& boxes, std::span<const uint32_t> ids);
 
     bool empty() const { return levels_ == 0; }
@@ -43,8 +44,7 @@ public:
     // each once; answers whether f never answered false.
     template <typename F>
     bool each_holder(const Bounds& b, F f) const {
-        if (empty() || !extent_.holds(b)) return true;
-        for (uint32_t levels = levels_ >> level_of(b) << level_of(b); levels != 0; levels &= levels - 1) {
+        for (uint32_t levels = levels_asked(b); levels != 0; levels &= levels - 1) {
             const int level = std::countr_zero(levels);
             const CellRange cells = cells_of(b, level);
             for (uint64_t r = cells.r0; r <= cells.r1; ++r)
@@ -60,11 +60,7 @@ public:
     class Holders {
     public:
         Holders() = default;
-        Holders(const SizeGrid& grid, const Bounds& b) : grid_(&grid), b_(b) {
-            // A box outside the extent has no holder here; one with a NaN bound is held by none.
-            if (grid.empty() || !grid.extent_.holds(b)) return;
-            levels_ = grid.levels_ >> grid.level_of(b) << grid.level_of(b);
-        }
+        Holders(const SizeGrid& grid, const Bounds& b) : grid_(&grid), b_(b), levels_(grid.levels_asked(b)) {}
 
         // The next box holding b, into `id`; false once there is none.
         bool next(uint32_t& id) {
@@ -107,6 +103,13 @@ public:
     };
 
 private:
+    // The levels a question about b reads, as bits: those holding boxes, from b's own up. None for
+    // a box outside the extent, which nothing here holds, or with a NaN bound, held by nothing.
+    uint32_t levels_asked(const Bounds& b) const {
+        if (empty() || !extent_.holds(b)) return 0;
+        const int lowest = level_of(b);
+        return levels_ >> lowest << lowest;
+    }
     // The level a box is filed at: that of cells near the geometric mean of its sides, or coarser
     // where its longer side would reach more than nine cells; no finer for a box holding it.
     int level_of(const Bounds& b) const {
@@ -126,12 +129,7 @@ private:
         const double k = offset * per_size_[level];
         return !(k >= 0) ? 0 : static_cast<uint64_t>(k);
     }
-    // A box reaches up to the cell just below its upper bounds; one of no width (or height) can lie
-    // on a holder's right (or top) edge, and reads the cells just below as well.
-    CellRange cells_of(const Bounds& b, int level) const {
-        const uint64_t c1 = column(b.xmin, level), r1 = row(b.ymin, level);
-        return {b.xmax > b.xmin ? c1 : column(below(b.xmin), level), c1, b.ymax > b.ymin ? r1 : row(below(b.ymin), level), r1};
-    }
+    CellRange cells_of(const Bounds& b, int level) const { return asked_cells(b, column_of(level), row_of(level)); }
     static uint64_t key(int level, uint64_t c, uint64_t r) { return uint64_t(level) << 58 | c << 29 | r; }
     const Slot* find(uint64_t key) const {
         for (size_t s = slot_of(key);; s = next_slot(s)) {
@@ -146,8 +144,7 @@ private:
     // filed in a cell of that level the question read before.
     bool first_given(uint32_t j, const Bounds& b, int level, const CellRange& cells, uint64_t c, uint64_t r) const {
         const Bounds& h = (*boxes_)[j];
-        if (!h.holds(b)) return false;
-        return (c == cells.c0 || column(h.xmin, level) >= c) && (r == cells.r0 || row(h.ymin, level) >= r);
+        return h.holds(b) && first_met(h, cells, c, r, column_of(level), row_of(level));
     }
 
     const std::vector<Bounds>* boxes_ = nullptr;

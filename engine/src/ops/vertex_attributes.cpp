@@ -127,7 +127,7 @@ void VertexAttributes::file_segments() {
             const double dx = b.x - a.x, dy = b.y - a.y;
             if (dx * dx + dy * dy == 0) continue;  // no direction to measure along
             segments_.push_back({i, j});
-            boxes.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+            boxes.push_back(segment_bounds(a, b));
         }
     }
     segment_boxes_.emplace(boxes);
