@@ -29,17 +29,6 @@ Bounds box_of(Ring ring) {
     return b;
 }
 
-// The ring's box, and into `area` its shoelace area, in one pass over its vertices.
-Bounds box_and_shoelace(Ring ring, double& area) {
-    if (ring.size() < 3) {
-        area = 0;
-        return box_of(ring);
-    }
-    Bounds b;
-    area = shoelace_visiting(ring, [&](const Vertex& v) { b.join({v.x, v.y, v.x, v.y}); });
-    return b;
-}
-
 // How far from an edge a point counts as on it, for coordinates up to `magnitude`: a few units in
 // the last place, so that a vertex its writer meant to lie on the edge (an intersection rounded to
 // double, a point interpolated along the edge) is never taken for one just inside or outside. It
@@ -170,18 +159,16 @@ bool clockwise(Ring ring, double signed_area, const Bounds& box) {
 // filed once.
 class Rings {
 public:
-    explicit Rings(std::span<const Ring> rings) : vertices_(rings) {
+    Rings(std::span<const Ring> rings, std::span<const RingShape> shapes) : vertices_(rings) {
         const size_t n = rings.size();
         boxes_.reserve(n), areas_.reserve(n), clockwise_.reserve(n);
         double magnitude = 0;
-        for (const auto& r : rings) {
-            double signed_area = 0;  // positive clockwise
-            // (The box is read from where it was made, not back from the array just written.)
-            const Bounds box = box_and_shoelace(r, signed_area);
-            boxes_.push_back(box);
-            areas_.push_back(std::abs(signed_area));
-            clockwise_.push_back(ops::clockwise(r, signed_area, box));
-            magnitude = std::max(magnitude, box.magnitude());
+        for (size_t i = 0; i < n; ++i) {
+            const RingShape& shape = shapes[i];
+            boxes_.push_back(shape.box);
+            areas_.push_back(std::abs(shape.signed_area));
+            clockwise_.push_back(ops::clockwise(rings[i], shape.signed_area, shape.box));
+            magnitude = std::max(magnitude, shape.box.magnitude());
         }
         // One band for the whole polygon: units in the last place of its largest coordinate.
         band_ = on_edge_band(magnitude);
@@ -644,13 +631,32 @@ RingReading ring_roles(const std::vector<std::vector<Vertex>>& rings, Overlaps o
     return ring_roles(std::vector<std::span<const Vertex>>(rings.begin(), rings.end()), overlaps);
 }
 
+RingShape ring_shape(std::span<const model::Vertex> ring) {
+    RingShape shape;
+    if (ring.size() < 3) {
+        shape.box = box_of(ring);
+        return shape;
+    }
+    Bounds& b = shape.box;
+    shape.signed_area = shoelace_visiting(ring, [&](const Vertex& v) { b.join({v.x, v.y, v.x, v.y}); });
+    return shape;
+}
+
 RingReading ring_roles(std::span<const std::span<const model::Vertex>> rings, Overlaps overlaps) {
+    Scratch<RingShape> shapes;
+    shapes.reserve(rings.size());
+    for (Ring ring : rings) shapes.push_back(ring_shape(ring));
+    return ring_roles(rings, shapes, overlaps);
+}
+
+RingReading ring_roles(std::span<const std::span<const model::Vertex>> rings, std::span<const RingShape> shapes,
+                       Overlaps overlaps) {
     if (rings.size() <= 1) {
         RingReading one{Scratch<RingRole>(rings.size()), {}, false};
-        for (Ring ring : rings) one.areas.push_back(std::abs(shoelace(ring)));
+        for (const RingShape& shape : shapes) one.areas.push_back(std::abs(shape.signed_area));
         return one;
     }
-    Rings r(rings);
+    Rings r(rings, shapes);
     auto read = by_winding(r, overlaps);
     RingReading out = read ? std::move(*read) : by_nesting(r);
     if (overlaps == Overlaps::Crossing && !out.overlapping) out.overlapping = exteriors_cross(r, out.roles);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/vertex.h"
+#include "ops/bounds.h"
 #include "ops/scratch.h"
 
 namespace ops {
@@ -38,6 +39,15 @@ struct RingReading {
     bool overlapping = false;
 };
 
+// What one pass over a ring's vertices tells: its box and its shoelace area, positive clockwise
+// (NaN where a vertex has no place). The reading asks both of every ring, and a caller that reads
+// the vertices anyway (to see whether each has a place) takes them in the same pass.
+struct RingShape {
+    Bounds box;
+    double signed_area = 0;
+};
+RingShape ring_shape(std::span<const model::Vertex> ring);
+
 // Which overlaps of exteriors `overlapping` reports: none at all (what the measures need, which
 // count each exterior); those found while reading the roles (an exterior held by another, equal
 // exteriors); or those and every pair of exteriors whose boundaries cross into each other, which
@@ -57,6 +67,9 @@ enum class Overlaps { None, Nested, Crossing };
 // question reads a few of its edges rather than all.
 RingReading ring_roles(const std::vector<std::vector<model::Vertex>>& rings, Overlaps overlaps = Overlaps::Nested);
 RingReading ring_roles(std::span<const std::span<const model::Vertex>> rings, Overlaps overlaps);
+// The same, given each ring's shape as ring_shape gives it.
+RingReading ring_roles(std::span<const std::span<const model::Vertex>> rings, std::span<const RingShape> shapes,
+                       Overlaps overlaps);
 
 // Where p lies against an open ring: 1 inside, -1 outside, 0 on its boundary or within rounding of
 // it. Decided with an error bound, so that 1 and -1 are certain.

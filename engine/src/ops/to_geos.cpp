@@ -9,6 +9,7 @@
 #include "model/multipoint.h"
 #include "model/point.h"
 #include "ops/curve_densify.h"
+#include "ops/curve_measure.h"
 #include "ops/planar.h"
 #include "ops/ring_nesting.h"
 #include "ops/scratch.h"
@@ -81,30 +82,39 @@ GeosPtr polyline(const model::Multipart& m) {
 
 // The rings GEOS can hold, straight, with the part each came from and the role ring_roles gives it.
 // A part already straight, every vertex located, is read where it lies: the measures read every
-// ring of a polygon, and a copy of each would cost them as much as the reading.
+// ring of a polygon, and a copy of each would cost them as much as the reading. Each part's
+// vertices are read once: the pass that finds whether each has a place also gives the ring's box
+// and area (any NaN makes the area NaN, and only then is every vertex asked).
 struct Classified {
     std::vector<std::vector<Vertex>> made;  // the straight vertices of the other parts
     Scratch<std::span<const Vertex>> rings;
     Scratch<size_t> part;
+    Scratch<uint32_t> curved;  // the rings whose parts have curves
     RingReading reading;
 };
 
 Classified classified(const model::Multipart& m, Overlaps overlaps) {
     Classified c;
-    c.rings.reserve(m.parts.size()), c.part.reserve(m.parts.size());
+    Scratch<RingShape> shapes;
+    c.rings.reserve(m.parts.size()), c.part.reserve(m.parts.size()), shapes.reserve(m.parts.size());
     for (size_t p = 0; p < m.parts.size(); ++p) {
         const model::Part& part = m.parts[p];
         std::span<const Vertex> vertices = part.points;
-        if (model::has_curves(part) || !std::all_of(part.points.begin(), part.points.end(), located)) {
+        const bool curves = model::has_curves(part);
+        RingShape shape = curves ? RingShape{} : ring_shape(vertices);
+        if (curves || (std::isnan(shape.signed_area) && !std::all_of(vertices.begin(), vertices.end(), located))) {
             // Moving `made` as it grows keeps each ring's own buffer where the spans point.
             c.made.push_back(straight_vertices(part));
             vertices = c.made.back();
+            shape = ring_shape(vertices);
         }
         if (!spans_area(vertices)) continue;
+        if (curves) c.curved.push_back(static_cast<uint32_t>(c.rings.size()));
         c.rings.push_back(vertices);
         c.part.push_back(p);
+        shapes.push_back(shape);
     }
-    c.reading = ring_roles(c.rings, overlaps);
+    c.reading = ring_roles(c.rings, shapes, overlaps);
     return c;
 }
 
@@ -228,11 +238,18 @@ GeosPtr to_geos(const model::Geometry& g) {
     throw model::EngineError(model::kInvalidArgument, "Unknown geometry kind.");
 }
 
-PartRoles part_roles(const model::Multipart& polygon) {
+double counted_area(const model::Multipart& polygon) {
     const Classified c = classified(polygon, Overlaps::None);
-    PartRoles out{exteriors(c, polygon.parts.size()), std::vector<double>(polygon.parts.size(), 0.0)};
-    for (size_t i = 0; i < c.rings.size(); ++i) out.straight_area[c.part[i]] = c.reading.areas[i];
-    return out;
+    const auto& roles = c.reading.roles;
+    const auto& areas = c.reading.areas;
+    double sum = 0.0;
+    for (size_t i = 0; i < c.rings.size(); ++i) sum += roles[i].exterior ? areas[i] : -areas[i];
+    // Rings with arcs count their arcs exactly, not the chords their reading took.
+    for (uint32_t i : c.curved) {
+        const double exact = std::abs(ring_area(polygon.parts[c.part[i]]));
+        sum += roles[i].exterior ? exact - areas[i] : areas[i] - exact;
+    }
+    return sum;
 }
 
 bool finite_coordinates(const model::Geometry& g) {

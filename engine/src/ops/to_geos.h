@@ -29,14 +29,11 @@ struct PolygonForm {
 };
 PolygonForm polygon_form(const model::Multipart& polygon);
 
-// For each part of a polygon: whether to_geos makes it an exterior (false for its holes and for
-// parts GEOS cannot hold), and the area of the straight ring read of it (its located vertices and
-// the chords of its curves, as ops::shoelace measures them; 0 for parts GEOS cannot hold).
-struct PartRoles {
-    std::vector<bool> exterior;
-    std::vector<double> straight_area;
-};
-PartRoles part_roles(const model::Multipart& polygon);
+// The area of a polygon's rings in the roles to_geos gives them: exteriors add and holes take
+// away, each ring measured over its located vertices with its arcs exact; parts GEOS cannot hold
+// count nothing. Overlapping exteriors each count, as GEOS measures such a multipolygon. (Not
+// clamped: rounding can leave a polygon of no area a little below zero.)
+double counted_area(const model::Multipart& polygon);
 
 // A GEOS line string or linear ring (`close` repeats the first vertex) of the given vertices.
 GeosPtr geos_line(std::span<const model::Vertex> vertices, bool close);
