@@ -14,6 +14,14 @@ struct CellRange {
     uint64_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
 };
 
+// The cell of scaled coordinate k (a coordinate's offset from the grid's low edge over a cell's
+// size) among `count`, those beyond either end in the end cell. Truncated, which floors what is not
+// negative, through a signed conversion: a single instruction on the baseline target, where the
+// unsigned one is several with a branch, and a grid asks this four times a box.
+inline uint64_t clamped_cell(double k, uint64_t count) {
+    return !(k >= 0) ? 0 : k >= static_cast<double>(count) ? count - 1 : static_cast<uint64_t>(static_cast<int64_t>(k));
+}
+
 inline uint64_t cell_count(const CellRange& cells) { return (cells.c1 - cells.c0 + 1) * (cells.r1 - cells.r0 + 1); }
 
 // A box is filed from the cell of its lower-left corner up to the cell just below its upper bounds,

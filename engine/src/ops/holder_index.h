@@ -97,8 +97,7 @@ private:
     size_t row(double y) const { return cell_of(y, extent_.ymin, per_height_, rows_); }
     // (Truncated, which floors what is not negative: std::floor is a call on the baseline target.)
     static size_t cell_of(double v, double low, double per_size, size_t count) {
-        const double k = (v - low) * per_size;
-        return !(k >= 0) ? 0 : k >= static_cast<double>(count) ? count - 1 : static_cast<size_t>(k);
+        return clamped_cell((v - low) * per_size, count);
     }
 
     // Files the boxes that reach few cells; false, with nothing filed, where the grid would crowd

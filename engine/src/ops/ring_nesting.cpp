@@ -12,6 +12,7 @@
 #include "ops/box_tree.h"
 #include "ops/curve_measure.h"
 #include "ops/exact_side.h"
+#include "ops/grid_cells.h"
 #include "ops/holder_index.h"
 #include "ops/geos_context.h"
 #include "ops/scratch.h"
@@ -90,10 +91,7 @@ public:
     }
 
 private:
-    size_t bucket(double y) const {
-        const double k = std::floor((y - low_) / height_);
-        return !(k >= 0) ? 0 : k >= static_cast<double>(buckets_) ? buckets_ - 1 : static_cast<size_t>(k);
-    }
+    size_t bucket(double y) const { return clamped_cell((y - low_) / height_, buckets_); }
 
     // Buckets of about four edges each; fewer where tall edges would be filed in too many of them
     // (a comb's teeth), none when even that does not pay.
