@@ -6,6 +6,9 @@
 // ones (a lake district's larger lakes), or every box where the grid would crowd them into a few
 // cells (parcels in a few towns). A few large ones (a shell or two), and boxes some of which lack
 // finite bounds, go to a packed tree (ops/box_tree.h).
+//
+// It also tells which segments of the inputs a new vertex lies on (ops/vertex_attributes.h): a box
+// of no size asks which segments' boxes, widened by the tolerance, hold the point.
 #pragma once
 
 #include <bit>

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 #include "model/multipart.h"
 #include "model/multipoint.h"
@@ -94,8 +95,8 @@ size_t VertexAttributes::slot_of(const Vertex& v) const {
 void VertexAttributes::file_positions() {
     if (vertices_.empty()) return;
     table_.assign(std::bit_ceil(2 * vertices_.size()), 0);
-    std::vector<uint32_t> number(vertices_.size());
-    std::vector<uint32_t> count;
+    Scratch<uint32_t> number(vertices_.size());
+    Scratch<uint32_t> count;
     for (uint32_t i = 0; i < vertices_.size(); ++i) {
         const size_t slot = slot_of(vertices_[i]);
         if (table_[slot] == 0) {
@@ -110,12 +111,16 @@ void VertexAttributes::file_positions() {
     occurrence_begin_.assign(first_of_.size() + 1, 0);
     for (size_t k = 0; k < count.size(); ++k) occurrence_begin_[k + 1] = occurrence_begin_[k] + count[k];
     occurrences_.resize(vertices_.size());
-    std::vector<uint32_t> next(occurrence_begin_.begin(), occurrence_begin_.end() - 1);
+    Scratch<uint32_t> next;
+    next.assign(occurrence_begin_.begin(), occurrence_begin_.end() - 1);
     for (uint32_t i = 0; i < vertices_.size(); ++i) occurrences_[next[number[i]]++] = i;
 }
 
 void VertexAttributes::file_segments() {
-    std::vector<Bounds> boxes;
+    // Each box widened past the tolerance and the rounding of the distance, so that every segment
+    // a scan of them all would take holds the point asked about.
+    const double margin = 2 * tolerance();
+    std::vector<Bounds>& boxes = segment_bounds_;
     boxes.reserve(vertices_.size());
     segments_.reserve(vertices_.size());
     for (const auto& run : runs_) {
@@ -127,10 +132,14 @@ void VertexAttributes::file_segments() {
             const double dx = b.x - a.x, dy = b.y - a.y;
             if (dx * dx + dy * dy == 0) continue;  // no direction to measure along
             segments_.push_back({i, j});
-            boxes.push_back(segment_bounds(a, b));
+            const Bounds box = segment_bounds(a, b);
+            boxes.push_back({box.xmin - margin, box.ymin - margin, box.xmax + margin, box.ymax + margin});
         }
     }
-    segment_boxes_.emplace(boxes);
+    Scratch<uint32_t> ids;
+    ids.resize(boxes.size());
+    std::iota(ids.begin(), ids.end(), 0u);
+    segment_boxes_.emplace(boxes, std::move(ids));
 }
 
 VertexAttributes::Occurrences VertexAttributes::occurrences(const Vertex& v) const {
@@ -169,17 +178,18 @@ VertexAttributes::Pick VertexAttributes::pick(Occurrences found, Position at, bo
 
 std::optional<std::pair<Vertex, VertexAttributes::Position>> VertexAttributes::interpolated(const Vertex& v) const {
     if (!segment_boxes_ || !located(v)) return std::nullopt;
-    const double tolerance = 1e-9 * std::max(scale_, 1.0);
+    const double tolerance = this->tolerance();
     double best = std::numeric_limits<double>::infinity();
     uint32_t nearest = 0;
-    // The boxes are widened well past the rounding of the distance, so every segment a scan of
-    // them all would take is visited; the nearest wins, and on a tie the first in input order.
-    segment_boxes_->visit(v.x, v.y, 2 * tolerance, [&](uint32_t s) {
+    // Every segment within the tolerance is visited (its widened box holds v); the nearest wins,
+    // and on a tie the first in input order.
+    segment_boxes_->each_holder({v.x, v.y, v.x, v.y}, [&](uint32_t s) {
         const double d = segment_foot(vertices_[segments_[s].a], vertices_[segments_[s].b], v.x, v.y).distance;
         if (d <= tolerance && (d < best || (d == best && s < nearest))) {
             best = d;
             nearest = s;
         }
+        return true;
     });
     if (best == std::numeric_limits<double>::infinity()) return std::nullopt;
     const Vertex &a = vertices_[segments_[nearest].a], &b = vertices_[segments_[nearest].b];

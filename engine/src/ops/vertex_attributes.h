@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "model/geometry.h"
-#include "ops/box_index.h"
+#include "ops/holder_index.h"
+#include "ops/scratch.h"
 
 namespace ops {
 
@@ -23,6 +24,9 @@ public:
 
     // From the vertices of the inputs (curves as their chords).
     VertexAttributes(const std::vector<const model::Geometry*>& inputs, NewVertices new_vertices);
+    // (Neither copied nor moved: the index of segments reads the boxes beside it where they lie.)
+    VertexAttributes(const VertexAttributes&) = delete;
+    VertexAttributes& operator=(const VertexAttributes&) = delete;
 
     // Sets z (where GEOS gave none) and m of the vertices of one result part: a point, a path, or a
     // ring as GEOS holds it (closed). A position that several input vertices share takes the first
@@ -75,24 +79,26 @@ private:
     std::optional<std::pair<model::Vertex, Position>> interpolated(const model::Vertex& v) const;
 
     NewVertices new_vertices_ = NewVertices::Unknown;
-    std::vector<model::Vertex> vertices_;  // every input vertex, part after part (rings not closed)
+    Scratch<model::Vertex> vertices_;  // every input vertex, part after part (rings not closed)
     std::vector<Run> runs_;
     // Positions filed by an open-addressing table of first occurrences; a position's occurrences
     // lie together in occurrences_, from occurrence_begin_[its number].
     // A slot: the upper half of the position's hash, which turns most other positions away without
     // reading their vertex, over its number + 1; 0 when free.
-    std::vector<uint64_t> table_;
-    std::vector<uint32_t> first_of_;
-    std::vector<uint32_t> occurrence_begin_;
-    std::vector<uint32_t> occurrences_;
+    Scratch<uint64_t> table_;
+    Scratch<uint32_t> first_of_;
+    Scratch<uint32_t> occurrence_begin_;
+    Scratch<uint32_t> occurrences_;
     // The segments of the input (rings closed, zero-length ones left out), in input order, by the
     // indices of their ends in vertices_.
     struct Segment {
         uint32_t a, b;
     };
-    std::vector<Segment> segments_;
-    std::optional<BoxIndex> segment_boxes_;
+    Scratch<Segment> segments_;
+    Scratch<Bounds> segment_bounds_;  // widened past the tolerance
+    std::optional<HolderIndex> segment_boxes_;
     double scale_ = 0;  // the largest coordinate magnitude: sets the on-segment tolerance
+    double tolerance() const { return 1e-9 * std::max(scale_, 1.0); }
     // Room for restore, kept from one result part to the next (a result has parts by the thousand).
     mutable std::vector<Occurrences> found_;
     mutable std::vector<Position> certain_;
