@@ -184,14 +184,10 @@ public:
         return Index(boxes_, std::move(ids));
     }
 
-    // Indexes of every ring's box, each made on first use.
+    // An index of every ring's box, made on first use.
     const HolderIndex& holders() {
         if (!holders_) holders_.emplace(index_of<HolderIndex>([](uint32_t) { return true; }));
         return *holders_;
-    }
-    const BoxTree& tree() {
-        if (!tree_) tree_.emplace(index_of<BoxTree>([](uint32_t) { return true; }));
-        return *tree_;
     }
 
     // Whether a ring of `index` other than ring i has a box holding its box.
@@ -457,7 +453,6 @@ private:
     Scratch<char> clockwise_;
     double band_ = 0;
     std::optional<HolderIndex> holders_;
-    std::optional<BoxTree> tree_;
     Scratch<uint32_t> scratch_;
     Scratch<uint32_t> by_size_;
     // How often each ring of kFileFrom vertices or more was asked about a point, up to kFileAfter
@@ -604,12 +599,14 @@ bool exteriors_cross_by_edges(Rings& r, const std::vector<RingRole>& roles) {
 // overlap are asked first; past a few boxes met for each ring, the pairs whose edges meet instead.
 bool exteriors_cross(Rings& r, const std::vector<RingRole>& roles) {
     size_t budget = 16 * r.size() + 1024;
+    // Only exteriors are asked about: a shell with many holes makes a tree of one.
+    const BoxTree exteriors = r.index_of<BoxTree>([&](uint32_t k) { return roles[k].exterior; });
     for (size_t i = 0; i < r.size(); ++i) {
         if (!roles[i].exterior) continue;
         bool found = false, spent = false;
-        r.tree().each(OverlapsBox{r.box(i)}, [&](uint32_t j) {
+        exteriors.each(OverlapsBox{r.box(i)}, [&](uint32_t j) {
             if (budget-- == 0) return !(spent = true);
-            if (j <= i || !roles[j].exterior) return true;
+            if (j <= i) return true;
             return !(found = exteriors_share_area(r, i, j));
         });
         if (found) return true;
