@@ -1,13 +1,16 @@
 // z and m of result vertices: a vertex not in the input takes them from the nearest input segment
-// within the tolerance, found through the segments' box index, and that answer must be the one a
-// scan of every segment gives (the reference below), ties and near misses included; a position an
-// input part passes more than once is matched in order along the part.
+// within the tolerance, found through an index of the segments' boxes, and that answer must be the
+// one a scan of every segment gives (the reference below), ties and near misses included, however
+// the segments lie; a position an input part passes more than once is matched in order along the
+// part.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "model/multipart.h"
@@ -56,26 +59,62 @@ void expect_same(const Vertex& got, const Vertex& want, size_t k) {
     EXPECT_TRUE(model::same_ordinate(got.m, want.m)) << "query " << k << ": m " << got.m << " against " << want.m;
 }
 
-TEST(VertexAttributes, NewVerticesTakeWhatAScanOfEverySegmentGives) {
-    std::mt19937_64 random(7);
+// Random walks of `steps` over a square of `side` at (x0, y0), one in four a ring.
+std::vector<model::Part> walks(std::mt19937_64& random, int count, int steps, double x0, double y0, double side) {
     std::uniform_real_distribution<double> unit(0, 1);
-    // Random walks over a small area (segments crossing and lying near one another everywhere),
-    // a path that runs back over itself with other values (exact ties), and long segments.
     std::vector<model::Part> parts;
-    std::vector<std::vector<Vertex>> lines;
-    double scale = 0;
-    for (int w = 0; w < 40; ++w) {
+    for (int w = 0; w < count; ++w) {
         std::vector<Vertex> walk;
-        double x = 100 * unit(random), y = 100 * unit(random);
-        for (int i = 0; i < 150; ++i) {
+        double x = x0 + side * unit(random), y = y0 + side * unit(random);
+        for (int i = 0; i < steps; ++i) {
             walk.push_back({x, y, unit(random), 1000 * unit(random)});
-            x = std::clamp(x + 6 * (unit(random) - 0.5), 0.0, 100.0);
-            y = std::clamp(y + 6 * (unit(random) - 0.5), 0.0, 100.0);
+            x = std::clamp(x + 0.06 * side * (unit(random) - 0.5), x0, x0 + side);
+            y = std::clamp(y + 0.06 * side * (unit(random) - 0.5), y0, y0 + side);
         }
         parts.push_back(part(walk, w % 4 == 0));
     }
+    return parts;
+}
+
+// The layouts the index files differently: a path sweeping the extent row by row (its even grid),
+// walks crossing and lying near one another everywhere, walks crowded into two small towns far
+// apart, and segments fanning out from one hub (boxes that each hold most of the others). Each has
+// a path that runs back over itself with other values (exact ties) and long segments.
+std::vector<model::Part> layout(int which, std::mt19937_64& random) {
+    std::vector<model::Part> parts;
+    const auto add = [&](std::vector<model::Part> more) { std::ranges::move(more, std::back_inserter(parts)); };
+    if (which == 3) {
+        std::uniform_real_distribution<double> unit(0, 1);
+        std::vector<Vertex> rows;
+        for (int r = 0; r < 50; ++r)
+            for (int c = 0; c <= 50; ++c)
+                rows.push_back({2.0 * (r % 2 == 0 ? c : 50 - c), 2.0 * r, unit(random), 1000 * unit(random)});
+        parts.push_back(part(rows, false));
+    }
+    if (which == 0) add(walks(random, 40, 150, 0, 0, 100));
+    if (which == 1) add(walks(random, 20, 150, 0, 0, 2)), add(walks(random, 20, 150, 97, 98, 2));
+    if (which == 2) {
+        std::uniform_real_distribution<double> unit(0, 1);
+        std::vector<Vertex> fan;
+        for (int i = 0; i < 3000; ++i) {
+            const double angle = 6.283185307179586 * unit(random), r = i % 2 == 0 ? 0.01 : 50;
+            fan.push_back({50 + r * std::cos(angle), 50 + r * std::sin(angle), unit(random), 1000 * unit(random)});
+        }
+        parts.push_back(part(fan, false));
+    }
     parts.push_back(part({{0.1, 0.3, 1, 10}, {99.7, 0.3, 2, 20}, {0.1, 0.3, 3, 30}}, false));
     parts.push_back(part({{-5, -5, 0, 0}, {105, 105, 1, 1}}, false));
+    return parts;
+}
+
+class NewVertices : public testing::TestWithParam<int> {};
+
+TEST_P(NewVertices, TakeWhatAScanOfEverySegmentGives) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<model::Part> parts = layout(GetParam(), random);
+    std::vector<std::vector<Vertex>> lines;
+    double scale = 0;
     for (const auto& p : parts) {
         auto line = p.points;
         if (p.ring) line.push_back(line.front());
@@ -103,6 +142,13 @@ TEST(VertexAttributes, NewVerticesTakeWhatAScanOfEverySegmentGives) {
         expect_same(got, scanned(lines, scale, queries[k]), k);
     }
 }
+
+std::string layout_name(const testing::TestParamInfo<int>& info) {
+    const char* names[] = {"CrossingWalks", "InTwoTowns", "FanningFromAHub", "RowByRow"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, NewVertices, testing::Values(0, 1, 2, 3), layout_name);
 
 TEST(VertexAttributes, APositionPassedTwiceIsMatchedInOrderAlongThePart) {
     // (2, 2) is passed twice, with other values each time; a second part and a second input
