@@ -19,6 +19,13 @@ bool worth_keeping(const std::vector<Vertex>& points) {
     return room <= kAlwaysKept || (room <= kLargestKept && room / 2 <= points.size());
 }
 
+// Besides that one storage, the storage of small parts (a polygon of many small rings) is kept, one
+// for each part, up to this many vertices' room in all (16 MiB): the next geometry of as many parts
+// then fills them instead of asking the heap for each part's storage and handing it all back at
+// the end, where the allocator may return it to the system and fault it in again on every call.
+constexpr std::size_t kSmallRoom = 64;
+constexpr std::size_t kSmallKept = std::size_t{1} << 19;
+
 // A plain value, constant-initialised and alive to the thread's very end, so that reaching it costs
 // one thread-local lookup and no initialisation check (the library is loaded at run time, where
 // each lookup is a call). The storage is made when a part first leaves some, and freed by the
@@ -26,6 +33,8 @@ bool worth_keeping(const std::vector<Vertex>& points) {
 // finds `ended` and keeps nothing.
 struct Spare {
     std::vector<Vertex>* storage = nullptr;
+    std::vector<std::vector<Vertex>>* small = nullptr;
+    std::size_t small_room = 0;  // of the storages in `small`, in vertices
     bool ended = false;
 };
 
@@ -34,29 +43,59 @@ thread_local Spare spare;
 struct Drain {
     ~Drain() {
         delete std::exchange(spare.storage, nullptr);
+        delete std::exchange(spare.small, nullptr);
         spare.ended = true;
     }
 };
 
+// Makes the spare lists on first use, armed to be freed at the thread's end; false where memory
+// for them cannot be had.
+bool spare_made(Spare& s) {
+    if (s.storage != nullptr) [[likely]]
+        return true;
+    s.storage = new (std::nothrow) std::vector<Vertex>;
+    s.small = new (std::nothrow) std::vector<std::vector<Vertex>>;
+    if (s.storage == nullptr || s.small == nullptr) {
+        delete std::exchange(s.storage, nullptr);
+        delete std::exchange(s.small, nullptr);
+        return false;
+    }
+    static thread_local Drain drain;
+    return true;
+}
+
 }  // namespace
 
 std::vector<Vertex> reused_vertex_storage() {
-    std::vector<Vertex>* kept = spare.storage;
-    if (kept == nullptr) return {};
-    std::vector<Vertex> storage = std::exchange(*kept, {});
+    Spare& s = spare;
+    if (s.storage == nullptr) return {};
+    std::vector<Vertex> storage;
+    if (s.storage->capacity() > 0) {
+        storage = std::exchange(*s.storage, {});
+    } else if (!s.small->empty()) {
+        storage = std::move(s.small->back());
+        s.small->pop_back();
+        s.small_room -= storage.capacity();
+    }
     storage.clear();
     return storage;
 }
 
 void keep_vertex_storage(std::vector<Vertex>&& points) noexcept {
     Spare& s = spare;
-    if (s.ended || !worth_keeping(points)) return;
-    if (s.storage == nullptr) [[unlikely]] {
-        s.storage = new (std::nothrow) std::vector<Vertex>;
-        if (s.storage == nullptr) return;
-        static thread_local Drain drain;
+    if (s.ended || !worth_keeping(points) || !spare_made(s)) return;
+    const std::size_t room = points.capacity();
+    if (room > s.storage->capacity() && room > kSmallRoom) {
+        *s.storage = std::move(points);
+        return;
     }
-    if (points.capacity() > s.storage->capacity()) *s.storage = std::move(points);
+    if (room == 0 || room > kSmallRoom || s.small_room + room > kSmallKept) return;
+    try {
+        s.small->push_back(std::move(points));
+        s.small_room += room;
+    } catch (const std::bad_alloc&) {
+        // Not kept: the storage goes back to the heap with the part.
+    }
 }
 
 }  // namespace model

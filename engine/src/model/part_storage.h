@@ -4,11 +4,13 @@
 // vertices as the one before it (or the geometry made from it) and grows no more.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
 #include "model/part.h"
+#include "model/pool.h"
 
 namespace model {
 
@@ -20,11 +22,26 @@ void keep_vertex_storage(std::vector<Vertex>&& points) noexcept;
 template <typename T>
 struct PartAllocator {
     using value_type = T;
+    static constexpr bool kPooled = sizeof(T) <= kPoolStep * kPoolSizes && alignof(T) <= alignof(std::max_align_t);
     PartAllocator() = default;
     template <typename U>
     PartAllocator(const PartAllocator<U>&) {}
-    T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
-    void deallocate(T* p, std::size_t n) noexcept { std::allocator<T>().deallocate(p, n); }
+    // One part's data (with its sharing count) at a time: from the thread's pool of blocks of its
+    // size, which keeps as many as a polygon of many rings makes, so that the next one as large
+    // takes them all from the list instead of the heap.
+    using Pool = BlockPool<sizeof(T), 1u << 16>;
+    T* allocate(std::size_t n) {
+        if constexpr (kPooled) {
+            if (n == 1) return static_cast<T*>(Pool::take());
+        }
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if constexpr (kPooled) {
+            if (n == 1) return Pool::give(p);
+        }
+        std::allocator<T>().deallocate(p, n);
+    }
     template <typename U>
     void destroy(U* p) noexcept {
         if constexpr (std::is_same_v<U, Part>) keep_vertex_storage(std::move(p->points));

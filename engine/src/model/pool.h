@@ -1,6 +1,7 @@
 // Storage for engine objects that callers make and destroy by the million, one per vertex read
-// back: the blocks of destroyed objects are kept on a list per thread and handed out again, so
-// that making one costs no heap allocation once the thread has made a few. A block freed on
+// back, and for the data of each part of a geometry: the blocks of destroyed objects are kept on a
+// list per thread and handed out again, so that making one costs no heap allocation once the
+// thread has made a few. A block freed on
 // another thread than the one that made it simply joins that thread's list.
 #pragma once
 
@@ -16,7 +17,8 @@ namespace model {
 // Arms the drain of the thread's pools at its end (model/pool.cpp).
 void arm_pool_drain();
 
-template <std::size_t Size>
+// A thread keeps up to `Kept` blocks of a size; blocks given beyond that go back to the heap.
+template <std::size_t Size, uint32_t Kept = 1024>
 class BlockPool {
 public:
     static void* take() {
@@ -33,7 +35,7 @@ public:
         ThreadState& t = thread_state;
         PoolList& list = t.pools[kSlot];
         // A thread keeps a bounded number, and none once its lists have been drained at its end.
-        if (kBypass || list.kept >= kKept || t.pools_ended) {
+        if (kBypass || list.kept >= Kept || t.pools_ended) {
             ::operator delete(p);
             return;
         }
@@ -48,7 +50,6 @@ private:
     static constexpr std::size_t kSlot = (Size - 1) / kPoolStep;
     static_assert(kSlot < kPoolSizes, "a pooled class larger than the pools' largest size");
     static constexpr std::size_t kBlock = (kSlot + 1) * kPoolStep;
-    static constexpr uint32_t kKept = 1024;
 #ifdef __SANITIZE_ADDRESS__
     // Under the address sanitizer every object gets its own allocation, so a use after destroy is caught.
     static constexpr bool kBypass = true;

@@ -6,14 +6,15 @@
 #include "model/engine_error.h"
 #include "model/multipart.h"
 #include "model/multipoint.h"
+#include "model/part_storage.h"
 #include "model/point.h"
 
 namespace ops {
 
-std::vector<model::Vertex> sequence_vertices(const GEOSCoordSequence* seq, const char* what) {
+std::vector<model::Vertex> sequence_vertices(const GEOSCoordSequence* seq, const char* what, std::vector<model::Vertex> out) {
     unsigned size = 0;
     if (seq == nullptr || GEOSCoordSeq_getSize_r(geos(), seq, &size) == 0) geos_failed(what);
-    std::vector<model::Vertex> out(size);
+    out.resize(size);
     if (size > 0 && GEOSCoordSeq_copyToBuffer_r(geos(), seq, &out.front().x, 1, 1) == 0) geos_failed(what);
     return out;
 }
@@ -75,7 +76,8 @@ private:
     bool wanted(int dimension) const { return dimension_of(shape_.kind) == dimension; }
 
     std::vector<Vertex> vertices(const GEOSCoordSequence* seq, bool ring) const {
-        std::vector<Vertex> out = sequence_vertices(seq, "reading a result");
+        // A result's parts fill the storage parts of this thread left, as converted parts do.
+        std::vector<Vertex> out = sequence_vertices(seq, "reading a result", model::reused_vertex_storage());
         if (!shape_.dims.has_z)
             for (auto& v : out) v.z = model::kNaN;
         if (shape_.dims.has_z || shape_.dims.has_m) attributes_.restore(out, ring);

@@ -1,10 +1,13 @@
 // Where the vertices of a converted geometry live: a builder hands its parts to the geometry without
-// copying them, and the storage of a geometry that ends serves the thread's next part, so
-// converting one large geometry after another reuses memory instead of mapping it afresh.
+// copying them, and the storage of a geometry that ends serves the thread's next parts, so
+// converting one large geometry (or one of many parts) after another reuses memory instead of
+// mapping it afresh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "model/geometry_builder.h"
 #include "model/multipart.h"
@@ -48,7 +51,21 @@ TEST(PartStorage, ALargeGeometrysStorageServesTheNextPartWhileItIsUsed) {
     // A small part in large storage leaves most of it unused: it goes when the part ends.
     for (int i = 0; i < 10; ++i) model::add_point(*next, {1.0 * i, 0.0}, {});
     next.reset();
-    EXPECT_EQ(model::reused_vertex_storage().capacity(), 0u);
+    EXPECT_LT(model::reused_vertex_storage().capacity(), kLarge);
+}
+
+TEST(PartStorage, TheStorageOfManySmallPartsServesAsManyNextParts) {
+    constexpr size_t kParts = 5'000;
+    {
+        std::vector<model::Part> parts(kParts);
+        for (auto& part : parts) part.points.assign(6, model::Vertex{1, 2});
+        model::Multipart polygon(GeometryKind::Polygon, std::move(parts), {});
+    }
+    // Each next part starts with room for the vertices of one of those: filled, it asks the heap
+    // for nothing.
+    std::vector<std::shared_ptr<model::Part>> next;
+    for (size_t i = 0; i < kParts; ++i) next.push_back(model::new_part_data());
+    EXPECT_TRUE(std::ranges::all_of(next, [](const auto& p) { return p->points.capacity() >= 6; }));
 }
 
 }  // namespace
