@@ -1,8 +1,8 @@
 // Storage for engine objects that callers make and destroy by the million, one per vertex read
 // back, and for the data of each part of a geometry: the blocks of destroyed objects are kept on a
 // list per thread and handed out again, so that making one costs no heap allocation once the
-// thread has made a few. A block freed on
-// another thread than the one that made it simply joins that thread's list.
+// thread has made a few. A block freed on another thread than the one that made it simply joins
+// that thread's list.
 #pragma once
 
 #include <cstddef>

@@ -98,7 +98,6 @@ private:
     // division per coordinate.)
     size_t column(double x) const { return cell_of(x, extent_.xmin, per_width_, columns_); }
     size_t row(double y) const { return cell_of(y, extent_.ymin, per_height_, rows_); }
-    // (Truncated, which floors what is not negative: std::floor is a call on the baseline target.)
     static size_t cell_of(double v, double low, double per_size, size_t count) {
         return clamped_cell((v - low) * per_size, count);
     }
