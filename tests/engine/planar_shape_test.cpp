@@ -209,21 +209,39 @@ TEST(PlanarShape, BufferCollectionPairsDistancesWithGeometries) {
     EXPECT_TRUE(items_of(KX_GeometryEngine_bufferCollection(none.get(), no_distances.get(), 0, ok())).empty());
 }
 
+// Each part of the engine's densified geometry against GEOS's densify of the same paths, vertex
+// by vertex (z too where GEOS carries it; m it does not). Rings are given as closed paths, as
+// GEOS would repair a polygon before densifying it, and compared without their closing vertex.
+void expect_densified_as_geos(KX_GeometryHandle dense, const char* wkt, double spacing, bool rings) {
+    Reference geos;
+    auto expected = geos.lines(geos.keep(GEOSDensify_r(geos.context(), geos.read(wkt), spacing)));
+    if (rings)
+        for (auto& ring : expected) ring.pop_back();
+    ASSERT_EQ(part_count(dense), expected.size()) << wkt;
+    for (size_t k = 0; k < expected.size(); ++k) {
+        const auto points = part_points(dense, k);
+        ASSERT_EQ(points.size(), expected[k].size()) << wkt << " part " << k;
+        for (size_t i = 0; i < points.size(); ++i) {
+            EXPECT_DOUBLE_EQ(points[i].x, expected[k][i].x) << wkt << " part " << k << " vertex " << i;
+            EXPECT_DOUBLE_EQ(points[i].y, expected[k][i].y) << wkt << " part " << k << " vertex " << i;
+            if (!std::isnan(expected[k][i].z)) {
+                EXPECT_DOUBLE_EQ(points[i].z, expected[k][i].z) << wkt << " part " << k << " vertex " << i;
+            }
+        }
+    }
+}
+
 TEST(PlanarShape, DensifyShortensEverySegmentAndInterpolatesZAndM) {
     Geometry line = from_json(R"({"hasZ":true,"hasM":true,"paths":[[[0,0,0,0],[10,0,10,100]]]})");
     Geometry d(KX_GeometryEngine_densify(line.get(), 3.0, ok()));
-    const auto points = part_points(d.get(), 0);
-    ASSERT_EQ(points.size(), 5u);
-    for (const auto& p : points) {
-        EXPECT_NEAR(p.z, p.x, 1e-9);
-        EXPECT_NEAR(p.m, p.x * 10, 1e-9);
-    }
+    expect_densified_as_geos(d.get(), "LINESTRING Z (0 0 0,10 0 10)", 3.0, false);
+    for (const auto& p : part_points(d.get(), 0)) EXPECT_NEAR(p.m, p.x * 10, 1e-9);
     // A repeated vertex (GEOS drops the copy) and a closing segment, whose m runs from the last
     // vertex's back to the first's.
     Geometry ring = from_json(R"({"hasM":true,"rings":[[[0,0,0],[0,4,4],[0,4,4],[4,4,8],[4,0,12]]]})");
     Geometry dense_ring(KX_GeometryEngine_densify(ring.get(), 1.0, ok()));
+    expect_densified_as_geos(dense_ring.get(), "LINESTRING (0 0,0 4,0 4,4 4,4 0,0 0)", 1.0, true);
     const auto ring_points = part_points(dense_ring.get(), 0);
-    ASSERT_EQ(ring_points.size(), 16u);
     for (size_t i = 0; i < ring_points.size(); ++i) {
         const auto& p = ring_points[i];
         const double expected = p.x == 0 ? p.y : p.y == 4 ? 4 + p.x : p.x == 4 ? 12 - p.y : 3 * p.x;
@@ -237,7 +255,7 @@ TEST(PlanarShape, DensifyShortensEverySegmentAndInterpolatesZAndM) {
     Geometry env(KX_Envelope_createWithXY(0, 1, 0, 1, ok()));
     Geometry dense(KX_GeometryEngine_densify(env.get(), 0.25, ok()));
     EXPECT_EQ(kind_of(dense.get()), 4);
-    EXPECT_EQ(part_points(dense.get(), 0).size(), 16u);
+    expect_densified_as_geos(dense.get(), "LINESTRING (0 0,0 1,1 1,1 0,0 0)", 0.25, true);
 }
 
 TEST(PlanarShape, DensifyOnlyAddsVertices) {
@@ -245,14 +263,7 @@ TEST(PlanarShape, DensifyOnlyAddsVertices) {
     const char* bow_tie = R"({"rings":[[[0,0],[0,4],[4,0],[4,4]],[[10,10],[20,10],[20,20],[10,20]]]})";
     Geometry g = from_json(bow_tie);
     Geometry d(KX_GeometryEngine_densify(g.get(), 1.0, ok()));
-    EXPECT_EQ(part_count(d.get()), 2u);
-    const auto first = part_points(d.get(), 0), second = part_points(d.get(), 1);
-    EXPECT_EQ(first.size(), 4u + 3 + 5 + 3 + 5);
-    EXPECT_EQ(second.size(), 40u);
-    EXPECT_EQ(first[4].x, 0.0);  // (0, 4) after the three vertices added on its way up
-    EXPECT_EQ(first[4].y, 4.0);
-    EXPECT_EQ(second[1].x, 11.0);
-    EXPECT_EQ(second[1].y, 10.0);
+    expect_densified_as_geos(d.get(), "MULTILINESTRING ((0 0,0 4,4 0,4 4,0 0),(10 10,20 10,20 20,10 20,10 10))", 1.0, true);
 }
 
 TEST(PlanarShape, DensifyTurnsCurvesIntoVerticesOnTheCurveWithMAlong) {

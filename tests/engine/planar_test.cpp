@@ -30,6 +30,38 @@ double Reference::length(const GEOSGeometry* g) {
     return l;
 }
 
+std::vector<std::vector<Vertex>> Reference::lines(const GEOSGeometry* g) {
+    std::vector<std::vector<Vertex>> out;
+    const auto add = [&](const GEOSGeometry* line, bool ring) {
+        const GEOSCoordSequence* sequence = GEOSGeom_getCoordSeq_r(handle_, line);
+        unsigned int size = 0;
+        GEOSCoordSeq_getSize_r(handle_, sequence, &size);
+        std::vector<Vertex>& vertices = out.emplace_back();
+        for (unsigned int i = 0; i + (ring ? 1 : 0) < size; ++i) {
+            Vertex& v = vertices.emplace_back();
+            GEOSCoordSeq_getXYZ_r(handle_, sequence, i, &v.x, &v.y, &v.z);
+        }
+    };
+    for (int i = 0, n = GEOSGetNumGeometries_r(handle_, g); i < n; ++i) {
+        const GEOSGeometry* part = GEOSGetGeometryN_r(handle_, g, i);
+        if (GEOSGeomTypeId_r(handle_, part) != GEOS_POLYGON) {
+            add(part, GEOSGeomTypeId_r(handle_, part) == GEOS_LINEARRING);
+            continue;
+        }
+        add(GEOSGetExteriorRing_r(handle_, part), true);
+        for (int k = 0, holes = GEOSGetNumInteriorRings_r(handle_, part); k < holes; ++k)
+            add(GEOSGetInteriorRingN_r(handle_, part, k), true);
+    }
+    return out;
+}
+
+Vertex Reference::xy(const GEOSGeometry* point) {
+    Vertex v;
+    EXPECT_EQ(GEOSGeomGetX_r(handle_, point, &v.x), 1);
+    EXPECT_EQ(GEOSGeomGetY_r(handle_, point, &v.y), 1);
+    return v;
+}
+
 int32_t kind_of(KX_GeometryHandle g) { return KX_Geometry_getObjectType(g, ok()); }
 
 std::vector<Geometry> items_of(KX_ArrayHandle array) {

@@ -34,6 +34,11 @@ public:
     double area(const GEOSGeometry* g);
     double length(const GEOSGeometry* g);
     const GEOSGeometry* keep(GEOSGeometry* g);
+    // The vertices of each path and ring (exterior, then holes) of g in GEOS's order, z where
+    // GEOS holds one, rings without their closing vertex as the engine's parts are read.
+    std::vector<std::vector<Vertex>> lines(const GEOSGeometry* g);
+    // The coordinates of a point.
+    Vertex xy(const GEOSGeometry* point);
 
 private:
     GEOSContextHandle_t handle_;

@@ -1,7 +1,12 @@
 """Random dictionaries, lists, numbers and hostile objects through the dictionary readers, the
 part views and the texts, for a budget of seconds (the first argument). Run in a subprocess by
 test_fuzz_readers.py: any exception that is no Exception (PanicException), a fault or a hang is a
-finding; every Exception is an answer."""
+finding; every Exception is an answer.
+
+The cases run in rounds, each drawn from its own seed: the seed (the second argument) and the
+round, printed before each round is run, replay it (`fuzz_readers.py SECONDS SEED ROUND` starts
+at that round), hash seed fixed as the test fixes it. Only the interleaving with the second
+thread is left to the scheduler."""
 import fractions
 import decimal
 import gc
@@ -10,7 +15,7 @@ import sys
 import threading
 import time
 
-from hypothesis import HealthCheck, given, settings, strategies as st
+from hypothesis import HealthCheck, given, seed, settings, strategies as st
 
 import vornix_geometry as vg
 
@@ -192,7 +197,7 @@ def view_actions(geometry, value, index, rnd):
     return acts
 
 
-@settings(max_examples=200, deadline=None, database=None, suppress_health_check=list(HealthCheck))
+@settings(max_examples=200, deadline=None, database=None, print_blob=True, suppress_health_check=list(HealthCheck))
 @given(values, st.integers(-4, 4), st.integers(0, 2 ** 32))
 def one_case(value, index, seed):
     rnd = random.Random(seed)
@@ -219,8 +224,8 @@ def one_case(value, index, seed):
 SHARED = []
 
 
-def stir(end, failures):
-    rnd = random.Random(1)
+def stir(end, failures, base_seed):
+    rnd = random.Random(base_seed)
     plain = [[1.0, 2.0], [3.0, 4.0, 5.0], {"c": [[1.0, 1.0], [0.5, 0.2]]}, [], 7, None]
     try:
         while time.monotonic() < end:
@@ -237,15 +242,20 @@ def stir(end, failures):
         raise
 
 
-def main(seconds):
+def main(seconds, base_seed, first_round):
     end = time.monotonic() + seconds
     failures = []
-    stirrer = threading.Thread(target=stir, args=(end, failures))
+    stirrer = threading.Thread(target=stir, args=(end, failures, base_seed))
     stirrer.start()
     try:
+        round_ = first_round
         while time.monotonic() < end and not failures:
-            one_case()
-    except BaseException as error:  # a finding: hypothesis has printed the smallest example
+            # (On stderr, unbuffered: a fault ends the process before stdout is flushed.)
+            print(f"round {round_} of seed {base_seed}: replay with {sys.argv[0]} {seconds} {base_seed} {round_}",
+                  file=sys.stderr, flush=True)
+            seed(base_seed * 1_000_003 + round_)(one_case)()
+            round_ += 1
+    except BaseException as error:  # a finding: hypothesis has printed the smallest example and its blob
         failures.append(error)
         raise
     finally:
@@ -256,4 +266,5 @@ def main(seconds):
 
 if __name__ == "__main__":
     sys.setswitchinterval(1e-5)
-    sys.exit(main(float(sys.argv[1])))
+    sys.exit(main(float(sys.argv[1]), int(sys.argv[2]) if len(sys.argv) > 2 else 0,
+                  int(sys.argv[3]) if len(sys.argv) > 3 else 0))

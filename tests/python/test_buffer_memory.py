@@ -11,18 +11,24 @@ from test_extreme_numbers import SANITIZED, run
 def test_buffering_a_self_crossing_star_ends_with_an_answer_or_an_error_within_a_memory_limit(headroom_mb):
     # Every edge of a 20,000-vertex star crosses some forty others: the repair before buffering
     # and the buffer itself node them all. With little memory left the call is an ordinary engine
-    # error, with enough an answer; either way the interpreter goes on.
+    # error, with enough an answer, shapely's (worked out before the limit is set); either way the
+    # interpreter goes on.
     out = run(f'''
         import math, resource
+        from shapely.geometry import Polygon
         n, k = 20000, 21
         points = [[100 * math.cos(2 * math.pi * i * k / n), 100 * math.sin(2 * math.pi * i * k / n)] for i in range(n)]
         star = vg.Polygon({{"rings": [points + [points[0]]]}})
+        expected = Polygon(points).buffer(0.5, resolution=18).area
         used = int(open("/proc/self/statm").read().split()[0]) * resource.getpagesize()
         resource.setrlimit(resource.RLIMIT_AS, (used + ({headroom_mb} << 20), 3 << 30))
-        result = outcome(lambda: round(star.buffer(0.5).area))
-        print(result if isinstance(result, int) else result.split(":")[0])
+        result = outcome(lambda: star.buffer(0.5).area)
+        if isinstance(result, float):
+            print("as shapely" if abs(result - expected) <= 1e-9 * expected else f"{{result!r}}, shapely {{expected!r}}")
+        else:
+            print(result.split(":")[0])
         print(len(str(star)) > 0)
     ''')
-    assert out.splitlines() in (["31731", "True"], ["Exception", "True"])
+    assert out.splitlines() in (["as shapely", "True"], ["Exception", "True"])
     if headroom_mb >= 2000:
-        assert out.splitlines()[0] == "31731"
+        assert out.splitlines()[0] == "as shapely"

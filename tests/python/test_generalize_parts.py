@@ -51,14 +51,17 @@ def test_collapsed_parts_are_kept_unless_removal_is_asked(name):
 
 
 def test_generalize_counts_the_chords_of_its_curves_before_making_them():
-    # 150,000 full circles make some 10.6 million chord vertices: refused at once, in bounded memory.
+    # 150,000 full circles make some 10.6 million chord vertices (about half a gigabyte as the
+    # engine holds them): refused before any is made, the process's peak memory grows by little
+    # more than reading the curves takes (some 25 MB).
     out = run('''
-        import time
+        import resource
+        peak = lambda: resource.getrusage(resource.RUSAGE_SELF).ru_maxrss  # KiB
         circles = [[0, 0]] + [{"a": [[0, 0], [1, 0], 0, 0]}] * 150000
         p = vg.Polyline({"curvePaths": [circles]})
-        start = time.monotonic()
+        before = peak()
         print(outcome(lambda: p.generalize(0.1)))
-        print(time.monotonic() - start < 5, len(str(p)) > 0)
+        print(peak() - before < 128 << 10, len(str(p)) > 0)
     ''')
     assert out.splitlines() == ["Exception: Corvane library error: 'Too many vertices: The curves of the geometry make too many chords to generalize'", "True True"]
 

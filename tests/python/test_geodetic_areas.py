@@ -170,5 +170,7 @@ def test_regions_past_half_the_ellipsoid_keep_their_size():
     assert buffer.calculate_area(CURVES.Geodesic) == pytest.approx(cap, rel=1e-3)
     # The box -170..170 x -75..80 read the short way (20 degrees across the antimeridian).
     box = [[-170, -75], [-170, 80], [170, 80], [170, -75], [-170, -75]]
+    short_way = rhumb_region(box)
+    assert short_way < WHOLE / 10
     for ring in (box, box[::-1]):
-        assert area([ring], 4326, CURVES.Loxodrome) == pytest.approx(27632935424515.3, rel=1e-12)
+        assert area([ring], 4326, CURVES.Loxodrome) == pytest.approx(short_way, rel=1e-12)

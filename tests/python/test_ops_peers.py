@@ -9,8 +9,10 @@ import subprocess
 
 import pyproj
 import pytest
+import shapely.affinity
+import shapely.wkb
 import shapely.wkt as shapely_wkt
-from shapely.geometry import LineString, Polygon
+from shapely.geometry import LineString, MultiLineString, Point, Polygon
 
 import vornix_geometry as vg
 
@@ -100,6 +102,67 @@ def test_buffer_and_hull_agree_with_shapely(name, distance):
     assert g.buffer(distance).area == pytest.approx(s.buffer(distance, resolution=18).area, rel=1e-4)
     hull, expected = g.convex_hull(), s.convex_hull
     assert our_measure(hull) == pytest.approx(measure(expected), rel=1e-12)
+
+
+# Shapes moved by shapely's affine translation, read back through WKB (every digit kept): many
+# digits, z carried, and an envelope as the box it bounds.
+MOVED = {**WKT, "many_digits_z": "LINESTRING Z (612345.6789012 4812345.678901 7.25, 612399.0000001 4812300.123456789 -3.5)"}
+
+
+@pytest.mark.parametrize("name", MOVED)
+@pytest.mark.parametrize("dx,dy", [(10, -5), (0.1, 1e-7), (-123456.789012, 98765.4321)])
+def test_move_agrees_with_shapely(name, dx, dy):
+    s = shapely_wkt.loads(MOVED[name])
+    moved = ours(MOVED[name]).move_relative(dx, dy)
+    expected = vg.Geometry(json.loads(json.dumps(vg.utils.wkb_to_veltjson_dict(
+        shapely.wkb.dumps(shapely.affinity.translate(s, dx, dy))))))
+    assert moved.JSON == expected.JSON
+    sides = ["xmin", "ymin", "xmax", "ymax"]
+    box = vg.Envelope(dict(zip(sides, s.bounds))).move_relative(dx, dy)
+    assert [getattr(box, side) for side in sides] == list(shapely.affinity.translate(s, dx, dy).bounds)
+
+
+# A traverse with many digits in two paths, the second not starting where the first ends.
+TRAVERSE = [[(612345.6789012, 4812345.678901), (612399.0000001, 4812300.123456789), (612401.25, 4812410.5)],
+            [(612300.125, 4812402.75), (612250.5, 4812350.0625)]]
+
+
+def traverse():
+    return vg.Polyline({"paths": [[list(v) for v in path] for path in TRAVERSE]}), MultiLineString(TRAVERSE)
+
+
+def test_positions_along_a_path_agree_with_shapely():
+    g, s = traverse()
+    for distance in [0.0, 1e-3, 37.5, s.length / 2, s.length - 1e-6, s.length]:
+        p, expected = g.with_point_along(distance), s.interpolate(distance)
+        assert (p.x, p.y) == pytest.approx((expected.x, expected.y), abs=1e-8), distance
+    # A point half a metre off each segment, between the traverse's ends.
+    for path in TRAVERSE:
+        for (ax, ay), (bx, by) in zip(path, path[1:]):
+            length = math.hypot(bx - ax, by - ay)
+            x, y = ax + (bx - ax) * 0.3 - (by - ay) / length * 0.5, ay + (by - ay) * 0.3 + (bx - ax) / length * 0.5
+            assert g.fraction_along(vg.Point({"x": x, "y": y}), -1) == pytest.approx(
+                s.project(Point(x, y), normalized=True), rel=1e-12)
+
+
+def along_segments(path, step):
+    """Each segment of the path in equal pieces no longer than step, by shapely's interpolation."""
+    vertices = []
+    for a, b in zip(path, path[1:]):
+        segment = LineString([a, b])
+        pieces = math.ceil(segment.length / step)
+        vertices += [segment.interpolate(k / pieces, normalized=True).coords[0] for k in range(pieces)]
+    return vertices + [path[-1]]
+
+
+@pytest.mark.parametrize("step", [7.5, 40.0, 1000.0])
+def test_densify_agrees_with_shapely(step):
+    g, _ = traverse()
+    dense = json.loads(g.densify(step).JSON)["paths"]
+    expected = [along_segments(path, step) for path in TRAVERSE]
+    assert [len(path) for path in dense] == [len(path) for path in expected]
+    for path, peer in zip(dense, expected):
+        assert path == [pytest.approx(list(v), abs=1e-8) for v in peer]
 
 
 @pytest.mark.parametrize("name", EMPTIES)

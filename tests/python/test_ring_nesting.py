@@ -48,8 +48,25 @@ def check_against_peer(g, peer):
     assert region.contains(Point(g.label_point().x, g.label_point().y))
 
 
-# name: rings as (x0, y0, size, clockwise) squares written in the model's winding, and the
-# multipolygon they mean as (shell index, hole indexes) pairs.
+def drawn(ring):
+    """A ring from (x0, y0, size, clockwise), a square, or from (vertices, clockwise), closed."""
+    if len(ring) == 4:
+        return square(*ring)
+    vertices, clockwise = ring
+    closed = [list(v) for v in vertices] + [list(vertices[0])]
+    return closed if is_clockwise([tuple(v) for v in closed]) == clockwise else closed[::-1]
+
+
+# Shells whose boxes hold much they do not: a counter-clockwise ring in a notch, beyond a slope
+# or between the points of a star lies in the shell's box but not in the shell, and is an
+# exterior of its own (or a hole of a larger ring that does hold it).
+L_SHAPE = [(0, 0), (0, 10), (4, 10), (4, 4), (10, 4), (10, 0)]
+TRIANGLE = [(0, 0), (0, 10), (10, 0)]
+NOTCHED = [(0, 0), (0, 10), (10, 10), (10, 7), (3, 7), (3, 3), (10, 3), (10, 0)]
+STAR = [(0, 10), (-2, 3), (-9, 3), (-4, -1), (-6, -8), (0, -4), (6, -8), (4, -1), (9, 3), (2, 3)]
+
+# name: rings as (x0, y0, size, clockwise) squares or (vertices, clockwise) written in the model's
+# winding, and the multipolygon they mean as (shell index, hole indexes) pairs.
 MODEL_WOUND = {
     "holed": ([(0, 0, 10, True), (3, 3, 4, False)], [(0, [1])]),
     "two_exteriors": ([(0, 0, 10, True), (20, 20, 10, True)], [(0, []), (1, [])]),
@@ -64,13 +81,26 @@ MODEL_WOUND = {
     "touching_along_an_edge": ([(0, 0, 10, True), (10, 2, 5, True)], [(0, []), (1, [])]),
     "equal_parts": ([(0, 0, 10, True), (0, 0, 10, True)], [(0, []), (1, [])]),
     "two_holes": ([(0, 0, 10, True), (1, 1, 2, False), (6, 6, 3, False)], [(0, [1, 2])]),
+    "part_in_the_notch_of_an_l": ([(L_SHAPE, True), (6, 6, 2, False)], [(0, []), (1, [])]),
+    "l_with_a_hole_in_its_arm_and_a_part_in_its_notch": ([(L_SHAPE, True), (1, 1, 2, False), (6, 6, 2, False)],
+                                                         [(0, [1]), (2, [])]),
+    "triangle_with_a_hole_and_a_part_beyond_its_slope": ([(TRIANGLE, True), (6, 6, 2, False), (1, 1, 2, False)],
+                                                         [(0, [2]), (1, [])]),
+    "part_in_a_notch": ([(NOTCHED, True), (5, 4, 2, False)], [(0, []), (1, [])]),
+    "star_with_parts_between_its_points_and_a_hole": (
+        [(STAR, True), (-4.5, 5, 1, False), (-1, -1, 2, False), (-8, -6, 2, False), (-0.5, -7, 1, False)],
+        [(0, [2]), (1, []), (3, []), (4, [])]),
+    # The smallest clockwise ring whose box holds the square is the L, which does not hold it:
+    # the square is a hole of the frame around both.
+    "hole_of_a_frame_in_the_notch_of_an_l_inside_it": ([(-10, -10, 30, True), (L_SHAPE, True), (6, 6, 2, False)],
+                                                       [(0, [2]), (1, [])]),
 }
 
 
 @pytest.mark.parametrize("name", MODEL_WOUND)
 def test_model_winding_reads_each_ring_by_its_winding(name):
-    squares, meaning = MODEL_WOUND[name]
-    rings = [square(*s) for s in squares]
+    written, meaning = MODEL_WOUND[name]
+    rings = [drawn(r) for r in written]
     peer = peer_multipolygon([(rings[shell], [rings[h] for h in holes]) for shell, holes in meaning])
     check_against_peer(module_polygon(rings), peer)
 

@@ -5,6 +5,8 @@ import math
 import struct
 
 import pytest
+import shapely.geometry
+import shapely.wkb
 
 import vornix_geometry as vg
 from vornix_geometry.utils import (wkb_to_geojson_dict, wkb_to_veltjson_dict, wkt_to_geojson_dict,
@@ -23,16 +25,56 @@ def test_wkt_gives_both_dictionaries(kind, dims):
     assert ordered(wkt_to_veltjson_dict(wkt(kind, coords, dims))) == ordered(veltjson(kind, coords, dims))
 
 
+def as_written(coords):
+    """Coordinates as the readers write them: each vertex a tuple of floats, sequences lists."""
+    if coords and isinstance(coords[0], (int, float)):
+        return tuple(float(x) for x in coords)
+    return [as_written(c) for c in coords]
+
+
+def with_m_of(peer, written):
+    """The peer's vertices, each followed by the m of the same vertex as written."""
+    if peer and isinstance(peer[0], float):
+        return peer + (written[-1],)
+    assert len(peer) == len(written)
+    return [with_m_of(p, w) for p, w in zip(peer, written)]
+
+
+def shapely_wkb(kind, coords, order, srid):
+    """The bytes shapely writes for the geometry (its writer's EWKB: no M, and Z by a flag)."""
+    options = {"big_endian": order == ">"}
+    if srid is not None:
+        options.update(srid=srid, include_srid=True)
+    return shapely.wkb.dumps(shapely.geometry.shape({"type": kind, "coordinates": coords}), **options)
+
+
+def peer_srid(geometry):
+    """The SRID shapely read (0 for none); shapely 1.8 keeps it only in GEOS."""
+    if hasattr(shapely, "get_srid"):
+        return shapely.get_srid(geometry)
+    return shapely.geos.lgeos.GEOSGetSRID(geometry._geom)
+
+
 @pytest.mark.parametrize("dialect, srid", DIALECTS)
 @pytest.mark.parametrize("order", ORDERS)
 @pytest.mark.parametrize("dims", DIMS)
 @pytest.mark.parametrize("kind", KINDS)
 def test_wkb_gives_both_dictionaries(kind, dims, order, dialect, srid):
+    """What shapely reads in the same bytes, with the m (which it drops) as written. Where shapely
+    writes the dialect too, the bytes are its own."""
     coords = sample(kind, dims)
     data = wkb(kind, coords, dims, order, dialect, srid)
-    expected_srid = 4326 if srid is None else srid
-    assert ordered(wkb_to_geojson_dict(data)) == ordered(geojson(kind, coords, expected_srid))
-    assert ordered(wkb_to_veltjson_dict(data)) == ordered(veltjson(kind, coords, dims, expected_srid))
+    has_z, has_m = DIMS[dims]
+    if not has_m and (dialect == "ewkb" or not has_z):
+        assert data == shapely_wkb(kind, coords, order, srid)
+    peer = shapely.wkb.loads(data)
+    assert peer.has_z == has_z
+    expected = as_written(shapely.geometry.mapping(peer)["coordinates"])
+    if has_m:
+        expected = with_m_of(expected, coords)
+    expected_srid = peer_srid(peer) or 4326
+    assert ordered(wkb_to_geojson_dict(data)) == ordered(geojson(kind, expected, expected_srid))
+    assert ordered(wkb_to_veltjson_dict(data)) == ordered(veltjson(kind, expected, dims, expected_srid))
 
 
 # (EWKB without any flag in its first type word is read as ISO WKB, which has no EWKB members.)
