@@ -9,6 +9,7 @@
 #include "ops/curve_measure.h"
 #include "ops/ring_nesting.h"
 #include "ops/to_geos.h"
+#include "ops/turn_roles.h"
 #include "ops/unrolling.h"
 
 namespace ops {
@@ -101,27 +102,24 @@ PlaneRing plane_ring(const GeodeticFrame& frame, CurveType type, const std::vect
 }
 
 std::vector<bool> plane_exteriors(const GeodeticFrame& frame, std::vector<std::vector<model::Vertex>> runs) {
-    std::optional<double> middle;
     std::vector<std::vector<model::Vertex>> rings;
     std::vector<size_t> ring_of;
     for (size_t r = 0; r < runs.size(); ++r) {
         std::vector<model::Vertex>& ring = runs[r];
         std::erase_if(ring, [](const model::Vertex& v) { return !located(v); });
         if (!spans_area(ring)) continue;
-        if (frame.turn) {
-            const auto [low, high] = std::minmax_element(ring.begin(), ring.end(),
-                                                         [](const auto& a, const auto& b) { return a.x < b.x; });
-            if (!middle) middle = low->x / 2 + high->x / 2;
-            const double turns = std::round((ring[0].x - *middle) / *frame.turn);
-            if (turns != 0 && std::isfinite(turns))
-                for (auto& v : ring) v.x -= turns * *frame.turn;
-        }
         rings.push_back(std::move(ring));
         ring_of.push_back(r);
     }
-    const RingReading reading = ring_roles(rings);
+    std::vector<bool> read;
+    if (frame.turn) {
+        read = exteriors_round_a_turn(std::move(rings), *frame.turn);
+    } else {
+        const RingReading reading = ring_roles(rings, Overlaps::None);
+        for (size_t i = 0; i < rings.size(); ++i) read.push_back(reading.roles[i].exterior);
+    }
     std::vector<bool> exterior(runs.size(), false);
-    for (size_t i = 0; i < rings.size(); ++i) exterior[ring_of[i]] = reading.roles[i].exterior;
+    for (size_t i = 0; i < read.size(); ++i) exterior[ring_of[i]] = read[i];
     return exterior;
 }
 

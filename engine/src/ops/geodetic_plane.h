@@ -35,9 +35,9 @@ PlaneRing plane_ring(const GeodeticFrame& frame, CurveType type, const std::vect
                      const std::vector<LonLat>& lonlat);
 
 // For each ring (run of plane_ring, taken over), whether it is an exterior, by the ring rule of
-// ops/ring_nesting.h. In a reference with a turn of longitude, every ring is first moved by whole
-// turns next to the middle of the first ring's span, so that shell and holes share one frame
-// however their longitudes were written. Rings without three distinct located vertices are none.
+// ops/ring_nesting.h: in a reference with a turn of longitude, as the rings lie round the turn
+// (ops/turn_roles.h), however their longitudes were written, whichever ring comes first and
+// wherever each starts. Rings without three distinct located vertices are none.
 std::vector<bool> plane_exteriors(const GeodeticFrame& frame, std::vector<std::vector<model::Vertex>> runs);
 
 }  // namespace ops
