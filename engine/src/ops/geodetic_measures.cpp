@@ -17,9 +17,23 @@ namespace {
 // left of the ring as it runs, its edges through `points` (longitude and latitude). GeographicLib
 // measures it directly, so a small region keeps every digit of its own (as A less the other side
 // it would keep only those of A, 1/16 m² on the earth).
+//
+// Along a pole longitude is no place but the way round it, and an edge there runs as written; each
+// such edge of half a turn or more (less whole turns, which hold no area) is given to GeographicLib
+// in steps of at most a quarter turn, since it takes every step the shorter way, and a step of half
+// a turn either way.
 template <typename Area>
 double smaller_region(Area area, const std::vector<LonLat>& points) {
-    for (const auto& p : points) area.AddPoint(p.lat, p.lon);
+    for (size_t i = 0, n = points.size(); i < n; ++i) {
+        const LonLat& p = points[i];
+        const LonLat& next = points[i + 1 == n ? 0 : i + 1];
+        area.AddPoint(p.lat, p.lon);
+        if (std::abs(p.lat) != 90 || next.lat != p.lat) continue;
+        const double step = std::fmod(next.lon - p.lon, 360.0);
+        if (!(std::abs(step) >= 180)) continue;
+        const double pieces = std::ceil(std::abs(step) / 90);
+        for (double k = 1; k < pieces; ++k) area.AddPoint(p.lat, p.lon + step * k / pieces);
+    }
     double perimeter = 0, value = 0;
     area.Compute(false, true, perimeter, value);
     return value;

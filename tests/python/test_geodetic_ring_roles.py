@@ -1,0 +1,163 @@
+"""Which rings of a polygon are holes when it is measured on the ellipsoid: parts spread over the
+globe, rings in any order and written from any vertex, holes inside rings that span a whole turn of
+longitude (world boxes, bands between parallels, caps round a pole) and the engine's own geodesic
+buffers past both poles. Against pyproj.Geod."""
+import itertools
+import math
+import random
+
+import pytest
+
+import vornix_geometry as vg
+from test_geodetic_areas import CURVES, GEOD, WHOLE, area, geodesic_region, wrapped
+
+
+def box(x0, x1, y0, y1):
+    """Clockwise, closed."""
+    return [[x0, y0], [x0, y1], [x1, y1], [x1, y0], [x0, y0]]
+
+
+def from_vertex(ring, k):
+    """The same closed ring written from its k-th vertex."""
+    open_ring = ring[:-1]
+    k %= len(open_ring)
+    return open_ring[k:] + open_ring[:k] + [open_ring[k]]
+
+
+def expected(shells, holes):
+    return sum(geodesic_region(s) for s in shells) - sum(geodesic_region(h) for h in holes)
+
+
+# Parts far apart, holes in several of them: a hole across the antimeridian, parts more than half a
+# turn from each other (a hole whose first vertex lies more than half a turn from the first ring's
+# middle was read as a second exterior), a part near a pole.
+SPREAD_SHELLS = [box(10, 60, 0, 40), box(-170, -160, 0, 10), box(170, 200, -40, -20), box(-60, -20, 60, 80),
+                 box(100, 140, -70, -50)]
+SPREAD_HOLES = [box(30, 40, 10, 20)[::-1], box(178, 185, -35, -30)[::-1], box(190, 195, -28, -22)[::-1],
+                box(110, 130, -65, -55)[::-1]]
+SPREAD = SPREAD_SHELLS + SPREAD_HOLES
+
+# Ring orders: as listed, the far part first (the order that failed), holes first, each reversed,
+# and a few shuffles.
+_rng = random.Random(34)
+ORDERS = {"listed": list(range(len(SPREAD))), "far part first": [1, 0, 5] + [2, 3, 4, 6, 7, 8],
+          "holes first": list(range(5, 9)) + list(range(5))}
+ORDERS.update({f"{name} reversed": order[::-1] for name, order in list(ORDERS.items())})
+ORDERS.update({f"shuffle {k}": _rng.sample(range(len(SPREAD)), len(SPREAD)) for k in range(4)})
+WRITINGS = {"unrolled": lambda r: r, "wrapped": wrapped, "a turn on": lambda r: [[x + 360, y] for x, y in r],
+            "a turn back": lambda r: [[x - 360, y] for x, y in r]}
+
+
+@pytest.mark.parametrize("wkid", [4326, 3857])
+@pytest.mark.parametrize("ogc", [False, True], ids=["clockwise shells", "counter-clockwise shells"])
+@pytest.mark.parametrize("writing", WRITINGS)
+def test_parts_spread_over_the_globe_keep_their_holes_in_any_order_and_from_any_vertex(writing, ogc, wkid):
+    peer = expected(SPREAD_SHELLS, SPREAD_HOLES)
+    rings = [r[::-1] if ogc else r for r in SPREAD]
+    for (name, order), start in itertools.product(ORDERS.items(), range(4)):
+        written = [WRITINGS[writing](from_vertex(rings[i], start + i)) for i in order]
+        got = area(written, wkid, CURVES.Geodesic)
+        assert got == pytest.approx(peer, rel=1e-9), (name, start)
+
+
+def band(south, north, per_parallel, west=-180.0):
+    """A clockwise ring between two parallels over a whole turn from `west`, closed along the
+    meridian there; a parallel at a pole is written as a pole edge."""
+    lons = [west + 360 * k / per_parallel for k in range(per_parallel + 1)]
+    return [[west, south]] + [[x, north] for x in lons] + [[x, south] for x in lons[::-1]]
+
+
+def cap_outside(lat, per_parallel):
+    """The area north of the ring of geodesics through equally spaced vertices of a parallel."""
+    if abs(lat) == 90:
+        return 0.0 if lat == 90 else WHOLE
+    lons = [360 * k / per_parallel for k in range(per_parallel)]
+    signed = GEOD.polygon_area_perimeter(lons, [lat] * per_parallel)[0]  # run east: north on the left
+    return signed if signed > 0 else WHOLE + signed
+
+
+def band_area(south, north, per_parallel):
+    return cap_outside(south, per_parallel) - cap_outside(north, per_parallel)
+
+
+# Rings spanning a whole turn, with holes between their parallels (clear of the bow of the geodesics
+# of the parallels' edges): one to three, the second across the antimeridian, or across the ring's
+# own seam where that lies elsewhere.
+HOLES = [box(20, 40, 0, 20), box(170, 195, -30, -20), box(-100, -60, 30, 45)]
+WHOLE_TURN = {
+    "world box": (band(-90, 90, 1), -90, 90, 1, HOLES),
+    "world box, vertices along the poles": (band(-90, 90, 4), -90, 90, 4, HOLES),
+    "world box from the prime meridian": (band(-90, 90, 2, west=0), -90, 90, 2, [HOLES[0], box(-5, 5, 50, 60), HOLES[2]]),
+    "band between parallels": (band(-50, 60, 8), -50, 60, 8, HOLES),
+    "band of many vertices, seam at 20 E": (band(-40, 55, 36, west=20), -40, 55, 36,
+                                            [HOLES[0], box(15, 25, -10, 0), HOLES[1]]),
+    "cap round the north pole": (band(10, 90, 16), 10, 90, 16, [box(20, 40, 30, 50), box(170, 195, 30, 40)]),
+    "cap round the south pole": (band(-90, -15, 16), -90, -15, 16, [box(20, 40, -60, -30), box(175, 190, -40, -25)]),
+}
+
+
+@pytest.mark.parametrize("ogc", [False, True], ids=["clockwise shell", "counter-clockwise shell"])
+@pytest.mark.parametrize("holes", [1, 2, 3])
+@pytest.mark.parametrize("name", WHOLE_TURN)
+def test_whole_turn_rings_hold_the_holes_between_their_parallels(name, holes, ogc):
+    shell, south, north, per_parallel, candidates = WHOLE_TURN[name]
+    chosen = candidates[:holes]
+    peer = band_area(south, north, per_parallel) - sum(geodesic_region(h) for h in chosen)
+    rings = [shell] + [h[::-1] for h in chosen]
+    rings = [r[::-1] for r in rings] if ogc else rings
+    for order in (rings, rings[::-1]):
+        for writing in ("unrolled", "wrapped"):
+            written = [r if r is rings[0] else WRITINGS[writing](r) for r in order]
+            assert area(written, 4326, CURVES.Geodesic) == pytest.approx(peer, rel=1e-9), (writing, order is rings)
+
+
+@pytest.mark.parametrize("ogc", [False, True], ids=["clockwise shell", "counter-clockwise shell"])
+def test_a_band_in_web_mercator_holds_its_holes(ogc):
+    """The same in a projection whose x runs round a turn: the band and its holes projected."""
+    shell = band(-50, 60, 8)
+    holes = HOLES[:2]
+    peer = band_area(-50, 60, 8) - sum(geodesic_region(h) for h in holes)
+    rings = [shell] + [h[::-1] for h in holes]
+    rings = [r[::-1] for r in rings] if ogc else rings
+    for order in (rings, rings[::-1]):
+        assert area(order, 3857, CURVES.Geodesic) == pytest.approx(peer, rel=1e-9)
+
+
+def geodesic_circle(lon, lat, radius):
+    """pyproj's circle of the radius about the point (3,600 points): the region about the centre,
+    and its perimeter."""
+    n = 3600
+    lons, lats, _ = GEOD.fwd([lon] * n, [lat] * n, [360 * k / n for k in range(n)], [radius] * n)
+    signed, perimeter = GEOD.polygon_area_perimeter(lons, lats)  # clockwise about the centre
+    return (-signed if signed < 0 else WHOLE - signed), perimeter
+
+
+# Centres whose far side is a clean hole, lies across the antimeridian (the fold leaves notches at
+# the seam), or near a pole; radii from 5,000 km to just short of the largest buffer.
+BUFFER_CENTRES = [(-95.529, 0.536), (0.0, 0.0), (2.5, -12.0), (179.5, 45.0), (10.0, 89.0), (-30.0, -60.0)]
+RADII_KM = [5000, 8000, 10000, 11568.447, 12500, 13500, 14500]
+
+
+@pytest.mark.parametrize("centre", BUFFER_CENTRES, ids=str)
+def test_geodesic_buffers_measure_back_to_the_circle(centre):
+    """A buffer passing both poles is a whole turn with its far side as a hole, notched at the seam
+    where the far side crosses the antimeridian: it measures the circle's region, within its own
+    deviation along the perimeter, and never past the ellipsoid."""
+    lon, lat = centre
+    point = vg.Point({"x": lon, "y": lat, "spatialReference": {"wkid": 4326}})
+    deviation = 100.0
+    for radius in (r * 1000 for r in RADII_KM):
+        region, perimeter = geodesic_circle(lon, lat, radius)
+        got = point.buffer(radius, vg.LinearUnitId.Meters, deviation, CURVES.Geodesic).calculate_area(CURVES.Geodesic)
+        assert 0 <= got <= WHOLE
+        assert abs(got - region) <= deviation * perimeter, radius
+
+
+def test_buffers_in_web_mercator_measure_back_to_the_circle():
+    """The same buffers made in Web Mercator (which cannot hold the poles) measure no more than the
+    ellipsoid and no more than the circle."""
+    point = vg.Point({"x": 0.0, "y": 0.0, "spatialReference": {"wkid": 3857}})
+    for radius in (r * 1000 for r in RADII_KM):
+        region, _ = geodesic_circle(0.0, 0.0, radius)
+        got = point.buffer(radius, vg.LinearUnitId.Meters, 100.0, CURVES.Geodesic).calculate_area(CURVES.Geodesic)
+        assert 0 < got <= min(region * (1 + 1e-6), WHOLE)
