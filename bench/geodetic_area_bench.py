@@ -1,8 +1,9 @@
 """Geodetic area (geodesic edges) against pyproj's Geod.geometry_area_perimeter on the same
-polygons: one ring of 1,000 to 100,000 vertices across the antimeridian, written wrapped, and a
-shell with 10 to 1,000 holes across it. Sizes ten times apart show how each grows. Prints the median
-time of the rounds and the ratio pyproj / ours (above 1: this module is faster), and checks that
-both measured the same area.
+polygons: one ring of 1,000 to 100,000 vertices across the antimeridian, written wrapped, a shell
+with 10 to 1,000 holes across it, and a world box with 10 to 1,000 holes (pyproj, which has no
+reading of the world box, measures the holes alone, taken from the ellipsoid's area). Sizes ten
+times apart show how each grows. Prints the median time of the rounds and the ratio pyproj / ours
+(above 1: this module is faster), and checks that both measured the same area.
 
     PYTHONPATH=build-release/python /usr/bin/python3 bench/geodetic_area_bench.py [--rounds N]
 """
@@ -11,7 +12,7 @@ import math
 import statistics
 
 from pyproj import Geod
-from shapely.geometry import Polygon
+from shapely.geometry import MultiPolygon, Polygon
 
 import vornix_geometry as vg
 from generalize_bench import best
@@ -46,13 +47,30 @@ def holed(holes):
     return shell, rings
 
 
+def world_holes(holes):
+    """A world box and a grid of small square holes over every longitude (clockwise shell)."""
+    side = math.ceil(math.sqrt(holes))
+    rings = []
+    for k in range(holes):
+        x, y = -179.5 + 359 * (k % side) / side, -60 + 120 * (k // side) / side
+        s = 0.5 * 120 / side
+        rings.append([[x, y], [x + s, y], [x + s, y + s], [x, y + s], [x, y]])
+    return [[-180, -90], [-180, 90], [180, 90], [180, -90], [-180, -90]], rings
+
+
 def polygons():
+    """(title, rings, pyproj's geometry, what pyproj's area is taken from: 0 or the ellipsoid's)"""
     for n in (1_000, 10_000, 100_000):
         ring = star(n)
-        yield f"one ring, {n:,} vertices", [wrapped(ring)], Polygon(ring)
+        yield f"one ring, {n:,} vertices", [wrapped(ring)], Polygon(ring), 0
     for h in (10, 100, 1_000):
         shell, holes = holed(h)
-        yield f"shell and {h:,} holes", [wrapped(shell)] + [wrapped(r) for r in holes], Polygon(shell, holes)
+        yield f"shell and {h:,} holes", [wrapped(shell)] + [wrapped(r) for r in holes], Polygon(shell, holes), 0
+    e = math.sqrt(1 - (GEOD.b / GEOD.a) ** 2)
+    whole = 2 * math.pi * GEOD.a ** 2 * (1 + (1 - e * e) / e * math.atanh(e))
+    for h in (10, 100, 1_000):
+        shell, holes = world_holes(h)
+        yield f"world box and {h:,} holes", [shell] + holes, MultiPolygon([Polygon(r) for r in holes]), whole
 
 
 def main():
@@ -61,11 +79,11 @@ def main():
     args = parser.parse_args()
     geodesic = vg.GeodeticCurveType.Geodesic
     print(f"{'geodetic area':<30} {'ours (ms)':>10} {'pyproj (ms)':>12} {'ratio':>8}  same")
-    for title, rings, peer in polygons():
+    for title, rings, peer, whole in polygons():
         ours = vg.Polygon({"rings": rings, "spatialReference": {"wkid": 4326}})
         a, area = median(lambda: ours.calculate_area(geodesic), args.rounds)
         b, (peer_area, _) = median(lambda: GEOD.geometry_area_perimeter(peer), args.rounds)
-        same = math.isclose(area, abs(peer_area), rel_tol=1e-9)
+        same = math.isclose(area, abs(whole - abs(peer_area)), rel_tol=1e-9)
         print(f"{title:<30} {a * 1e3:10.3f} {b * 1e3:12.3f} {b / a:7.2f}x  {same}")
 
 

@@ -3,7 +3,8 @@
 // input chooses. Every call either fails with an engine error or gives objects that can be read
 // and destroyed; no engine object outlives the input. Each polygon read is also checked against
 // GEOS's reading of its rings (ring_reading_check.h), and its rings against the geodetic region
-// rule (geodetic_region_check.h).
+// rule and its geodetic area against the ellipsoid's, as are the geodesic buffers made
+// (geodetic_region_check.h).
 //
 // Input layout (FuzzedDataProvider): two geometry texts first, each ended by a backslash and a blank;
 // the parameters and the choice of operations are taken from the end of the input. A text is read
@@ -106,6 +107,18 @@ void consume(KX_GeometryHandle g) {
     KX_Geometry_destroy(g, nullptr);
 }
 
+// The geodetic checks, shared by the inputs and the buffers made of them.
+fuzz::GeodeticRegionCheck& regions() {
+    static fuzz::GeodeticRegionCheck check(rec);
+    return check;
+}
+
+// A geodesic buffer, checked against the ellipsoid's area, then consumed.
+void consume_buffer(KX_GeometryHandle g) {
+    regions().check_buffer(g);
+    consume(g);
+}
+
 void consume_string(KX_StringHandle s) {
     if (s == nullptr) return;
     size_t n = 0;
@@ -113,14 +126,14 @@ void consume_string(KX_StringHandle s) {
     KX_String_destroy(s, nullptr);
 }
 
-// Every item of an array of geometries, then the array.
-void consume_geometries(KX_ArrayHandle array) {
+// Every item of an array of geometries (each through `each`), then the array.
+void consume_geometries(KX_ArrayHandle array, void (*each)(KX_GeometryHandle) = consume) {
     if (array == nullptr) return;
     const uint64_t size = KX_Array_getSize(array, rec);
     for (uint64_t i = 0; i < size; ++i) {
         KX_ElementHandle e = KX_Array_at(array, i, rec);
         if (e == nullptr) continue;
-        consume(KX_Element_getValueAsGeometry(e, rec));
+        each(KX_Element_getValueAsGeometry(e, rec));
         KX_Element_destroy(e, nullptr);
     }
     KX_Array_destroy(array, nullptr);
@@ -262,7 +275,7 @@ void operate(Params& p, KX_GeometryHandle a, KX_GeometryHandle b, int depth = 0)
                 const double step = p.step(a, 1e5);
                 switch (p.choice(3)) {
                     case 0: (void)KX_GeometryEngine_lengthGeodetic(a, unit, curve, rec); break;
-                    case 1: consume(KX_GeometryEngine_bufferGeodetic(a, unit, curve, step, p.in(0, step), rec)); break;
+                    case 1: consume_buffer(KX_GeometryEngine_bufferGeodetic(a, unit, curve, step, p.in(0, step), rec)); break;
                     default: consume(KX_GeometryEngine_densifyGeodetic(a, unit, curve, step, rec)); break;
                 }
             }
@@ -299,7 +312,8 @@ void operate(Params& p, KX_GeometryHandle a, KX_GeometryHandle b, int depth = 0)
             } else {
                 KX_UnitHandle unit = p.flag() ? KX_LinearUnit_create(9001, rec) : nullptr;
                 consume_geometries(
-                    KX_GeometryEngine_bufferGeodeticCollection(v, d, unit, p.curve_type(), p.flag(), p.in(0, 1e3), rec));
+                    KX_GeometryEngine_bufferGeodeticCollection(v, d, unit, p.curve_type(), p.flag(), p.in(0, 1e3), rec),
+                    consume_buffer);
                 KX_Unit_destroy(unit, nullptr);
             }
             KX_Vector_destroy(d, nullptr);
@@ -335,7 +349,7 @@ void operate(Params& p, KX_GeometryHandle a, KX_GeometryHandle b, int depth = 0)
             KX_UnitHandle unit = p.flag() ? KX_LinearUnit_create(p.code(kLinearUnits.data(), kLinearUnits.size()), rec) : nullptr;
             const int32_t curve = p.curve_type();
             const double distance = p.flag() ? p.interesting() : p.in(-4.1e7, 4.1e7), deviation = p.in(0, 1e5);
-            consume(KX_GeometryEngine_bufferGeodetic(a, unit, curve, distance, deviation, rec));
+            consume_buffer(KX_GeometryEngine_bufferGeodetic(a, unit, curve, distance, deviation, rec));
             KX_Unit_destroy(unit, nullptr);
             break;
         }
@@ -394,9 +408,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         static fuzz::RingReadingCheck rings(rec);
         rings.check(a);
         rings.check(b);
-        static fuzz::GeodeticRegionCheck regions(rec);
-        regions.check(a);
-        regions.check(b);
+        regions().check(a);
+        regions().check(b);
         Params params(provider);
         for (int i = 0; i < 4 && params.more(); ++i) {
             const bool swap = params.flag();
