@@ -1,8 +1,8 @@
 #include "ops/turn_roles.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <span>
 
 #include "model/engine_error.h"
@@ -34,12 +34,13 @@ void move(Ring& ring, double by) {
 // holes the other way.
 void append_rings(const GEOSGeometry* g, bool clockwise, std::vector<Ring>& out) {
     const int type = GEOSGeomTypeId_r(geos(), g);
-    if (type != GEOS_POLYGON) {
+    if (type == GEOS_MULTIPOLYGON || type == GEOS_GEOMETRYCOLLECTION) {
         for (int k = 0, n = GEOSGetNumGeometries_r(geos(), g); k < n; ++k)
             append_rings(GEOSGetGeometryN_r(geos(), g, k), clockwise, out);
         return;
     }
-    if (GEOSisEmpty_r(geos(), g) != 0) return;
+    // (The cut can leave lines and points where the region only touches its edge.)
+    if (type != GEOS_POLYGON || GEOSisEmpty_r(geos(), g) != 0) return;
     const auto add = [&](const GEOSGeometry* line, bool cw) {
         Ring ring = line_vertices(line, "turn region");
         ring.pop_back();  // GEOS repeats the first vertex
