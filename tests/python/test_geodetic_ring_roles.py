@@ -3,7 +3,6 @@ globe, rings in any order and written from any vertex, holes inside rings that s
 longitude (world boxes, bands between parallels, caps round a pole) and the engine's own geodesic
 buffers past both poles. Against pyproj.Geod."""
 import itertools
-import math
 import random
 
 import pytest
