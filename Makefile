@@ -9,8 +9,10 @@ CMAKE_FLAGS ?=
 deps:
 	@scripts/install-deps
 
+# The tree the tests and the demo run from. The benchmarks are measured in the Release tree alone
+# (make bench), so this one leaves them out: everything it builds is something a test runs.
 configure: deps
-	@cmake -S . -B $(BUILD) -DPython3_EXECUTABLE=$(PYTHON) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DPython3_EXECUTABLE=$(PYTHON) -DVORNIX_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -32,10 +34,12 @@ test: test-native test-python
 RELEASE_BUILD ?= build-release
 
 release: deps
-	@cmake -S . -B $(RELEASE_BUILD) -DPython3_EXECUTABLE=$(PYTHON) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(RELEASE_BUILD) -DPython3_EXECUTABLE=$(PYTHON) -DCMAKE_BUILD_TYPE=Release -DVORNIX_BENCH=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
-demo: build
+# The module alone, with the engine it depends on.
+demo: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target vornix_geometry
 	@PYTHONPATH=$(abspath $(BUILD))/python $(PYTHON) examples/demo.py
 
 # Every benchmark in the Release build, each printing its ratio table (bench/README.md): the

@@ -77,6 +77,27 @@ TEST_F(JsonTest, PlainTextIsWrittenCompactAndExactly) {
     EXPECT_EQ(to_json(g.get()), R"({"hasZ":true,"paths":[[[0.1,-2.5e-07,1e+300],[1.0,2.0,null]]]})");
 }
 
+// The module's text writes a missing ordinate as NaN and negative zero as -0 (which strict JSON
+// would read as the integer 0); inside strings neither is touched.
+TEST_F(JsonTest, TheModulesNaNAndNegativeZeroReadAsTheValuesTheyStandFor) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"x": 1, "y": 2, "m": NaN})", R"({"x":1.0,"y":2.0,"m":null})"},
+        {R"({"x": NaN, "y": NaN, "z": NaN})", R"({"x":null,"y":null,"z":null})"},
+        {R"({"hasZ": true, "hasM": true, "paths": [[[0, 0, NaN, 1], [1, 1, 2, NaN]]]})",
+         R"({"hasZ":true,"hasM":true,"paths":[[[0.0,0.0,null,1.0],[1.0,1.0,2.0,null]]]})"},
+        {R"({"xmin": 0, "ymin": -0, "xmax": 1, "ymax": 1, "zmin": NaN, "zmax": 2})",
+         R"({"xmin":0.0,"ymin":-0.0,"xmax":1.0,"ymax":1.0,"zmin":null,"zmax":2.0})"},
+        {R"({"x": -0, "y": -0.0})", R"({"x":-0.0,"y":-0.0})"},
+        {R"({"x":-0,"y":1e-0,"m":-0e1})", R"({"x":-0.0,"y":1.0,"m":-0.0})"},
+        {R"({"points": [[-0.5, -0]], "spatialReference": {"wkt": null}})", R"({"points":[[-0.5,-0.0]]})"},
+    };
+    for (const auto& [input, written] : cases) {
+        SCOPED_TRACE(input);
+        Geometry g = from_json(input);
+        EXPECT_EQ(to_json(g.get()), written);
+    }
+}
+
 TEST_F(JsonTest, CurvedClosingSegmentBecomesTheRingsClosingSegment) {
     Geometry g = from_json(R"({"curveRings":[[[0,0],[2,0],{"c":[[0,0],[1,-1]]}],[[5,5],[6,5],[6,6],[5,5]]]})");
     ImmutablePart ring = part_of(g.get(), 0);
@@ -105,6 +126,16 @@ TEST_F(JsonTest, TextThatIsNoGeometryIsAnEngineError) {
         {"[1,2]", KX_ERROR_JSON, "JSON text is not a geometry."},
         {"{\"y\":1}", KX_ERROR_JSON, "JSON text is not a geometry."},
         {"{\"x\":\"1\",\"y\":2}", KX_ERROR_JSON, "JSON geometry: x must be a number or null."},
+        {"{\"x\":\"NaN\",\"y\":2}", KX_ERROR_JSON, "JSON geometry: x must be a number or null."},
+        {"{\"x\":\"-0\",\"y\":2}", KX_ERROR_JSON, "JSON geometry: x must be a number or null."},
+        {"{\"x\":-NaN,\"y\":2}", KX_ERROR_JSON, "Text is not valid JSON."},
+        {"{\"x\":NaNa,\"y\":2}", KX_ERROR_JSON, "Text is not valid JSON."},
+        {"{\"x\":nan,\"y\":2}", KX_ERROR_JSON, "Text is not valid JSON."},
+        {"{\"x\":1NaN,\"y\":2}", KX_ERROR_JSON, "Text is not valid JSON."},
+        {"{\"x\":-01,\"y\":2}", KX_ERROR_JSON, "Text is not valid JSON."},
+        {"{\"x\":-0-0,\"y\":2}", KX_ERROR_JSON, "Text is not valid JSON."},
+        {"{\"x\":1e-0.5,\"y\":2}", KX_ERROR_JSON, "Text is not valid JSON."},
+        {"NaN", KX_ERROR_JSON, "JSON text is not a geometry."},
         {"{\"x\":1}", KX_ERROR_JSON, "JSON geometry: \"y\" is missing."},
         {"{\"xmin\":1,\"ymin\":2,\"xmax\":3}", KX_ERROR_JSON, "JSON geometry: \"ymax\" is missing."},
         {"{\"paths\":5}", KX_ERROR_JSON, "JSON geometry: paths must be a list."},

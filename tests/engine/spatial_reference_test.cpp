@@ -30,6 +30,12 @@ struct FromCodes {
 
 void PrintTo(const FromCodes& c, std::ostream* os) { *os << c.wkid << " + " << c.vertical_wkid; }
 
+std::string codes_name(const ::testing::TestParamInfo<FromCodes>& info) {
+    std::string name = "ID_" + std::to_string(info.param.wkid);
+    if (info.param.vertical_wkid != 0) name.append("_").append(std::to_string(info.param.vertical_wkid));
+    return name;
+}
+
 class SpatialReferenceFromCodes : public EngineTest, public ::testing::WithParamInterface<FromCodes> {
 protected:
     SpatialReference create() const {
@@ -71,11 +77,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 "ID[\"EPSG\",5773]]]"},
                       FromCodes{3857, 3855, "COMPOUNDCRS[\"WGS 84 / Pseudo-Mercator + EGM2008 height\",",
                                 "ID[\"EPSG\",3855]]]"}),
-    [](const auto& info) {
-        std::string name = "EPSG_" + std::to_string(info.param.wkid);
-        if (info.param.vertical_wkid != 0) name.append("_").append(std::to_string(info.param.vertical_wkid));
-        return name;
-    });
+    codes_name);
+
+// IDs that no EPSG code stands for, held by another authority of PROJ's database: each reports the
+// ID it was made from and is read back from its text as that ID.
+INSTANTIATE_TEST_SUITE_P(
+    OtherAuthorities, SpatialReferenceFromCodes,
+    ::testing::Values(FromCodes{102100, 0, "PROJCRS[\"WGS_1984_Web_Mercator_Auxiliary_Sphere\",", "ID[\"ESRI\",102100]]"},
+                      FromCodes{54009, 0, "PROJCRS[\"World_Mollweide\",", "ID[\"ESRI\",54009]]"},
+                      FromCodes{102008, 5703, "COMPOUNDCRS[\"North_America_Albers_Equal_Area_Conic + NAVD88 height\",",
+                                "ID[\"EPSG\",5703]]]"}),
+    codes_name);
 
 class SpatialReferenceText : public EngineTest {};
 

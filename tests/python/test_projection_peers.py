@@ -16,8 +16,14 @@ from vornix_geometry import projection
 pytestmark = pytest.mark.filterwarnings("ignore:Best transformation is not available")
 
 
+# IDs outside EPSG, which PROJ's database holds under ESRI (test_authority_ids.py).
+ESRI_IDS = {102100, 102113, 102003, 54009, 102008}
+
+
 def crs(reference):
     wkid, vertical = reference if isinstance(reference, tuple) else (reference, None)
+    if wkid in ESRI_IDS:
+        return pyproj.CRS.from_authority("ESRI", wkid)
     return pyproj.CRS(f"EPSG:{wkid}+{vertical}" if vertical else f"EPSG:{wkid}")
 
 
@@ -47,7 +53,8 @@ def peer_names(source, target, area=None):
 # Projected and geographic references on either side; the list is the one between their bases.
 CATALOG_PAIRS = [(32614, 4267), (4326, 4267), (4267, 32614), (3857, 4267), (31467, 4326), (31467, 2056),
                  (2154, 27700), (28992, 3035), ((32632, 5773), 4979), ((4326, 5773), (4326, 3855)),
-                 ((32632, 5773), (25832, 7837)), (5972, 4979)]
+                 ((32632, 5773), (25832, 7837)), (5972, 4979),
+                 (102100, 4267), (102113, 4267), (102003, 4267), (54009, 4267), (102008, 4326), (4267, 102100)]
 
 
 @pytest.mark.parametrize("source,target", CATALOG_PAIRS, ids=str)
@@ -69,12 +76,13 @@ def test_projected_input_lists_what_its_base_lists():
     assert {(t.input_spatial_reference.wkid, t.output_spatial_reference.wkid) for t in esri} == {(4326, 4267)}
 
 
-@pytest.mark.parametrize("source,target,point", [(32614, 26714, (500000, 4000000)), (31467, 2056, (3500000, 5300000))],
+@pytest.mark.parametrize("source,target,point", [(32614, 26714, (500000, 4000000)), (31467, 2056, (3500000, 5300000)),
+                                                  (102100, 26714, (-10900000, 3800000))],
                          ids=str)
 def test_chosen_transformation_runs_between_the_bases(source, target, point):
     """From the geometry's reference into the input base, the chosen operation, then on to the target."""
-    into_base = pyproj.Transformer.from_crs(source, base(source), always_xy=True)
-    out_of_base = pyproj.Transformer.from_crs(base(target), target, always_xy=True)
+    into_base = pyproj.Transformer.from_crs(crs(source), base(source), always_xy=True)
+    out_of_base = pyproj.Transformer.from_crs(base(target), crs(target), always_xy=True)
     peers = TransformerGroup(base(source), base(target), allow_ballpark=False, always_xy=True).transformers
     geometry = vg.Geometry({"x": point[0], "y": point[1], "spatialReference": {"wkid": source}})
     for chosen in projection.get_transformations(sr(source), sr(target))[:4]:

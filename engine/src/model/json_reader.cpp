@@ -1,5 +1,7 @@
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "model/engine_error.h"
 #include "model/elliptic_arc.h"
@@ -17,23 +19,66 @@ using Json = JsonValue;
 
 [[noreturn]] void refuse(const std::string& why) { throw model::EngineError(model::kJsonError, why); }
 
-void check_limits(std::string_view text) {
-    if (text.size() > kMaxJsonBytes) refuse("JSON text is too large.");
-    int depth = 0;
+// Calls visit(i) for the index of every character of the text that stands outside a string.
+template <class Visit>
+void outside_strings(std::string_view text, Visit visit) {
     bool in_string = false, escaped = false;
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (in_string) {
             if (escaped) escaped = false;
             else if (c == '\\') escaped = true;
             else if (c == '"') in_string = false;
         } else if (c == '"') {
             in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth) refuse("JSON text is nested too deeply.");
-        } else if (c == ']' || c == '}') {
-            --depth;
+        } else {
+            visit(i);
         }
     }
+}
+
+void check_limits(std::string_view text) {
+    if (text.size() > kMaxJsonBytes) refuse("JSON text is too large.");
+    int depth = 0;
+    outside_strings(text, [&](size_t i) {
+        if (text[i] == '[' || text[i] == '{') {
+            if (++depth > kMaxJsonDepth) refuse("JSON text is nested too deeply.");
+        } else if (text[i] == ']' || text[i] == '}') {
+            --depth;
+        }
+    });
+}
+
+// The module's own text (str() of a geometry) writes two numbers that strict JSON reads otherwise:
+// a missing ordinate as the bare token NaN, which JSON lacks, and negative zero as -0, which a JSON
+// reader takes for the integer 0. Before parsing, NaN becomes null (the missing value in JSON
+// text) and -0 becomes -0.0; a text with neither is not copied. Neither rewrite makes an invalid
+// text valid: "null" is valid only where a whole value stood, and -0 is rewritten only where it
+// is a whole number (not an exponent, not the start of a longer one).
+std::optional<std::string> as_strict_json(std::string_view text) {
+    constexpr std::string_view kNaNToken = "NaN", kNegativeZero = "-0";
+    if (text.find(kNaNToken) == std::string_view::npos && text.find(kNegativeZero) == std::string_view::npos)
+        return std::nullopt;
+    auto whole_negative_zero = [&](size_t i) {
+        if (text.substr(i, kNegativeZero.size()) != kNegativeZero) return false;
+        if (i > 0 && (text[i - 1] == 'e' || text[i - 1] == 'E')) return false;
+        const size_t next = i + kNegativeZero.size();
+        return next == text.size() || std::string_view("0123456789.eE").find(text[next]) == std::string_view::npos;
+    };
+    std::string copy;
+    size_t copied = 0;
+    auto replace = [&](size_t i, size_t size, std::string_view with) {
+        copy.append(text, copied, i - copied).append(with);
+        copied = i + size;
+    };
+    outside_strings(text, [&](size_t i) {
+        if (i < copied) return;
+        if (text.substr(i, kNaNToken.size()) == kNaNToken) replace(i, kNaNToken.size(), "null");
+        else if (whole_negative_zero(i)) replace(i, kNegativeZero.size(), "-0.0");
+    });
+    if (copied == 0) return std::nullopt;
+    copy.append(text, copied);
+    return copy;
 }
 
 double number(Json v, const char* what) {
@@ -208,7 +253,8 @@ std::unique_ptr<Geometry> geometry(Json j) {
 
 std::unique_ptr<Geometry> from_json(std::string_view text) {
     check_limits(text);
-    const std::optional<JsonDocument> doc = JsonDocument::parse(text);
+    const std::optional<std::string> strict = as_strict_json(text);
+    const std::optional<JsonDocument> doc = JsonDocument::parse(strict ? *strict : text);
     if (!doc) refuse("Text is not valid JSON.");
     const Json j = doc->root();
     auto result = geometry(j);

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "model/engine_error.h"
@@ -50,16 +51,44 @@ uint32_t code_from_text(const char* text) {
     return status == std::errc() && rest == end ? code : 0;
 }
 
-uint32_t own_epsg_code(PJ* object) {
-    const char* authority = proj_get_id_auth_name(object, 0);
-    if (authority == nullptr || std::strcmp(authority, "EPSG") != 0) return 0;
-    return code_from_text(proj_get_id_code(object, 0));
+ObjectPtr created_from_database(const Session& session, const char* authority, const std::string& code) {
+    return ObjectPtr(proj_create_from_database(session.context(), authority, code.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
 }
 
-// The EPSG code of a coordinate system: its own ID, else the first code that PROJ identifies it
-// with at full confidence; 0 when there is none.
+// A well-known ID is an EPSG code first; else the code of the first other authority in PROJ's
+// database that has it. The dictionaries web services write often carry only an ID from those
+// (102100, 54009), which no EPSG code stands for. Null when no authority has it; `why` then holds
+// EPSG's reason (the other authorities only say the same again).
+ObjectPtr looked_up(const Session& session, uint32_t wkid, std::string* why = nullptr) {
+    const std::string code = std::to_string(wkid);
+    ObjectPtr crs = created_from_database(session, "EPSG", code);
+    if (crs) return crs;
+    if (why != nullptr) *why = logged_or(session, "No coordinate system has this ID.");
+    PROJ_STRING_LIST authorities = proj_get_authorities_from_database(session.context());
+    for (auto item = authorities; !crs && item != nullptr && *item != nullptr; ++item)
+        if (std::strcmp(*item, "EPSG") != 0) crs = created_from_database(session, *item, code);
+    proj_string_list_destroy(authorities);
+    return crs;
+}
+
+bool same_text(const char* a, const char* b) { return a != nullptr && b != nullptr && std::strcmp(a, b) == 0; }
+
+// The ID a coordinate system carries, when looking its code up finds the same authority's entry:
+// so the text of a reference made from a well-known ID is read back as that ID, whichever
+// authority holds it. 0 for no ID, a code that is no number, or one that EPSG has for itself.
+uint32_t own_code(const Session& session, PJ* object) {
+    const char* authority = proj_get_id_auth_name(object, 0);
+    const uint32_t code = code_from_text(proj_get_id_code(object, 0));
+    if (authority == nullptr || code == 0 || code > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) return 0;
+    if (std::strcmp(authority, "EPSG") == 0) return code;
+    ObjectPtr found = looked_up(session, code);
+    return found && same_text(proj_get_id_auth_name(found.get(), 0), authority) ? code : 0;
+}
+
+// The well-known ID of a coordinate system: its own ID, else the first EPSG code that PROJ
+// identifies it with at full confidence; 0 when there is none.
 uint32_t identify(const Session& session, PJ* crs) {
-    if (uint32_t own = own_epsg_code(crs); own != 0) return own;
+    if (uint32_t own = own_code(session, crs); own != 0) return own;
     int* confidence = nullptr;
     PJ_OBJ_LIST* candidates = proj_identify(session.context(), crs, "EPSG", nullptr, &confidence);
     uint32_t code = 0;
@@ -67,7 +96,7 @@ uint32_t identify(const Session& session, PJ* crs) {
     for (int i = 0; i < count && code == 0; ++i) {
         if (confidence[i] != 100) continue;
         ObjectPtr candidate(proj_list_get(session.context(), candidates, i));
-        if (candidate) code = own_epsg_code(candidate.get());
+        if (candidate) code = own_code(session, candidate.get());
     }
     proj_int_list_destroy(confidence);
     proj_list_destroy(candidates);
@@ -77,7 +106,7 @@ uint32_t identify(const Session& session, PJ* crs) {
 // A compound system without an ID of its own is reported by its two parts, as if it had been
 // made from a horizontal and a vertical ID.
 std::pair<uint32_t, uint32_t> ids_of(const Session& session, PJ* crs) {
-    if (!has_type(crs, PJ_TYPE_COMPOUND_CRS) || own_epsg_code(crs) != 0) return {identify(session, crs), 0};
+    if (!has_type(crs, PJ_TYPE_COMPOUND_CRS) || own_code(session, crs) != 0) return {identify(session, crs), 0};
     ObjectPtr horizontal(proj_crs_get_sub_crs(session.context(), crs, 0));
     ObjectPtr vertical(proj_crs_get_sub_crs(session.context(), crs, 1));
     return {horizontal ? identify(session, horizontal.get()) : 0, vertical ? identify(session, vertical.get()) : 0};
@@ -94,10 +123,10 @@ SpatialReferencePtr make(const Session& session, ObjectPtr crs, uint32_t wkid, u
 
 ObjectPtr from_database(const Session& session, int32_t wkid) {
     const std::string code = std::to_string(wkid);
-    ObjectPtr crs;
-    if (wkid > 0)
-        crs.reset(proj_create_from_database(session.context(), "EPSG", code.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
-    if (!crs) refuse("Unknown well-known ID " + code + ".", logged_or(session, "No coordinate system has this ID."));
+    if (wkid <= 0) refuse("Unknown well-known ID " + code + ".", "No coordinate system has this ID.");
+    std::string why;
+    ObjectPtr crs = looked_up(session, static_cast<uint32_t>(wkid), &why);
+    if (!crs) refuse("Unknown well-known ID " + code + ".", why);
     return crs;
 }
 
