@@ -57,14 +57,19 @@ void check_limits(std::string_view text) {
 // is a whole number (not an exponent, not the start of a longer one).
 std::optional<std::string> as_strict_json(std::string_view text) {
     constexpr std::string_view kNaNToken = "NaN", kNegativeZero = "-0";
-    if (text.find(kNaNToken) == std::string_view::npos && text.find(kNegativeZero) == std::string_view::npos)
-        return std::nullopt;
     auto whole_negative_zero = [&](size_t i) {
         if (text.substr(i, kNegativeZero.size()) != kNegativeZero) return false;
         if (i > 0 && (text[i - 1] == 'e' || text[i - 1] == 'E')) return false;
         const size_t next = i + kNegativeZero.size();
         return next == text.size() || std::string_view("0123456789.eE").find(text[next]) == std::string_view::npos;
     };
+    // Most texts hold neither (negative numbers in (-1, 0) are common, a whole -0 is not): a search
+    // that ignores strings finds every candidate at the speed of memchr.
+    bool candidate = text.find(kNaNToken) != std::string_view::npos;
+    for (size_t at = text.find(kNegativeZero); !candidate && at != std::string_view::npos;
+         at = text.find(kNegativeZero, at + 1))
+        candidate = whole_negative_zero(at);
+    if (!candidate) return std::nullopt;
     std::string copy;
     size_t copied = 0;
     auto replace = [&](size_t i, size_t size, std::string_view with) {
