@@ -76,60 +76,68 @@ class EdgeBuckets {
 public:
     EdgeBuckets(Ring ring, double band) : ring_(ring), band_(band) { file(); }
 
-    bool filed() const { return !start_.empty(); }
+    bool filed() const { return !index_.empty(); }
 
     // Calls f(a, b) for the edges a -> b filed where heights y0 .. y1 are, some perhaps more than
     // once, until f answers false; answers whether none did.
     template <typename F>
     bool each_edge(double y0, double y1, F f) const {
+        const uint32_t* edges = index_.data() + buckets_ + 1;
         for (size_t k = bucket(y0), last = bucket(y1); k <= last; ++k)
-            for (uint32_t e = start_[k]; e < start_[k + 1]; ++e) {
-                const uint32_t i = edges_[e];
+            for (uint32_t e = index_[k]; e < index_[k + 1]; ++e) {
+                const uint32_t i = edges[e];
                 if (!f(ring_[i], ring_[i + 1 == ring_.size() ? 0 : i + 1])) return false;
             }
         return true;
     }
 
 private:
-    size_t bucket(double y) const { return clamped_cell((y - low_) / height_, buckets_); }
+    // Scaled by a product rather than a quotient: the same monotone map files an edge and asks for
+    // a height, so a height within an edge's widened span always reads a bucket the edge is in.
+    size_t bucket(double y) const { return clamped_cell((y - low_) * scale_, buckets_); }
 
     // Buckets of about four edges each; fewer where tall edges would be filed in too many of them
-    // (a comb's teeth), none when even that does not pay.
+    // (a comb's teeth), none when even that does not pay. Each edge's buckets are worked out once
+    // (again only for a coarser trial) and counted in the same pass; the filing reads them back,
+    // last edge first, each bucket's count turning into its start as the bucket fills.
     void file() {
         const auto [low, high] = std::ranges::minmax(ring_, {}, &Vertex::y);
         low_ = low.y;
         const double span = high.y - low.y;
         if (!std::isfinite(span) || !std::isfinite(band_) || !(span > 0)) return;
         const size_t n = ring_.size();
+        Scratch<std::array<uint32_t, 2>> reach;  // the first and last bucket of each edge
+        reach.resize(n);
         for (buckets_ = n / 4; buckets_ >= 4; buckets_ /= 4) {
-            height_ = span / static_cast<double>(buckets_);
+            scale_ = static_cast<double>(buckets_) / span;
             size_t filed = 0;
-            for (size_t i = 0; i < n; ++i) filed += last_bucket(i) - first_bucket(i) + 1;
+            for (size_t i = 0; i < n; ++i) {
+                const auto [y0, y1] = std::minmax(ring_[i].y, ring_[i + 1 == n ? 0 : i + 1].y);
+                const size_t f = bucket(y0 - band_), l = bucket(y1 + band_);
+                reach[i] = {static_cast<uint32_t>(f), static_cast<uint32_t>(l)};
+                filed += l - f + 1;
+            }
             if (filed <= 8 * n) break;
         }
         if (buckets_ < 4) return;
-        start_.assign(buckets_ + 1, 0);
-        for (size_t i = 0; i < n; ++i)
-            for (size_t k = first_bucket(i), last = last_bucket(i); k <= last; ++k) ++start_[k + 1];
-        for (size_t k = 0; k < buckets_; ++k) start_[k + 1] += start_[k];
-        edges_.resize(start_.back());
-        std::vector<uint32_t> next(start_.begin(), start_.end() - 1);
-        for (size_t i = 0; i < n; ++i)
-            for (size_t k = first_bucket(i), last = last_bucket(i); k <= last; ++k) edges_[next[k]++] = static_cast<uint32_t>(i);
-    }
-    size_t first_bucket(size_t i) const {
-        return bucket(std::min(ring_[i].y, ring_[i + 1 == ring_.size() ? 0 : i + 1].y) - band_);
-    }
-    size_t last_bucket(size_t i) const {
-        return bucket(std::max(ring_[i].y, ring_[i + 1 == ring_.size() ? 0 : i + 1].y) + band_);
+        index_.assign(buckets_ + 1, 0);
+        for (const auto [f, l] : reach)
+            for (uint32_t k = f; k <= l; ++k) ++index_[k];
+        for (size_t k = 1; k <= buckets_; ++k) index_[k] += index_[k - 1];  // the end of each bucket, and all
+        index_.resize(buckets_ + 1 + index_[buckets_]);
+        uint32_t* edges = index_.data() + buckets_ + 1;
+        for (size_t i = n; i-- > 0;)
+            for (uint32_t k = reach[i][0]; k <= reach[i][1]; ++k) edges[--index_[k]] = static_cast<uint32_t>(i);
     }
 
     Ring ring_;
     double band_;
-    double low_ = 0, height_ = 1;
+    double low_ = 0, scale_ = 1;
     size_t buckets_ = 0;
-    std::vector<uint32_t> start_;  // the edges of bucket k are edges_[start_[k] .. start_[k + 1])
-    std::vector<uint32_t> edges_;
+    // The start of each bucket's edges (buckets_ + 1 of them), then the edges, bucket k's at
+    // start k .. start k + 1. One buffer kept by the thread: a large ring's index, made anew each
+    // call in fresh memory, would pay a page fault for every few hundred edges.
+    Scratch<uint32_t> index_;
 };
 
 enum class Holds { No, Yes, Equal };
@@ -303,28 +311,34 @@ public:
     // edges, between the points where it meets b's edges, lies inside b. Two rings neither of which
     // holds the other share area exactly when it does (otherwise b's inside, which a's boundary
     // does not cut, would lie wholly inside a or wholly outside it).
+    // Along a's boundary the side of b changes only where b's edges come near. a's edges are taken
+    // a run of consecutive ones at a time (a real boundary's runs have small boxes): a run whose box
+    // (widened by the band) lies outside b's box or meets no edge of b's keeps the side its start
+    // has, known from the run before or asked once. Only the edges of runs that come near b's are
+    // parted where they meet it. So an island in a bay of a long coast costs a look at the few
+    // coast edges at each run's heights and one question of its side.
     bool boundary_enters(size_t a, size_t b) {
         const Ring ring = vertices_[a];
         const Bounds& other = boxes_[b];
+        file_edges(b);  // every run of a within b's box asks about b
+        int known = 0;  // the side of the current run's start against b, where certain; 0 unknown
         std::vector<double> meets;
-        for (size_t k = 0, n = ring.size(); k < n; ++k) {
-            const Vertex& p = ring[k];
-            const Vertex& q = ring[k + 1 == n ? 0 : k + 1];
-            if (std::max(p.x, q.x) < other.xmin || std::min(p.x, q.x) > other.xmax ||
-                std::max(p.y, q.y) < other.ymin || std::min(p.y, q.y) > other.ymax)
+        for (size_t start = 0, n = ring.size(); start < n; start += kRun) {
+            const size_t end = std::min(start + kRun, n);
+            Bounds run;
+            for (size_t k = start; k <= end; ++k) run.join({ring[k % n].x, ring[k % n].y, ring[k % n].x, ring[k % n].y});
+            if (!run.meets(other)) {
+                known = -1;  // the run lies outside b's box, and so does its end
                 continue;
-            if (side(b, p) == 1) return true;
-            meets.assign({0.0, 1.0});
-            each_edge_near(b, std::min(p.y, q.y), std::max(p.y, q.y), [&](const Vertex& c, const Vertex& d) {
-                add_meeting(p, q, c, d, meets);
-                return true;
-            });
-            std::sort(meets.begin(), meets.end());
-            for (size_t m = 0; m + 1 < meets.size(); ++m) {
-                if (!(meets[m + 1] > meets[m])) continue;
-                const double t = (meets[m] + meets[m + 1]) / 2;
-                if (side(b, {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t}) == 1) return true;
             }
+            if (!comes_near(b, run)) {
+                if (known == 0) known = side(b, ring[start]);
+                if (known == 1) return true;
+                if (known == -1) continue;
+            }
+            known = 0;
+            for (size_t k = start; k < end; ++k)
+                if (edge_enters(ring[k], ring[k + 1 == n ? 0 : k + 1], b, meets)) return true;
         }
         return false;
     }
@@ -347,6 +361,8 @@ private:
         return by_size_;
     }
     static constexpr size_t kFileFrom = 64;
+    // Edges of a boundary taken together where boundary_enters asks whether b's edges come near.
+    static constexpr size_t kRun = 8;
 
     // Calls f(a, b) for every edge of ring j that may reach heights y0 .. y1 (all, until it is
     // filed), until f answers false; answers whether none did.
@@ -355,15 +371,56 @@ private:
         const Ring ring = vertices_[j];
         if (ring.size() >= kFileFrom) {
             if (asked_.empty()) asked_.assign(size(), 0);
-            if (asked_[j] < kFileAfter && ++asked_[j] == kFileAfter) {
-                if (buckets_.empty()) buckets_.resize(size());
-                buckets_[j] = std::make_unique<EdgeBuckets>(ring, band_);
-            }
+            if (asked_[j] < kFileAfter && ++asked_[j] == kFileAfter) file(j);
             if (asked_[j] == kFileAfter && buckets_[j]->filed()) return buckets_[j]->each_edge(y0, y1, f);
         }
         for (size_t i = 0, n = ring.size(); i < n; ++i)
             if (!f(ring[i], ring[i + 1 == n ? 0 : i + 1])) return false;
         return true;
+    }
+
+    // Files ring j's edges by height now rather than after a few questions, where it is large
+    // enough to pay: a ring about to be asked about every edge of another.
+    void file_edges(size_t j) {
+        if (vertices_[j].size() < kFileFrom) return;
+        if (asked_.empty()) asked_.assign(size(), 0);
+        if (asked_[j] < kFileAfter) file(j);
+    }
+    void file(size_t j) {
+        if (buckets_.empty()) buckets_.resize(size());
+        buckets_[j] = std::make_unique<EdgeBuckets>(vertices_[j], band_);
+        asked_[j] = kFileAfter;
+    }
+
+    // Whether an edge of ring j comes within the band of the box.
+    bool comes_near(size_t j, const Bounds& box) {
+        const double x0 = box.xmin - band_, x1 = box.xmax + band_, y0 = box.ymin - band_, y1 = box.ymax + band_;
+        return !each_edge_near(j, y0, y1, [&](const Vertex& c, const Vertex& d) {
+            return std::max(c.x, d.x) < x0 || std::min(c.x, d.x) > x1 || std::max(c.y, d.y) < y0 ||
+                   std::min(c.y, d.y) > y1;
+        });
+    }
+
+    // Whether some piece of edge p -> q, between the points where it meets ring b's edges, lies
+    // inside b.
+    bool edge_enters(const Vertex& p, const Vertex& q, size_t b, std::vector<double>& meets) {
+        const Bounds& other = boxes_[b];
+        if (std::max(p.x, q.x) < other.xmin || std::min(p.x, q.x) > other.xmax || std::max(p.y, q.y) < other.ymin ||
+            std::min(p.y, q.y) > other.ymax)
+            return false;
+        if (side(b, p) == 1) return true;
+        meets.assign({0.0, 1.0});
+        each_edge_near(b, std::min(p.y, q.y), std::max(p.y, q.y), [&](const Vertex& c, const Vertex& d) {
+            add_meeting(p, q, c, d, meets);
+            return true;
+        });
+        std::sort(meets.begin(), meets.end());
+        for (size_t m = 0; m + 1 < meets.size(); ++m) {
+            if (!(meets[m + 1] > meets[m])) continue;
+            const double t = (meets[m] + meets[m + 1]) / 2;
+            if (side(b, {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t}) == 1) return true;
+        }
+        return false;
     }
 
     // Where p lies against ring j, within the band: 1 inside, -1 outside, 0 on its boundary.

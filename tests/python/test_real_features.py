@@ -1,0 +1,100 @@
+"""Real features (the countries and New York's boroughs that python3-geopandas ships) against shapely:
+how their rings are read (islands in the bays of long coasts, exteriors whose boxes overlap), and how
+results come back (every vertex exact, z and m kept)."""
+import math
+
+import pytest
+import shapely.geometry as sg
+from shapely.ops import unary_union
+
+import vornix_geometry as vg
+
+fiona = pytest.importorskip("fiona")
+
+DATASETS = "/usr/lib/python3/dist-packages/geopandas/datasets"
+FILES = {"countries": (f"{DATASETS}/naturalearth_lowres/naturalearth_lowres.shp", 4326),
+         "boroughs": (f"zip://{DATASETS}/nybb_16a.zip", 2263)}
+
+
+def rings_of(geometry):
+    polygons = [geometry["coordinates"]] if geometry["type"] == "Polygon" else geometry["coordinates"]
+    return [[list(v) for v in ring] for polygon in polygons for ring in polygon]
+
+
+@pytest.fixture(scope="module", params=sorted(FILES))
+def features(request):
+    path, wkid = FILES[request.param]
+    try:
+        with fiona.open(path) as source:
+            geometries = [feature["geometry"] for feature in source]
+    except Exception as e:  # the datasets come with python3-geopandas
+        pytest.skip(f"{request.param} not readable: {e}")
+    ours = [vg.Polygon({"rings": rings_of(g), "spatialReference": {"wkid": wkid}}) for g in geometries]
+    return ours, [sg.shape(g) for g in geometries], [rings_of(g) for g in geometries], {"wkid": wkid}
+
+
+def test_real_rings_read_as_shapely_reads_them(features):
+    ours, theirs, _, reference = features
+    for g, s in zip(ours, theirs):
+        assert g.area == pytest.approx(s.area, rel=1e-9)
+        label = g.label_point()
+        assert s.contains(sg.Point(label.x, label.y))
+        x0, y0, x1, y1 = s.bounds
+        probes = [(x0 + (x1 - x0) * (i + 0.37) / 6, y0 + (y1 - y0) * (j + 0.61) / 6) for i in range(6) for j in range(6)]
+        assert [g.contains(vg.Point({"x": x, "y": y, "spatialReference": reference})) for x, y in probes] == \
+               [s.contains(sg.Point(p)) for p in probes]
+    neighbours = [(i, j) for i in range(len(ours)) for j in range(i + 1, len(ours))
+                  if theirs[i].envelope.intersects(theirs[j].envelope)][:200]
+    assert [ours[i].touches(ours[j]) for i, j in neighbours] == [theirs[i].touches(theirs[j]) for i, j in neighbours]
+    for i, j in neighbours[:40]:
+        assert ours[i].intersect(ours[j]).area == pytest.approx(theirs[i].intersection(theirs[j]).area,
+                                                               rel=1e-6, abs=1e-12 * theirs[i].area)
+
+
+def comb(teeth):
+    """A clockwise coast of `teeth` teeth one unit apart, each 10 high, bays 0.5 wide between them."""
+    points = [[0.0, 0.0], [0.0, 10.0]]
+    for k in range(teeth):
+        points += [[k + 0.5, 10.0], [k + 0.5, 1.0], [k + 1.0, 1.0], [k + 1.0, 10.0]]
+    return points + [[teeth + 0.0, 0.0], [0.0, 0.0]]
+
+
+def island(cx, cy, r, vertices=24):
+    """A clockwise ring of many vertices round (cx, cy)."""
+    points = [[cx + r * math.cos(-2 * math.pi * k / vertices), cy + r * math.sin(-2 * math.pi * k / vertices)]
+              for k in range(vertices)]
+    return points + [points[0]]
+
+
+# Islands against a coast of 40 teeth (161 vertices, filed by height): in a bay, across the coast
+# into a tooth, touching the coast at a vertex, and inside a tooth. Those that share area with the
+# coast are united with it by every operation that needs the region.
+@pytest.mark.parametrize("name, extra", [
+    ("in a bay", [island(20.75, 5.0, 0.2)]),
+    ("across the coast", [island(20.5, 5.0, 0.2)]),
+    ("touching the coast", [[[20.5, 5.0], [20.6, 5.2], [20.7, 5.0], [20.6, 4.8], [20.5, 5.0]]]),
+    ("inside a tooth", [island(20.25, 5.0, 0.1)]),
+    ("many, in every bay", [island(k + 0.75, 2.0 + (k % 7), 0.2) for k in range(39)]),
+])
+def test_islands_beside_a_long_coast(name, extra):
+    rings = [comb(40)] + extra
+    g = vg.Polygon({"rings": rings})
+    region = unary_union([sg.Polygon(r) for r in rings])
+    window = [[-1, -1], [-1, 11], [41, 11], [41, -1], [-1, -1]]
+    assert g.intersect(vg.Polygon({"rings": [window]})).area == pytest.approx(region.area, rel=1e-12)
+    label = g.label_point()
+    assert region.contains(sg.Point(label.x, label.y))
+
+
+def test_results_come_back_vertex_for_vertex(features):
+    ours, _, rings, _ = features
+    for g, written in zip(ours, rings):
+        assert g.move_relative(0.0, 0.0).to_dict()["rings"] == written
+        assert g.boundary().to_dict()["paths"] == written
+
+
+def test_boundary_keeps_z_and_m():
+    written = [[x, y, float(k), x * 0.5] for k, (x, y) in enumerate(island(3.0, 4.0, 2.0, 1000)[:-1])]
+    g = vg.Polygon({"hasZ": True, "hasM": True, "rings": [written + [written[0]]]})
+    assert g.boundary().to_dict()["paths"] == [written + [written[0]]]
+    assert g.move_relative(0.0, 0.0).to_dict()["rings"] == [written + [written[0]]]
