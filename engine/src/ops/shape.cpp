@@ -30,10 +30,15 @@ GeometryKind area_kind(const model::Geometry& g) {
     return g.kind() == GeometryKind::Envelope ? GeometryKind::Polygon : g.kind();
 }
 
+// The ring's vertices copied once into room for the closing one: a copy of the ring has room for
+// its own vertices only, and the closing vertex would copy them all again.
 model::Part closed_path(const model::Part& ring) {
-    model::Part path = ring;
-    path.ring = false;
+    model::Part path;
+    path.points.reserve(ring.points.size() + 1);
+    path.points.assign(ring.points.begin(), ring.points.end());
     if (!path.points.empty()) path.points.push_back(path.points.front());
+    path.curves = ring.curves;
+    path.dims = ring.dims;
     return path;
 }
 
