@@ -68,79 +68,114 @@ int side_within(const Vertex& p, Ring ring, double band) {
     return inside ? 1 : -1;
 }
 
-// The edges of a ring asked about many points (an exterior holding many holes), filed by height in
-// buckets: bucket k holds every edge whose height, widened by the band, takes in part of the
-// bucket's. Every edge a point can lie on or whose crossing of the point's ray counts is then in
-// the point's bucket, so a question reads a few edges rather than all.
+// Consecutive edges taken together: a real ring's runs have small boxes, and a run wholly to one
+// side of a question settles all its edges at once.
+constexpr size_t kRun = 8;
+
+// The edges of a ring asked about many points (an exterior holding many holes, a coast with islands
+// in its bays), in runs of kRun consecutive edges filed by height in buckets: bucket k holds every
+// run whose height, widened by the band, takes in part of the bucket's. Every edge a point can lie
+// on or whose crossing of the point's ray counts is then in a run of the point's bucket, so a
+// question reads a few runs rather than all; and filing a run rather than each edge costs a pass
+// over the vertices for the runs' boxes and little more.
 class EdgeBuckets {
 public:
     EdgeBuckets(Ring ring, double band) : ring_(ring), band_(band) { file(); }
 
     bool filed() const { return !index_.empty(); }
 
-    // Calls f(a, b) for the edges a -> b filed where heights y0 .. y1 are, some perhaps more than
-    // once, until f answers false; answers whether none did.
+    // Calls f(box, first, end) for the runs filed where heights y0 .. y1 are (edges first .. end - 1,
+    // edge i running from vertex i to the next, the last back to vertex 0), some perhaps more than
+    // once, until f answers false; answers whether none did. A single height reads each run once.
     template <typename F>
-    bool each_edge(double y0, double y1, F f) const {
-        const uint32_t* edges = index_.data() + buckets_ + 1;
+    bool each_run(double y0, double y1, F f) const {
+        const Slot* runs = index_.data() + buckets_ + 1;
         for (size_t k = bucket(y0), last = bucket(y1); k <= last; ++k)
-            for (uint32_t e = index_[k]; e < index_[k + 1]; ++e) {
-                const uint32_t i = edges[e];
-                if (!f(ring_[i], ring_[i + 1 == ring_.size() ? 0 : i + 1])) return false;
+            for (uint32_t e = index_[k].at; e < index_[k + 1].at; ++e) {
+                const size_t r = runs[e].at;
+                if (!f(boxes_[r], r * kRun, std::min((r + 1) * kRun, ring_.size()))) return false;
             }
         return true;
     }
 
+    // The same for each edge a -> b of those runs.
+    template <typename F>
+    bool each_edge(double y0, double y1, F f) const {
+        const size_t n = ring_.size();
+        return each_run(y0, y1, [&](const Bounds&, size_t first, size_t end) {
+            for (size_t i = first; i < end; ++i)
+                if (!f(ring_[i], ring_[i + 1 == n ? 0 : i + 1])) return false;
+            return true;
+        });
+    }
+
 private:
-    // Scaled by a product rather than a quotient: the same monotone map files an edge and asks for
-    // a height, so a height within an edge's widened span always reads a bucket the edge is in.
+    // Scaled by a product rather than a quotient: the same monotone map files a run and asks for a
+    // height, so a height within a run's widened span always reads a bucket the run is in.
     size_t bucket(double y) const { return clamped_cell((y - low_) * scale_, buckets_); }
 
-    // Buckets of about four edges each; fewer where tall edges would be filed in too many of them
-    // (a comb's teeth), none when even that does not pay. Each edge's buckets are worked out once
-    // (again only for a coarser trial) and counted in the same pass; the filing reads them back,
-    // last edge first, each bucket's count turning into its start as the bucket fills.
+    // Buckets of about two runs each; fewer where tall runs would be filed in too many of them (a
+    // comb's teeth), none when even that does not pay. Each run's buckets are worked out once (again
+    // only for a coarser trial) and counted in the same pass; the filing reads them back, last run
+    // first, each bucket's count turning into its start as the bucket fills.
     void file() {
-        const auto [low, high] = std::ranges::minmax(ring_, {}, &Vertex::y);
-        low_ = low.y;
-        const double span = high.y - low.y;
+        const size_t n = ring_.size(), count = (n + kRun - 1) / kRun;
+        boxes_.resize(count);
+        Bounds all;
+        for (size_t r = 0; r < count; ++r) {
+            Bounds box;
+            for (size_t i = r * kRun, end = std::min(i + kRun, n); i <= end; ++i) {
+                const Vertex& v = ring_[i == n ? 0 : i];
+                box.join({v.x, v.y, v.x, v.y});
+            }
+            boxes_[r] = box;
+            all.join(box);
+        }
+        low_ = all.ymin;
+        const double span = all.ymax - all.ymin;
         if (!std::isfinite(span) || !std::isfinite(band_) || !(span > 0)) return;
-        const size_t n = ring_.size();
-        Scratch<std::array<uint32_t, 2>> reach;  // the first and last bucket of each edge
-        reach.resize(n);
-        for (buckets_ = n / 4; buckets_ >= 4; buckets_ /= 4) {
+        Scratch<std::array<uint32_t, 2>> reach;  // the first and last bucket of each run
+        reach.resize(count);
+        for (buckets_ = count / 2; buckets_ >= 4; buckets_ /= 4) {
             scale_ = static_cast<double>(buckets_) / span;
             size_t filed = 0;
-            for (size_t i = 0; i < n; ++i) {
-                const auto [y0, y1] = std::minmax(ring_[i].y, ring_[i + 1 == n ? 0 : i + 1].y);
-                const size_t f = bucket(y0 - band_), l = bucket(y1 + band_);
-                reach[i] = {static_cast<uint32_t>(f), static_cast<uint32_t>(l)};
+            for (size_t r = 0; r < count; ++r) {
+                const size_t f = bucket(boxes_[r].ymin - band_), l = bucket(boxes_[r].ymax + band_);
+                reach[r] = {static_cast<uint32_t>(f), static_cast<uint32_t>(l)};
                 filed += l - f + 1;
             }
-            if (filed <= 8 * n) break;
+            if (filed <= 8 * count) break;
         }
         if (buckets_ < 4) return;
-        index_.assign(buckets_ + 1, 0);
+        index_.assign(buckets_ + 1, Slot{0});
         for (const auto [f, l] : reach)
-            for (uint32_t k = f; k <= l; ++k) ++index_[k];
-        for (size_t k = 1; k <= buckets_; ++k) index_[k] += index_[k - 1];  // the end of each bucket, and all
-        index_.resize(buckets_ + 1 + index_[buckets_]);
-        uint32_t* edges = index_.data() + buckets_ + 1;
-        for (size_t i = n; i-- > 0;)
-            for (uint32_t k = reach[i][0]; k <= reach[i][1]; ++k) edges[--index_[k]] = static_cast<uint32_t>(i);
+            for (uint32_t k = f; k <= l; ++k) ++index_[k].at;
+        for (size_t k = 1; k <= buckets_; ++k) index_[k].at += index_[k - 1].at;  // the end of each bucket, and all
+        index_.resize(buckets_ + 1 + index_[buckets_].at);
+        Slot* runs = index_.data() + buckets_ + 1;
+        for (size_t r = count; r-- > 0;)
+            for (uint32_t k = reach[r][0]; k <= reach[r][1]; ++k) runs[--index_[k].at].at = static_cast<uint32_t>(r);
     }
 
     Ring ring_;
     double band_;
     double low_ = 0, scale_ = 1;
     size_t buckets_ = 0;
-    // The start of each bucket's edges (buckets_ + 1 of them), then the edges, bucket k's at
-    // start k .. start k + 1. One buffer kept by the thread: a large ring's index, made anew each
-    // call in fresh memory, would pay a page fault for every few hundred edges.
-    Scratch<uint32_t> index_;
+    Scratch<Bounds> boxes_;  // each run's box
+    // The start of each bucket's runs (buckets_ + 1 of them), then the runs, bucket k's at start k
+    // .. start k + 1. Kept by the thread, of a type of its own so that the indexes of a polygon's
+    // large rings do not crowd out the reading's other buffers: made anew each call in fresh
+    // memory, an index would pay a page fault for every few thousand edges.
+    struct Slot {
+        uint32_t at;
+    };
+    Scratch<Slot> index_;
 };
 
 enum class Holds { No, Yes, Equal };
+
+// How far beyond an edge's ends, as a share of its length, a crossing still parts another edge.
+constexpr double kMeetingSlack = 1e-9;
 
 // Vertices tried before a point strictly inside decides: rings sharing long runs of vertices (equal
 // rings above all) would otherwise cost the product of their sizes.
@@ -326,7 +361,10 @@ public:
         for (size_t start = 0, n = ring.size(); start < n; start += kRun) {
             const size_t end = std::min(start + kRun, n);
             Bounds run;
-            for (size_t k = start; k <= end; ++k) run.join({ring[k % n].x, ring[k % n].y, ring[k % n].x, ring[k % n].y});
+            for (size_t k = start; k <= end; ++k) {
+                const Vertex& v = ring[k == n ? 0 : k];
+                run.join({v.x, v.y, v.x, v.y});
+            }
             if (!run.meets(other)) {
                 known = -1;  // the run lies outside b's box, and so does its end
                 continue;
@@ -348,7 +386,7 @@ public:
     const Bounds& box(size_t i) const { return boxes_[i]; }
 
 private:
-    static constexpr uint8_t kFileAfter = 8;
+    static constexpr uint8_t kFileAfter = 3;
     static constexpr size_t kFewHolders = 16;
 
     // Every ring, smallest first, equal ones by index; made on first use.
@@ -361,19 +399,22 @@ private:
         return by_size_;
     }
     static constexpr size_t kFileFrom = 64;
-    // Edges of a boundary taken together where boundary_enters asks whether b's edges come near.
-    static constexpr size_t kRun = 8;
+
+    // Ring j's edges filed by height, once it has been asked about a few times (or at once, see
+    // file_edges); null until then, and for rings too small to pay.
+    const EdgeBuckets* filed_edges(size_t j) {
+        if (vertices_[j].size() < kFileFrom) return nullptr;
+        if (asked_.empty()) asked_.assign(size(), 0);
+        if (asked_[j] < kFileAfter && ++asked_[j] == kFileAfter) file(j);
+        return asked_[j] == kFileAfter && buckets_[j]->filed() ? buckets_[j].get() : nullptr;
+    }
 
     // Calls f(a, b) for every edge of ring j that may reach heights y0 .. y1 (all, until it is
     // filed), until f answers false; answers whether none did.
     template <typename F>
     bool each_edge_near(size_t j, double y0, double y1, F f) {
+        if (const EdgeBuckets* filed = filed_edges(j)) return filed->each_edge(y0, y1, f);
         const Ring ring = vertices_[j];
-        if (ring.size() >= kFileFrom) {
-            if (asked_.empty()) asked_.assign(size(), 0);
-            if (asked_[j] < kFileAfter && ++asked_[j] == kFileAfter) file(j);
-            if (asked_[j] == kFileAfter && buckets_[j]->filed()) return buckets_[j]->each_edge(y0, y1, f);
-        }
         for (size_t i = 0, n = ring.size(); i < n; ++i)
             if (!f(ring[i], ring[i + 1 == n ? 0 : i + 1])) return false;
         return true;
@@ -392,17 +433,48 @@ private:
         asked_[j] = kFileAfter;
     }
 
-    // Whether an edge of ring j comes within the band of the box.
-    bool comes_near(size_t j, const Bounds& box) {
+    // Calls f(c, d) for the edges c -> d of ring j whose boxes, widened by the band and by `slack`
+    // times their own size, meet the box (and for no other), until f answers false; answers
+    // whether none did. A filed run whose box is that far from the box is passed over whole.
+    template <typename F>
+    bool each_edge_meeting(size_t j, const Bounds& box, double slack, F f) {
         const double x0 = box.xmin - band_, x1 = box.xmax + band_, y0 = box.ymin - band_, y1 = box.ymax + band_;
-        return !each_edge_near(j, y0, y1, [&](const Vertex& c, const Vertex& d) {
-            return std::max(c.x, d.x) < x0 || std::min(c.x, d.x) > x1 || std::max(c.y, d.y) < y0 ||
-                   std::min(c.y, d.y) > y1;
+        const Ring ring = vertices_[j];
+        const size_t n = ring.size();
+        const auto edge = [&](size_t i) {
+            const Vertex &c = ring[i], &d = ring[i + 1 == n ? 0 : i + 1];
+            const double w = slack * (std::abs(d.x - c.x) + std::abs(d.y - c.y));
+            if (std::max(c.x, d.x) + w < x0 || std::min(c.x, d.x) - w > x1 || std::max(c.y, d.y) + w < y0 ||
+                std::min(c.y, d.y) - w > y1)
+                return true;
+            return f(c, d);
+        };
+        const EdgeBuckets* filed = filed_edges(j);
+        if (!filed) {
+            for (size_t i = 0; i < n; ++i)
+                if (!edge(i)) return false;
+            return true;
+        }
+        // No run of ring j is larger than the ring's box, nor reaches further beyond its heights.
+        const Bounds& whole = boxes_[j];
+        const double reach = slack * (whole.xmax - whole.xmin + whole.ymax - whole.ymin);
+        return filed->each_run(y0 - reach, y1 + reach, [&](const Bounds& run, size_t first, size_t end) {
+            const double w = slack * (run.xmax - run.xmin + run.ymax - run.ymin);
+            if (run.xmax + w < x0 || run.xmin - w > x1 || run.ymax + w < y0 || run.ymin - w > y1) return true;
+            for (size_t i = first; i < end; ++i)
+                if (!edge(i)) return false;
+            return true;
         });
     }
 
+    // Whether an edge of ring j comes within the band of the box.
+    bool comes_near(size_t j, const Bounds& box) {
+        return !each_edge_meeting(j, box, 0, [](const Vertex&, const Vertex&) { return false; });
+    }
+
     // Whether some piece of edge p -> q, between the points where it meets ring b's edges, lies
-    // inside b.
+    // inside b. Only b's edges that come near p -> q can meet it (add_meeting takes a meeting up to
+    // kMeetingSlack of an edge's length beyond its ends).
     bool edge_enters(const Vertex& p, const Vertex& q, size_t b, std::vector<double>& meets) {
         const Bounds& other = boxes_[b];
         if (std::max(p.x, q.x) < other.xmin || std::min(p.x, q.x) > other.xmax || std::max(p.y, q.y) < other.ymin ||
@@ -410,7 +482,7 @@ private:
             return false;
         if (side(b, p) == 1) return true;
         meets.assign({0.0, 1.0});
-        each_edge_near(b, std::min(p.y, q.y), std::max(p.y, q.y), [&](const Vertex& c, const Vertex& d) {
+        each_edge_meeting(b, segment_bounds(p, q), 2 * kMeetingSlack, [&](const Vertex& c, const Vertex& d) {
             add_meeting(p, q, c, d, meets);
             return true;
         });
@@ -423,11 +495,26 @@ private:
         return false;
     }
 
-    // Where p lies against ring j, within the band: 1 inside, -1 outside, 0 on its boundary.
+    // Where p lies against ring j, within the band: 1 inside, -1 outside, 0 on its boundary. A filed
+    // run that lies beyond the band above, below or left of p changes nothing; one wholly right of p
+    // crosses p's ray as often as its ends lie on either side of p's height, whatever it does
+    // between them. Only the runs about p are read edge by edge.
     int side(size_t j, const Vertex& p) {
         bool inside = false;
-        const bool off = each_edge_near(j, p.y, p.y, [&](const Vertex& a, const Vertex& b) {
-            return off_edge(p, a, b, band_, inside);
+        const auto edge = [&](const Vertex& a, const Vertex& b) { return off_edge(p, a, b, band_, inside); };
+        const EdgeBuckets* filed = filed_edges(j);
+        if (!filed) return !each_edge_near(j, p.y, p.y, edge) ? 0 : inside ? 1 : -1;
+        const Ring ring = vertices_[j];
+        const size_t n = ring.size();
+        const bool off = filed->each_run(p.y, p.y, [&](const Bounds& run, size_t first, size_t end) {
+            if (run.ymax + band_ < p.y || run.ymin - band_ > p.y || run.xmax + band_ < p.x) return true;
+            if (p.x < run.xmin - band_) {
+                inside = inside != ((ring[first].y > p.y) != (ring[end == n ? 0 : end].y > p.y));
+                return true;
+            }
+            for (size_t i = first; i < end; ++i)
+                if (!edge(ring[i], ring[i + 1 == n ? 0 : i + 1])) return false;
+            return true;
         });
         return !off ? 0 : inside ? 1 : -1;
     }
@@ -496,7 +583,7 @@ private:
         };
         if (denominator != 0) {
             const double t = (wx * sy - wy * sx) / denominator, u = (wx * ry - wy * rx) / denominator;
-            if (u >= -1e-9 && u <= 1 + 1e-9) add(t);
+            if (u >= -kMeetingSlack && u <= 1 + kMeetingSlack) add(t);
             return;
         }
         const double length = rx * rx + ry * ry;
