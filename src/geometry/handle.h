@@ -70,6 +70,19 @@ public:
     // Gives the handle up without destroying it, for a move into another owner.
     Handle release() && { return std::exchange(handle_, nullptr); }
 
+    // Destroys a handle as an owner of it would, through the caller's error record and slot
+    // (cleared first): a loop that is handed an object per vertex and destroys it at once shares
+    // one record, where a fresh one per destroy costs as much as the destroy.
+    static void destroy_through(Handle handle, const KX_ErrorCallbackRecord* record,
+                                std::optional<Error>& slot) noexcept {
+        slot.reset();
+        (bindings::ffi().*Destroy)(handle, record);
+        if constexpr (!DestroyText.empty()) {
+            if (slot) [[unlikely]] destroy_failed(DestroyText.view(), *slot);
+        }
+        slot.reset();
+    }
+
 private:
     static void destroy(Handle handle) noexcept {
         if (handle == nullptr) return;  // moved from

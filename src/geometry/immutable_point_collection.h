@@ -48,10 +48,18 @@ void ImmutablePointCollection::for_each_vertex(bool has_z, bool has_m, F&& f) co
         if (slot) [[unlikely]] stop_unexpected(name, *slot);
         return value;
     };
+    // Each point handed out is destroyed through the loop's record, on the way out of an error too.
+    struct Handed {
+        KX_GeometryHandle handle;
+        const KX_ErrorCallbackRecord& record;
+        std::optional<Error>& slot;
+        ~Handed() { point::Point::destroy_through(handle, &record, slot); }
+    };
     for (uint64_t i = 0; i < count; ++i) {
         KX_GeometryHandle handed = engine.KX_ImmutablePointCollection_getPoint(handle(), i, &record);
         if (slot) [[unlikely]] stop_with(kPointIndexOutOfRange, *slot);
-        const point::Point point = point::Point::from_handle(handed);
+        if (handed == nullptr) [[unlikely]] (void)point::Point::from_handle(handed);  // the stop of a null point
+        const Handed point{handed, record, slot};
         const double x = read(engine.KX_Point_getX, handed, ENGINE_FUNCTION_NAME(Point_getX));
         const double y = read(engine.KX_Point_getY, handed, ENGINE_FUNCTION_NAME(Point_getY));
         const double z = has_z ? read(engine.KX_Point_getZ, handed, ENGINE_FUNCTION_NAME(Point_getZ)) : kNaN;

@@ -7,6 +7,7 @@ import pytest
 import shapely.geometry as sg
 from shapely.ops import unary_union
 
+import engine_hooks
 import vornix_geometry as vg
 
 fiona = pytest.importorskip("fiona")
@@ -98,3 +99,23 @@ def test_boundary_keeps_z_and_m():
     g = vg.Polygon({"hasZ": True, "hasM": True, "rings": [written + [written[0]]]})
     assert g.boundary().to_dict()["paths"] == [written + [written[0]]]
     assert g.move_relative(0.0, 0.0).to_dict()["rings"] == [written + [written[0]]]
+
+
+# A fault while a result's vertices are read back stops the call with the engine function's name, and
+# leaves no engine point behind: each point handed out is destroyed on the way out of the error too.
+@pytest.mark.parametrize("function, mode, message", [
+    ("KX_ImmutablePointCollection_getPoint", "REPORT_ERROR", "Index of point out of range"),
+    ("KX_ImmutablePointCollection_getPoint", "RETURN_NULL", "Unexpected null handle"),
+    ("KX_Point_getX", "REPORT_ERROR", "internal function KX_Point_getX"),
+    ("KX_Point_getM", "REPORT_ERROR", "internal function KX_Point_getM"),
+])
+def test_a_fault_in_the_read_back_leaves_no_point(function, mode, message):
+    written = [[x, y, 1.0, 2.0] for x, y in island(3.0, 4.0, 2.0, 50)]
+    g = vg.Polygon({"hasZ": True, "hasM": True, "rings": [written]})
+    g.move_relative(0.0, 0.0)
+    before = engine_hooks.live_objects()
+    with engine_hooks.failing(function, getattr(engine_hooks, mode)):
+        with pytest.raises(BaseException, match=message) as info:
+            g.move_relative(0.0, 0.0)
+    assert type(info.value).__qualname__ == "PanicException"
+    assert engine_hooks.live_objects() == before

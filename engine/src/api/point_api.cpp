@@ -15,8 +15,18 @@ KX_GeometryHandle create(const KX_ErrorCallbackRecord* rec, const char* name, KX
     });
 }
 
+// A point's ordinate is read once per vertex of every result: a live point with no fault armed is
+// answered without entering execute, whose exception frame cost more than the read. Anything else
+// (a wrong handle, an armed fault) takes execute's way and its error.
 double coordinate(const KX_ErrorCallbackRecord* rec, const char* name, KX_GeometryHandle point,
                   double Vertex::*member) {
+    const auto* base = reinterpret_cast<const model::Object*>(point);
+    if (base != nullptr && base->tag() == model::ClassTag::Geometry &&
+        !api::faults_armed.load(std::memory_order_acquire)) [[likely]] {
+        const auto& g = static_cast<const model::Geometry&>(*base);
+        if (g.kind() == model::GeometryKind::Point) [[likely]]
+            return static_cast<const model::Point&>(g).vertex.*member;
+    }
     return api::execute<double>(rec, name, [&] { return api::point(point).vertex.*member; });
 }
 

@@ -26,10 +26,7 @@ VeltPart::VeltPart(bool has_z, bool has_m) {
 }
 
 void VeltPart::push_coord(double x, double y, std::optional<double> z, std::optional<double> m) {
-    xs_.push_back(x);
-    ys_.push_back(y);
-    if (zs_) zs_->push_back(z.value_or(kNaN));
-    if (ms_) ms_->push_back(m.value_or(kNaN));
+    push_values(x, y, z.value_or(kNaN), m.value_or(kNaN));
 }
 
 void VeltPart::push_slice_coord(std::span<const double> values) {

@@ -58,6 +58,15 @@ public:
                                 bool has_z, bool has_m);
 
 private:
+    // One vertex's values, z and m stored only where the part has them. Plain doubles, inline: the
+    // read-back pushes one per vertex, and optionals passed by value went through the stack.
+    void push_values(double x, double y, double z, double m) {
+        xs_.push_back(x);
+        ys_.push_back(y);
+        if (zs_) zs_->push_back(z);
+        if (ms_) ms_->push_back(m);
+    }
+
     std::vector<double> xs_;
     std::vector<double> ys_;
     std::optional<std::vector<double>> zs_;
