@@ -228,6 +228,43 @@ def geodetic_lines(d, rounds):
             lambda x, y: all(math.isclose(a, b, rel_tol=1e-6) for a, b in zip(x, y)))
 
 
+def coast_with_islands(teeth):
+    """A clockwise coast of `teeth` teeth (4 vertices each) and an island of 16 vertices in every bay,
+    as the rings of one polygon: the arrangement of the boroughs (islands in the boxes of their
+    mainlands) at any size."""
+    coast = [[0.0, 0.0], [0.0, 10.0]]
+    for k in range(teeth):
+        coast += [[k + 0.5, 10.0], [k + 0.5, 1.0], [k + 1.0, 1.0], [k + 1.0, 10.0]]
+    coast += [[teeth + 0.0, 0.0], [0.0, 0.0]]
+    islands = []
+    for k in range(teeth - 1):
+        cx, cy = k + 0.75, 2.0 + (k % 7)
+        ring = [[cx + 0.2 * math.cos(-2 * math.pi * j / 16), cy + 0.2 * math.sin(-2 * math.pi * j / 16)] for j in range(16)]
+        islands.append(ring + [ring[0]])
+    return [coast] + islands
+
+
+def growth_lines(rounds):
+    """The changed paths at sizes ten times apart: the reading of a coast's islands (label_point) and
+    the read-back (boundary), against shapely, with each side's growth from one size to the next."""
+    print(f"\n{'coast with islands, teeth':<28} {'vertices':>9} {'label ms':>9} {'shapely':>9} {'ratio':>7} "
+          f"{'growth':>7} {'peer':>6}   {'boundary ms':>11} {'shapely':>9} {'ratio':>7} {'growth':>7} {'peer':>6}")
+    previous = None
+    for teeth in (100, 1_000, 10_000):
+        rings = coast_with_islands(teeth)
+        ours = vg.Polygon({"rings": rings})
+        theirs = sg.MultiPolygon([sg.Polygon(r) for r in rings])
+        (label, peer_label, bound, peer_bound), _ = best_of(
+            rounds, ours.label_point, theirs.representative_point, ours.boundary, lambda: theirs.boundary)
+        now = (label, peer_label, bound, peer_bound)
+        grow = ["" if previous is None else f"{b / a:6.1f}x" for a, b in zip(previous or now, now)]
+        vertices = sum(len(r) for r in rings)
+        print(f"{teeth:<28,} {vertices:>9,} {label * 1e3:9.2f} {peer_label * 1e3:9.2f} {peer_label / label:6.2f}x "
+              f"{grow[0]:>7} {grow[1]:>6}   {bound * 1e3:11.2f} {peer_bound * 1e3:9.2f} {peer_bound / bound:6.2f}x "
+              f"{grow[2]:>7} {grow[3]:>6}")
+        previous = now
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=5)
@@ -241,6 +278,7 @@ def main():
         planar_lines(d, args.rounds)
         if d.wkid == 4326:
             geodetic_lines(d, args.rounds)
+    growth_lines(args.rounds)
 
 
 if __name__ == "__main__":

@@ -115,7 +115,8 @@ private:
     size_t bucket(double y) const { return clamped_cell((y - low_) * scale_, buckets_); }
 
     // Buckets of about two runs each; fewer where tall runs would be filed in too many of them (a
-    // comb's teeth), none when even that does not pay. Each run's buckets are worked out once (again
+    // comb's teeth), down to a single one: even then a question reads a run's box where it would
+    // read its edges. Each run's buckets are worked out once (again
     // only for a coarser trial) and counted in the same pass; the filing reads them back, last run
     // first, each bucket's count turning into its start as the bucket fills.
     void file() {
@@ -136,7 +137,7 @@ private:
         if (!std::isfinite(span) || !std::isfinite(band_) || !(span > 0)) return;
         Scratch<std::array<uint32_t, 2>> reach;  // the first and last bucket of each run
         reach.resize(count);
-        for (buckets_ = count / 2; buckets_ >= 4; buckets_ /= 4) {
+        for (buckets_ = std::max<size_t>(count / 2, 1);; buckets_ /= 4) {
             scale_ = static_cast<double>(buckets_) / span;
             size_t filed = 0;
             for (size_t r = 0; r < count; ++r) {
@@ -144,9 +145,8 @@ private:
                 reach[r] = {static_cast<uint32_t>(f), static_cast<uint32_t>(l)};
                 filed += l - f + 1;
             }
-            if (filed <= 8 * count) break;
+            if (filed <= 8 * count || buckets_ < 4) break;
         }
-        if (buckets_ < 4) return;
         index_.assign(buckets_ + 1, Slot{0});
         for (const auto [f, l] : reach)
             for (uint32_t k = f; k <= l; ++k) ++index_[k].at;
