@@ -13,6 +13,7 @@ namespace ops {
 namespace {
 
 using model::GeometryKind;
+using model::Vertex;
 
 GEOSGeometry* run(Overlay op, const GEOSGeometry* a, const GEOSGeometry* b) {
     switch (op) {
@@ -87,6 +88,33 @@ GeometryPtr clip_envelope(const model::Envelope& g, const model::Envelope& e, co
     return out;
 }
 
+// A polygon's parts clipped each on its own (an exterior with its holes), so that parts which
+// touch, or overlap, come back the parts they were rather than dissolved into one. Only the parts
+// whose boxes meet the envelope are made at all, and those it holds whole are kept as they are.
+// GEOS's rectangle clipper closes each piece of a polygon along the rectangle's edges by
+// measuring it against every other piece, which grows with the square of the pieces (a comb of
+// 15,000 teeth clipped across them takes some twenty seconds); the overlay finds the same area in
+// n log n.
+GeosPtr clipped_parts(const model::Multipart& g, const Bounds& box) {
+    PolygonsNear near = polygons_near(g, box);
+    const Vertex corners[] = {{box.xmin, box.ymin}, {box.xmin, box.ymax}, {box.xmax, box.ymax}, {box.xmax, box.ymin}};
+    GeosPtr rectangle = geos_polygon(geos_line(corners, true), {});
+    std::vector<GeosPtr> kept;
+    for (size_t i = 0; i < near.polygons.size(); ++i) {
+        if (near.inside[i]) {
+            kept.push_back(std::move(near.polygons[i]));
+            continue;
+        }
+        GeosPtr piece = computed(Overlay::Intersection, near.polygons[i].get(), rectangle.get());
+        for (int k = 0, n = GEOSGetNumGeometries_r(geos(), piece.get()); k < n; ++k) {
+            const GEOSGeometry* member = GEOSGetGeometryN_r(geos(), piece.get(), k);
+            if (GEOSGeom_getDimensions_r(geos(), member) == 2 && GEOSisEmpty_r(geos(), member) == 0)
+                kept.push_back(geos_check(GEOSGeom_clone_r(geos(), member), "clip"));
+        }
+    }
+    return geos_collection(GEOS_MULTIPOLYGON, std::move(kept));
+}
+
 }  // namespace
 
 GeometryPtr overlay(Overlay op, const model::Geometry& a, const model::Geometry& b) {
@@ -123,21 +151,19 @@ GeometryPtr clip(const model::Geometry& g, const model::Envelope& e) {
         whole->set_spatial_reference(shape.spatial_reference);
         return whole;
     }
-    if (empty_envelope(e) || empty_envelope(*extent)) return empty_geometry(shape);
-    require_finite(g);
-    require_finite(e);
-    GeosPtr gg = to_geos(g);
     const double x0 = std::min(e.x.min, e.x.max), x1 = std::max(e.x.min, e.x.max);
     const double y0 = std::min(e.y.min, e.y.max), y1 = std::max(e.y.min, e.y.max);
-    // GEOS's rectangle clipper closes each piece of a polygon along the rectangle's edges by
-    // measuring it against every other piece, which grows with the square of the pieces (a comb
-    // of 15,000 teeth clipped across them takes some twenty seconds); the overlay finds the same
-    // area in n log n. Lines keep the clipper, which is linear for them.
+    // An envelope without width or height holds no region to clip to, whatever is clipped (and
+    // GEOS's rectangle clipper refuses one): what does not lie wholly in it is left out.
+    if (empty_envelope(e) || empty_envelope(*extent) || x0 == x1 || y0 == y1) return empty_geometry(shape);
+    require_finite(g);
+    require_finite(e);
+    // Lines and points keep GEOS's rectangle clipper, which is linear for them.
     GeosPtr r = kind == GeometryKind::Polygon
-                    ? computed(Overlay::Intersection, gg.get(), to_geos(e).get())
+                    ? clipped_parts(static_cast<const model::Multipart&>(g), {x0, y0, x1, y1})
                     : with_repair("clip", [&](const GEOSGeometry* x, const GEOSGeometry*) {
                           return GEOSClipByRect_r(geos(), x, x0, y0, x1, y1);
-                      }, gg.get());
+                      }, to_geos(g).get());
     return result_of(r.get(), shape, {&g}, VertexAttributes::NewVertices::Interpolated);
 }
 

@@ -90,12 +90,13 @@ struct Classified {
     Scratch<std::span<const Vertex>> rings;
     Scratch<size_t> part;
     Scratch<uint32_t> curved;  // the rings whose parts have curves
+    Scratch<RingShape> shapes;
     RingReading reading;
 };
 
 Classified classified(const model::Multipart& m, Overlaps overlaps) {
     Classified c;
-    Scratch<RingShape> shapes;
+    Scratch<RingShape>& shapes = c.shapes;
     c.rings.reserve(m.parts.size()), c.part.reserve(m.parts.size()), shapes.reserve(m.parts.size());
     for (size_t p = 0; p < m.parts.size(); ++p) {
         const model::Part& part = m.parts[p];
@@ -151,6 +152,23 @@ PolygonForm polygon_form(const model::Multipart& m) {
         form.geometry = geos_collection(GEOS_MULTIPOLYGON, std::move(one));
     }
     return form;
+}
+
+PolygonsNear polygons_near(const model::Multipart& m, const Bounds& box) {
+    const Classified c = classified(m, Overlaps::None);
+    const auto& roles = c.reading.roles;
+    const auto near = [&](size_t i) { return c.shapes[i].box.meets(box); };
+    std::vector<std::vector<GeosPtr>> holes(c.rings.size());
+    for (size_t h = 0; h < c.rings.size(); ++h)
+        if (!roles[h].exterior && near(h) && near(roles[h].owner))
+            holes[roles[h].owner].push_back(geos_line(c.rings[h], true));
+    PolygonsNear out;
+    for (size_t i = 0; i < c.rings.size(); ++i) {
+        if (!roles[i].exterior || !near(i)) continue;
+        out.polygons.push_back(geos_polygon(geos_line(c.rings[i], true), std::move(holes[i])));
+        out.inside.push_back(box.holds(c.shapes[i].box));
+    }
+    return out;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "model/geometry.h"
 #include "model/multipart.h"
+#include "ops/bounds.h"
 #include "ops/geos_context.h"
 
 namespace ops {
@@ -28,6 +29,16 @@ struct PolygonForm {
     std::vector<bool> exterior;
 };
 PolygonForm polygon_form(const model::Multipart& polygon);
+
+// The parts of a polygon that come near a box, for a question about that box alone: each exterior
+// whose box meets it, as a GEOS polygon with those of its holes whose boxes meet it too, and
+// whether the box holds the exterior's box. Exteriors are not united: parts that touch or overlap
+// stay the parts they were.
+struct PolygonsNear {
+    std::vector<GeosPtr> polygons;
+    std::vector<bool> inside;
+};
+PolygonsNear polygons_near(const model::Multipart& polygon, const Bounds& box);
 
 // The area of a polygon's rings in the roles to_geos gives them: exteriors add and holes take
 // away, each ring measured over its located vertices with its arcs exact; parts GEOS cannot hold
