@@ -4,9 +4,10 @@ first, then those below, then each part the cutter does not divide. A geometry w
 length) to divide gives nothing."""
 import json
 import math
+import random
 
 import pytest
-from shapely.geometry import LineString, MultiLineString, MultiPolygon, Polygon
+from shapely.geometry import LinearRing, LineString, MultiLineString, MultiPolygon, Polygon
 from shapely.ops import split, unary_union
 
 import vornix_geometry as vg
@@ -169,3 +170,55 @@ def test_a_part_with_nothing_to_divide_is_not_listed(degenerate, whole):
     g = vg.Geometry({key: [degenerate, whole]})
     pieces = g.cut(vg.Polyline({"paths": [[[-10, 0], [-5, 9], [36, 7]]]}))
     assert len(pieces) == 2
+
+
+def pieces_region(pieces):
+    return unary_union([shapely_of(p)[0] for p in pieces])
+
+
+# Rings that cross or touch themselves: cut keeps every face each goes round, as the overlays read
+# such a ring (its union with itself).
+SELF_CROSSING = {
+    "bow-tie": [(0, 0), (10, 10), (10, 0), (0, 10)],
+    "bow-tie, lopsided": [(0, 0), (4, 10), (10, 1), (10, 9)],
+    "loops touching at a vertex": [(0, 0), (10, 0), (10, 10), (0, 0), (-6, -9), (0, -9)],
+    "shell touching itself round a notch": [(0, 0), (10, 0), (10, 10), (5, 10), (8, 4), (2, 4), (5, 10), (0, 10)],
+    "five-pointed star": [(5, 0), (8, 10), (0, 4), (10, 4), (2, 10)],
+}
+
+
+def random_rings(count, seed):
+    rng = random.Random(seed)
+    return [[(rng.uniform(0, 10), rng.uniform(0, 10)) for _ in range(rng.randint(5, 12))] for _ in range(count)]
+
+
+@pytest.mark.parametrize("ring", list(SELF_CROSSING.values()) + random_rings(12, 34), ids=list(SELF_CROSSING) + [
+    f"random {i}" for i in range(12)])
+@pytest.mark.parametrize("cutter", [[(0.2, -1), (0.2, 2)], [(0.7, -1), (0.75, 2)], [(-1, 0.3), (2, 0.6)]])
+def test_self_crossing_rings_keep_every_face(ring, cutter):
+    """Cutters given across the ring's box, which (0, 0) .. (1, 1) stands for."""
+    g = vg.Polygon({"rings": [[list(p) for p in ring + ring[:1]]]})
+    whole = g.union(g)
+    x0, y0, x1, y1 = LineString(ring).bounds
+    across = [[x0 + x * (x1 - x0), y0 + y * (y1 - y0)] for x, y in cutter]
+    pieces = g.cut(vg.Polyline({"paths": [across]}))
+    assert pieces
+    assert sum(p.area for p in pieces) == pytest.approx(whole.area, rel=1e-9)
+    assert pieces_region(pieces).symmetric_difference(shapely_of(whole)[0]).area <= 1e-9 * whole.area
+
+
+@pytest.mark.parametrize("magnitude", [1.0, 2.0 ** 52])
+@pytest.mark.parametrize("corners", [[(0, 0), (2, 0), (0, 2)], [(0, 0), (2, 1), (1, 2)], [(0, 0), (2, 0), (2, 2)]])
+@pytest.mark.parametrize("at", [(412, 3), (700, 500), (1021, 1021)])
+def test_a_hole_two_units_in_the_last_place_wide_stays_a_hole(magnitude, corners, at):
+    """A 1024-ulp square with a 2-ulp triangular hole right of the cutter: no point inside the hole
+    stands clear of its edges, yet the piece keeps it."""
+    u = math.ulp(magnitude)
+    place = lambda x, y: (magnitude + x * u, magnitude + y * u)
+    shell = [place(0, 0), place(0, 1024), place(1024, 1024), place(1024, 0)]
+    hole = [place(at[0] + x, at[1] + y) for x, y in corners]
+    hole = hole if LinearRing(hole).is_ccw else hole[::-1]
+    cutter = [place(410, -10), place(410, 2000)]
+    pieces = ours_of([(shell, [hole])]).cut(vg.Polyline({"paths": [[list(p) for p in cutter]]}))
+    theirs = split(Polygon(shell, [hole]), LineString(cutter)).geoms
+    assert sorted(p.area for p in pieces) == pytest.approx(sorted(p.area for p in theirs), rel=1e-12)

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -96,6 +97,35 @@ Side side_of(const PathSides& cutter, const Piece& piece) {
     return cutter.side_of(x, y);
 }
 
+// Segments between two places (x, y), -0 and 0 one place, looked up as they are written.
+using Point = std::array<double, 2>;
+using Edge = std::array<double, 4>;
+struct EdgeHash {
+    size_t operator()(const Edge& e) const {
+        size_t h = 0;
+        for (double v : e) h = (h ^ std::bit_cast<uint64_t>(v)) * 0x9E3779B97F4A7C15ULL;
+        return h;
+    }
+};
+using Edges = std::unordered_set<Edge, EdgeHash>;
+Edge edge(const Point& a, const Point& b) { return {a[0], a[1], b[0], b[1]}; }
+
+// Calls f(a, b) for each edge a -> b of a GEOS ring, in its order, until f answers false; answers
+// whether none did.
+template <typename F>
+bool each_edge(const GEOSGeometry* ring, F f) {
+    const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(geos(), ring);
+    unsigned n = 0;
+    GEOSCoordSeq_getSize_r(geos(), seq, &n);
+    Point a{}, b{};
+    for (unsigned i = 0; i < n; ++i, a = b) {
+        GEOSCoordSeq_getXY_r(geos(), seq, i, &b[0], &b[1]);
+        b = {b[0] + 0.0, b[1] + 0.0};
+        if (i > 0 && !f(a, b)) return false;
+    }
+    return true;
+}
+
 // A polygon's rings with its inside on their right: the shell clockwise, holes the other way.
 std::vector<std::vector<Vertex>> rings_around(const GEOSGeometry* polygon) {
     std::vector<std::vector<Vertex>> rings;
@@ -112,15 +142,32 @@ std::vector<std::vector<Vertex>> rings_around(const GEOSGeometry* polygon) {
     return rings;
 }
 
-// Whether the polygon holds a face's probe. Its nearest ring settles that where nothing else
-// comes as near; the rest ask GEOS, the polygon prepared on the first such question. GEOS indexes
-// a prepared polygon's edges by height, and a probe costs every edge at its height: each tooth
-// of a comb, for every face of it.
+// Whether the polygon (a valid one) holds a face of its boundary noded with the cutter. A face
+// with an edge of the polygon's rings as they were written lies on that edge's inside or its
+// outside, told exactly by the way round the face runs along it: no probe is needed, which in a
+// face a few units in the last place wide lands on its boundary. Of the other faces (every edge
+// parted by the cutter), the polygon's nearest ring settles the probe where nothing else comes as
+// near; the rest ask GEOS, the polygon prepared on the first such question. GEOS indexes a
+// prepared polygon's edges by height, and a probe costs every edge at its height: each tooth of a
+// comb, for every face of it.
 class Holder {
 public:
-    explicit Holder(const GEOSGeometry* polygon) : polygon_(polygon), rings_(rings_around(polygon), PathSides::Ends::Closed) {}
+    explicit Holder(const GEOSGeometry* polygon) : polygon_(polygon), rings_(inside_right(polygon), PathSides::Ends::Closed) {}
 
-    bool holds(const Piece& piece) {
+    bool holds(const GEOSGeometry* face, const Piece& piece) {
+        // The face's outer ring with the face on its right: written along an edge of the polygon,
+        // it has the polygon on its right too.
+        const GEOSGeometry* outer = GEOSGetExteriorRing_r(geos(), face);
+        char ccw = 0;
+        GEOSCoordSeq_isCCW_r(geos(), GEOSGeom_getCoordSeq_r(geos(), outer), &ccw);
+        std::optional<bool> inside;
+        each_edge(outer, [&](const Point& a, const Point& b) {
+            const Edge along = ccw != 0 ? edge(b, a) : edge(a, b), against = ccw != 0 ? edge(a, b) : edge(b, a);
+            if (edges_.contains(along)) inside = true;
+            else if (edges_.contains(against)) inside = false;
+            return !inside.has_value();
+        });
+        if (inside) return *inside;
         const auto [x, y] = xy_of(piece);
         if (const auto side = rings_.certain_side_of(x, y)) return *side == Side::Right;
         if (prepared_ == nullptr) prepared_.reset(GEOSPrepare_r(geos(), polygon_));
@@ -129,7 +176,17 @@ public:
     }
 
 private:
+    // The rings with the inside on their right, their edges filed on the way.
+    std::vector<std::vector<Vertex>> inside_right(const GEOSGeometry* polygon) {
+        auto rings = rings_around(polygon);
+        for (const auto& ring : rings)
+            for (size_t i = 0; i + 1 < ring.size(); ++i)
+                edges_.insert({ring[i].x + 0.0, ring[i].y + 0.0, ring[i + 1].x + 0.0, ring[i + 1].y + 0.0});
+        return rings;
+    }
+
     const GEOSGeometry* polygon_;
+    Edges edges_;  // declared before rings_, which are filed into it as they are made
     PathSides rings_;
     PreparedPtr prepared_;
 };
@@ -152,7 +209,7 @@ std::vector<Piece> pieces_of(const GEOSGeometry* part, const GEOSGeometry* cutte
     Holder holder(part);
     for (auto& face : faces_of(std::move(lines))) {
         Piece piece = piece_of(std::move(face));
-        if (holder.holds(piece)) pieces.push_back(std::move(piece));
+        if (holder.holds(piece.geometry.get(), piece)) pieces.push_back(std::move(piece));
     }
     return pieces;
 }
@@ -164,28 +221,9 @@ struct Pieces {
 
 // Whether two of the faces share an edge (the same noded segment, either way round).
 bool share_an_edge(const std::vector<GeosPtr>& faces) {
-    using Edge = std::array<double, 4>;
-    struct Hash {
-        size_t operator()(const Edge& e) const {
-            size_t h = 0;
-            for (double v : e) h = (h ^ std::bit_cast<uint64_t>(v)) * 0x9E3779B97F4A7C15ULL;
-            return h;
-        }
-    };
-    std::unordered_set<Edge, Hash> seen;
+    Edges seen;
     const auto ring_shares = [&](const GEOSGeometry* ring) {
-        const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(geos(), ring);
-        unsigned n = 0;
-        GEOSCoordSeq_getSize_r(geos(), seq, &n);
-        std::array<double, 2> a{}, b{};
-        for (unsigned i = 0; i < n; ++i, a = b) {
-            GEOSCoordSeq_getXY_r(geos(), seq, i, &b[0], &b[1]);
-            b = {b[0] + 0.0, b[1] + 0.0};  // -0 and 0 are one place
-            if (i == 0) continue;
-            const Edge e = a < b ? Edge{a[0], a[1], b[0], b[1]} : Edge{b[0], b[1], a[0], a[1]};
-            if (!seen.insert(e).second) return true;
-        }
-        return false;
+        return !each_edge(ring, [&](const Point& a, const Point& b) { return seen.insert(a < b ? edge(a, b) : edge(b, a)).second; });
     };
     for (const auto& face : faces) {
         if (ring_shares(GEOSGetExteriorRing_r(geos(), face.get()))) return true;
@@ -235,8 +273,17 @@ Geometries cut(const model::Geometry& g, const model::Geometry& cutter) {
     const PathSides sides(std::move(cutter_lines));
     GeosPtr gg = to_geos(g), gc = to_geos(cutter);
     Pieces pieces;
-    for (auto& part : members_of(gg.get()))
-        if (spans(part.get(), d)) split(part.get(), gc.get(), sides, pieces);
+    for (auto& part : members_of(gg.get())) {
+        if (!spans(part.get(), d)) continue;
+        // A ring that crosses or touches itself encloses every face it goes round, as the overlays
+        // read it: such a part is cut as its union, the region every overlay gives it.
+        if (d == 2 && GEOSisValid_r(geos(), part.get()) == 0) {
+            for (auto& valid : members_of(make_valid(part.get()).get()))
+                if (spans(valid.get(), d)) split(valid.get(), gc.get(), sides, pieces);
+        } else {
+            split(part.get(), gc.get(), sides, pieces);
+        }
+    }
     if (pieces.left.empty()) return out;
     const ResultShape shape = shape_of(kind_of_dimension(d), g, cutter);
     auto read = [&](std::vector<GeosPtr> members) {
