@@ -552,3 +552,38 @@ def test_rings_nested_many_deep(winding):
     assert g.area == pytest.approx(peer.area)
     probes = [(d + 0.5, depth + 0.75) for d in range(depth)]
     assert [g.contains(vg.Point({"x": x, "y": y})) for x, y in probes] == [peer.contains(Point(p)) for p in probes]
+
+
+def turned_rectangle(rng, cx, cy, size):
+    """A rectangle of about `size` each way about (cx, cy), turned by a random angle, clockwise."""
+    angle, w, h = rng.uniform(0, math.pi), size * rng.uniform(0.5, 1.5), size * rng.uniform(0.5, 1.5)
+    c, s = math.cos(angle), math.sin(angle)
+    corners = [(cx + x * c - y * s, cy + x * s + y * c) for x, y in [(-w, -h), (-w, h), (w, h), (w, -h)]]
+    return corners if not LinearRing(corners).is_ccw else corners[::-1]
+
+
+def overlapping_pair(rng, offset, size):
+    """Two clockwise exteriors about (offset, offset) that overlap, as vertex lists."""
+    cx, cy = offset + rng.uniform(-size, size), offset + rng.uniform(-size, size)
+    return [turned_rectangle(rng, cx + rng.uniform(-.4, .4) * size, cy + rng.uniform(-.4, .4) * size, size / 2)
+            for _ in range(2)]
+
+
+RELATIONS = ["disjoint", "intersects", "contains", "within", "touches", "overlaps", "crosses", "equals"]
+
+
+@pytest.mark.parametrize("offset", [0, 1e6, 1e8, 1e9])
+@pytest.mark.parametrize("size", [1e-6, 1e-4, 1e-2, 1, 1e2])
+def test_overlapping_exteriors_keep_their_area_far_out(offset, size):
+    """Polygons of two clockwise exteriors that overlap, tiny and far out (a few units in the last
+    place across): united before GEOS reads them, they keep the area GEOS gives the union of their
+    parts, and the relation tests answer as for that union."""
+    rng = random.Random(f"{offset} {size}")
+    for _ in range(4):
+        a, b = overlapping_pair(rng, offset, size), overlapping_pair(rng, offset, size)
+        ga, gb = (module_polygon([[list(p) for p in r + r[:1]] for r in rings]) for rings in (a, b))
+        pa, pb = (unary_union([Polygon(r) for r in rings]) for rings in (a, b))
+        assert ga.union(ga).area == pytest.approx(pa.area, rel=1e-6)
+        assert ga.union(gb).area == pytest.approx(pa.union(pb).area, rel=1e-6)
+        assert ga.intersect(gb).area == pytest.approx(pa.intersection(pb).area, rel=1e-6, abs=1e-6 * pa.area)
+        assert [getattr(ga, r)(gb) for r in RELATIONS] == [getattr(pa, r)(pb) for r in RELATIONS]

@@ -1,5 +1,6 @@
 #include "ops/exact_side.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ops/geos_context.h"
@@ -17,6 +18,45 @@ int orientation(const model::Vertex& a, const model::Vertex& b, const model::Ver
     if (-det > bound) return -1;
     const int o = GEOSOrientationIndex_r(geos(), a.x, a.y, b.x, b.y, p.x, p.y);
     return o == 1 || o == -1 ? o : 0;
+}
+
+namespace {
+
+bool within(const model::Vertex& v, double x0, double y0, double x1, double y1) {
+    return v.x >= x0 && v.x <= x1 && v.y >= y0 && v.y <= y1;
+}
+
+// Whether v, on the line through c and d, lies strictly between them.
+bool between(const model::Vertex& c, const model::Vertex& d, const model::Vertex& v) {
+    if (model::same_xy(v, c) || model::same_xy(v, d)) return false;
+    return within(v, std::min(c.x, d.x), std::min(c.y, d.y), std::max(c.x, d.x), std::max(c.y, d.y));
+}
+
+}  // namespace
+
+SegmentEntry::SegmentEntry(const model::Vertex& p, const model::Vertex& q, int inside)
+    : p_(p), q_(q), inside_(inside), x0_(std::min(p.x, q.x)), y0_(std::min(p.y, q.y)), x1_(std::max(p.x, q.x)),
+      y1_(std::max(p.y, q.y)) {}
+
+bool SegmentEntry::into_wedge(const model::Vertex& a, const model::Vertex& c, const model::Vertex& d,
+                              const model::Vertex& w) const {
+    const bool after_a = orientation(a, c, w) == inside_, before_d = orientation(c, d, w) == inside_;
+    // A corner turning towards the inside (or going straight on) holds the wedge both edges bound;
+    // one turning away holds what either edge has on its inside.
+    const int turn = orientation(a, c, d);
+    return turn == inside_ || turn == 0 ? after_a && before_d : after_a || before_d;
+}
+
+bool SegmentEntry::corner(const model::Vertex& a, const model::Vertex& c, const model::Vertex& d) const {
+    if (std::max(c.x, d.x) >= x0_ && std::min(c.x, d.x) <= x1_ && std::max(c.y, d.y) >= y0_ &&
+        std::min(c.y, d.y) <= y1_) {
+        const int op = orientation(c, d, p_), oq = orientation(c, d, q_);
+        if (op * oq < 0 && orientation(p_, q_, c) * orientation(p_, q_, d) < 0) return true;
+        if (op == 0 && oq == inside_ && between(c, d, p_)) return true;
+        if (oq == 0 && op == inside_ && between(c, d, q_)) return true;
+    }
+    if (!within(c, x0_, y0_, x1_, y1_) || orientation(p_, q_, c) != 0) return false;
+    return (!model::same_xy(c, q_) && into_wedge(a, c, d, q_)) || (!model::same_xy(c, p_) && into_wedge(a, c, d, p_));
 }
 
 }  // namespace ops

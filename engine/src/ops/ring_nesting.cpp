@@ -381,6 +381,18 @@ public:
         return false;
     }
 
+    // Whether the segment p -> q passes through the inside of ring b, decided exactly.
+    bool enters_exactly(const Vertex& p, const Vertex& q, size_t b) {
+        if (exact_side(b, p) == 1 || exact_side(b, q) == 1) return true;
+        const Ring ring = vertices_[b];
+        const SegmentEntry entry(p, q, clockwise(b) ? -1 : 1);
+        return !each_edge_near(b, std::min(p.y, q.y), std::max(p.y, q.y), [&](const Vertex& c, const Vertex& d) {
+            // Edges come as references into the ring: the vertex before c is found by c's place.
+            const size_t i = static_cast<size_t>(&c - ring.data());
+            return !entry.corner(ring[i == 0 ? ring.size() - 1 : i - 1], c, d);
+        });
+    }
+
     size_t vertex_count(size_t i) const { return vertices_[i].size(); }
     Ring vertices(size_t i) const { return vertices_[i]; }
     const Bounds& box(size_t i) const { return boxes_[i]; }
@@ -480,7 +492,9 @@ private:
         if (std::max(p.x, q.x) < other.xmin || std::min(p.x, q.x) > other.xmax || std::max(p.y, q.y) < other.ymin ||
             std::min(p.y, q.y) > other.ymax)
             return false;
-        if (side(b, p) == 1) return true;
+        const int at_p = side(b, p);
+        if (at_p == 1) return true;
+        bool unsure = at_p == 0;
         meets.assign({0.0, 1.0});
         each_edge_meeting(b, segment_bounds(p, q), 2 * kMeetingSlack, [&](const Vertex& c, const Vertex& d) {
             add_meeting(p, q, c, d, meets);
@@ -490,9 +504,13 @@ private:
         for (size_t m = 0; m + 1 < meets.size(); ++m) {
             if (!(meets[m + 1] > meets[m])) continue;
             const double t = (meets[m] + meets[m + 1]) / 2;
-            if (side(b, {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t}) == 1) return true;
+            const int at = side(b, {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t});
+            if (at == 1) return true;
+            unsure = unsure || at == 0;
         }
-        return false;
+        // A piece within rounding of b's boundary (along a shared edge, or across rings only a
+        // few units in the last place wide) is told exactly.
+        return unsure && enters_exactly(p, q, b);
     }
 
     // Where p lies against ring j, within the band: 1 inside, -1 outside, 0 on its boundary. A filed
@@ -568,8 +586,22 @@ private:
         Vertex q;
         if (!point || GEOSisEmpty_r(ctx, point.get()) != 0 || GEOSGeomGetX_r(ctx, point.get(), &q.x) == 0 ||
             GEOSGeomGetY_r(ctx, point.get(), &q.y) == 0 || decided_side(i, q) != 1)
-            return std::nullopt;
+            return point_between_vertices(i);
         return q;
+    }
+
+    // In a ring a few units in the last place across, GEOS's point, rounded, may land on the
+    // boundary where a point strictly inside can still be written: the middle of a diagonal between
+    // two of the first few vertices often is one.
+    std::optional<Vertex> point_between_vertices(size_t i) {
+        const Ring ring = vertices_[i];
+        const size_t tried = std::min(ring.size(), 2 * kVerticesTried);
+        for (size_t a = 0; a < tried; ++a)
+            for (size_t b = a + 2; b < tried; ++b) {
+                const Vertex q{ring[a].x / 2 + ring[b].x / 2, ring[a].y / 2 + ring[b].y / 2};
+                if (exact_side(i, q) == 1) return q;
+            }
+        return std::nullopt;
     }
 
     // The parameters t along p -> q where edge c -> d meets it (generously: a parameter too many
