@@ -222,3 +222,11 @@ def test_a_hole_two_units_in_the_last_place_wide_stays_a_hole(magnitude, corners
     pieces = ours_of([(shell, [hole])]).cut(vg.Polyline({"paths": [[list(p) for p in cutter]]}))
     theirs = split(Polygon(shell, [hole]), LineString(cutter)).geoms
     assert sorted(p.area for p in pieces) == pytest.approx(sorted(p.area for p in theirs), rel=1e-12)
+
+
+def test_a_self_crossing_part_the_cutter_misses_comes_back_as_given():
+    bow_tie = [[20, 0], [30, 10], [30, 0], [20, 10], [20, 0]]
+    g = vg.Polygon({"rings": [[[0, 0], [0, 10], [10, 10], [10, 0], [0, 0]], bow_tie]})
+    pieces = g.cut(vg.Polyline({"paths": [[[5, -1], [5, 11]]]}))
+    assert [p.area for p in pieces[:2]] == [50, 50] and len(pieces) == 3
+    assert len(json.loads(str(pieces[2]))["rings"]) == 1 and pieces[2].union(pieces[2]).area == 50

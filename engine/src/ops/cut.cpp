@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <unordered_set>
 #include <utility>
@@ -217,6 +218,12 @@ std::vector<Piece> pieces_of(const GEOSGeometry* part, const GEOSGeometry* cutte
 struct Pieces {
     std::vector<GeosPtr> left, right, uncut;
     size_t divided = 0;  // parts
+
+    void take(Pieces other) {
+        for (auto [into, from] : {std::pair{&left, &other.left}, {&right, &other.right}, {&uncut, &other.uncut}})
+            std::move(from->begin(), from->end(), std::back_inserter(*into));
+        divided += other.divided;
+    }
 };
 
 // Whether two of the faces share an edge (the same noded segment, either way round).
@@ -276,10 +283,17 @@ Geometries cut(const model::Geometry& g, const model::Geometry& cutter) {
     for (auto& part : members_of(gg.get())) {
         if (!spans(part.get(), d)) continue;
         // A ring that crosses or touches itself encloses every face it goes round, as the overlays
-        // read it: such a part is cut as its union, the region every overlay gives it.
+        // read it: such a part is cut as its union, the region every overlay gives it, and comes
+        // back as it was given where the cutter divides none of that.
         if (d == 2 && GEOSisValid_r(geos(), part.get()) == 0) {
+            Pieces of_union;
             for (auto& valid : members_of(make_valid(part.get()).get()))
-                if (spans(valid.get(), d)) split(valid.get(), gc.get(), sides, pieces);
+                if (spans(valid.get(), d)) split(valid.get(), gc.get(), sides, of_union);
+            if (of_union.divided == 0) {
+                pieces.uncut.push_back(std::move(part));
+                continue;
+            }
+            pieces.take(std::move(of_union));
         } else {
             split(part.get(), gc.get(), sides, pieces);
         }
