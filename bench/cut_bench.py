@@ -1,9 +1,10 @@
 """cut into many pieces against shapely 1.8's shapely.ops.split of the same geometry by the same line:
-a comb of n teeth (a polygon) and a zig-zag of n teeth (a polyline), both cut by the line y = 0.5,
-which takes the tip off every tooth. Prints the best time of the rounds, the ratio shapely / ours
-(above 1: this module is faster), whether both made the same number of pieces of the same total
-size, and how our time grows from one size to the next four times larger (log(t2/t1)/log(4); 1 is
-linear).
+a comb of n teeth (a polygon; once more with teeth half as wide) and a zig-zag of n teeth (a
+polyline), all cut by the line y = 0.5, which takes the tip off every tooth. Prints the best time
+of the rounds, the ratio shapely / ours (above 1: this module is faster), whether both made the
+same number of pieces of the same total size, and how our time and shapely's grow from one size to
+the next (log(t2/t1)/log(n2/n1); 1 is linear; goal: ours grows no faster than shapely's from 1,000
+to 8,000 teeth).
 
     PYTHONPATH=build-release/python /usr/bin/python3 bench/cut_bench.py [--rounds N] [--sizes N ...]
 """
@@ -18,10 +19,11 @@ import vornix_geometry as vg
 from generalize_bench import best
 
 
-def comb(n):
-    """Teeth [2i, 2i + 1] x [0, 1] on a base [0, 2n - 1] x [-1, 0], clockwise."""
-    top = [p for i in range(n) for p in ([2 * i, 1], [2 * i + 1, 1], [2 * i + 1, 0], [2 * i + 2, 0])][:-1]
-    return [[0, -1], [0, 0]] + top + [[2 * n - 1, -1]]
+def comb(n, width=1):
+    """Teeth [2i, 2i + width] x [0, 1] on a base [0, 2n - 2 + width] x [-1, 0], clockwise. Teeth half
+    as wide leave square tips above the cutter, whose middles lie as near their sides as their tops."""
+    top = [p for i in range(n) for p in ([2 * i, 1], [2 * i + width, 1], [2 * i + width, 0], [2 * i + 2, 0])][:-1]
+    return [[0, -1], [0, 0]] + top + [[2 * n - 2 + width, -1]]
 
 
 def zigzag(n):
@@ -48,15 +50,18 @@ def workloads(sizes):
         yield ("comb", n, vg.Polygon({"rings": [comb(n)]}), Polygon(comb(n)), line)
     for n in sizes:
         line = cutter(n)
+        yield ("comb, square tips", n, vg.Polygon({"rings": [comb(n, 0.5)]}), Polygon(comb(n, 0.5)), line)
+    for n in sizes:
+        line = cutter(n)
         yield ("zig-zag", n, vg.Polyline({"paths": [zigzag(n)]}), LineString(zigzag(n)), line)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=3)
-    parser.add_argument("--sizes", type=int, nargs="+", default=[1_000, 4_000, 16_000])
+    parser.add_argument("--sizes", type=int, nargs="+", default=[1_000, 8_000])
     args = parser.parse_args()
-    print(f"{'cut by y = 0.5':<24} {'ours (ms)':>10} {'shapely (ms)':>13} {'ratio':>8} {'growth':>7}  same")
+    print(f"{'cut by y = 0.5':<30} {'ours (ms)':>10} {'shapely (ms)':>13} {'ratio':>8} {'growth':>7} {'(shapely)':>9}  same")
     previous = {}
     for title, n, ours, theirs, line in workloads(args.sizes):
         by_ours, by_theirs = vg.Polyline({"paths": [line]}), LineString(line)
@@ -65,9 +70,10 @@ def main():
         (count, size), (peer_count, peer_size) = ours_size(pieces), shapely_size(peer)
         same = count == peer_count and math.isclose(size, peer_size, rel_tol=1e-12)
         last = previous.get(title)
-        growth = f"{math.log(a / last[1]) / math.log(n / last[0]):7.2f}" if last else f"{'':7}"
-        previous[title] = (n, a)
-        print(f"{title + f', {n:,} teeth':<24} {a * 1e3:10.1f} {b * 1e3:13.1f} {b / a:7.2f}x {growth}  {same}")
+        exponent = lambda t, t0: math.log(t / t0) / math.log(n / last[0])
+        growth = f"{exponent(a, last[1]):7.2f} {exponent(b, last[2]):9.2f}" if last else f"{'':7} {'':9}"
+        previous[title] = (n, a, b)
+        print(f"{title + f', {n:,} teeth':<30} {a * 1e3:10.1f} {b * 1e3:13.1f} {b / a:7.2f}x {growth}  {same}")
 
 
 if __name__ == "__main__":
