@@ -587,3 +587,15 @@ def test_overlapping_exteriors_keep_their_area_far_out(offset, size):
         assert ga.union(gb).area == pytest.approx(pa.union(pb).area, rel=1e-6)
         assert ga.intersect(gb).area == pytest.approx(pa.intersection(pb).area, rel=1e-6, abs=1e-6 * pa.area)
         assert [getattr(ga, r)(gb) for r in RELATIONS] == [getattr(pa, r)(pb) for r in RELATIONS]
+
+
+@pytest.mark.parametrize("order", [1, -1])
+def test_exteriors_crossing_where_the_smaller_boxes_the_larger(order):
+    """A thin L whose box holds a larger square crossing its corner: the L is too small to hold the
+    square, whatever the square's first vertex says, so the two are found crossing and united."""
+    thin_l = [[0, 0], [0, 10], [1, 10], [1, 1], [10, 1], [10, 0], [0, 0]]
+    square_ring = [[0.5, 0.5], [0.5, 6], [6, 6], [6, 0.5], [0.5, 0.5]]
+    rings = [thin_l, square_ring][::order]
+    check_against_peer(module_polygon(rings), peer_multipolygon([(r, []) for r in rings]))
+    far = module_polygon([square(100, 100, 1, True)])
+    assert module_polygon(rings).union(far).area == pytest.approx(unary_union([Polygon(r) for r in rings]).area + 1)

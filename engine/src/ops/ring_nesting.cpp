@@ -734,11 +734,13 @@ RingReading by_nesting(Rings& r) {
 }
 
 // Whether exteriors i and j share area though neither holds the other: their boxes overlap, and
-// the boundary of one (the one of fewer vertices) passes through the other's inside.
+// the boundary of one (the one of fewer vertices) passes through the other's inside. A ring
+// smaller than the other cannot hold it, whatever its first vertices say (a thin L whose box
+// holds a square that crosses its corner): only a holder no smaller was asked by the reading.
 bool exteriors_share_area(Rings& r, size_t i, size_t j) {
     if (!r.box(i).overlaps(r.box(j))) return false;
-    if (r.box(j).holds(r.box(i)) && r.holds(j, i) != Holds::No) return false;
-    if (r.box(i).holds(r.box(j)) && r.holds(i, j) != Holds::No) return false;
+    if (r.box(j).holds(r.box(i)) && r.no_smaller(j, i) && r.holds(j, i) != Holds::No) return false;
+    if (r.box(i).holds(r.box(j)) && r.no_smaller(i, j) && r.holds(i, j) != Holds::No) return false;
     return r.vertex_count(i) <= r.vertex_count(j) ? r.boundary_enters(i, j) : r.boundary_enters(j, i);
 }
 
