@@ -9,12 +9,14 @@ costs. Prints the best time of each and the ratio to the peer (above 1: this mod
     PYTHONPATH=build/python /usr/bin/python3 bench/collections_bench.py [--count N] [--rounds N]
 """
 import argparse
+import math
 import time
 
 import numpy as np
 import pyproj
 from shapely.geometry import Point as ShapelyPoint
 from shapely.geometry import Polygon as ShapelyPolygon
+from shapely.ops import unary_union
 
 import vornix_geometry as vg
 
@@ -43,6 +45,61 @@ def squares(count):
         x, y = (i % 1000) * 3.0, (i // 1000) * 3.0
         rings.append([[x, y], [x, y + 1], [x + 1, y + 1], [x + 1, y], [x, y]])
     return rings
+
+
+def star(cx, cy, radius, points):
+    """A closed clockwise star ring of 2 * points vertices."""
+    ring = []
+    for i in range(2 * points):
+        r = radius if i % 2 == 0 else radius / 2
+        a = -math.pi * i / points
+        ring.append([cx + r * math.cos(a), cy + r * math.sin(a)])
+    return ring + [ring[0]]
+
+
+def growth(small, large, sizes):
+    return math.log(large / small) / math.log(sizes[1] / sizes[0])
+
+
+def difference_fold_rows(rounds):
+    """difference_geom_minus_collection of a disc less `n` stars of 5 to 50 vertices spread over a
+    square twice its size (about a quarter of them meet it), against shapely's difference by their
+    unary_union, at sizes ten times apart."""
+    sizes = (100, 1_000, 10_000)
+    print(f"\n{'difference_geom_minus_collection':<46} {'ours':>13} {'peer':>13} {'ratio':>8}")
+    times = {}
+    for n in sizes:
+        side = 10 * math.sqrt(n)
+        disc = [[side / 2 + side / 4 * math.cos(-2 * math.pi * k / 2_000),
+                 side / 2 + side / 4 * math.sin(-2 * math.pi * k / 2_000)] for k in range(2_000)]
+        disc.append(disc[0])
+        centres = np.random.default_rng(n).uniform(0, side, (n, 2)).tolist()
+        rings = [star(x, y, 0.5 + i % 4 / 2, 3 + i % 23) for i, (x, y) in enumerate(centres)]
+        primary, items = vg.Polygon({"rings": [disc]}), [vg.Polygon({"rings": [r]}) for r in rings]
+        peer_primary, peer_items = ShapelyPolygon(disc), [ShapelyPolygon(r) for r in rings]
+        r = max(1, rounds if n < 10_000 else 2)
+        ours = best(lambda: vg.difference_geom_minus_collection(primary, items), r)
+        theirs = best(lambda: peer_primary.difference(unary_union(peer_items)), r)
+        times[n] = (ours, theirs)
+        report(f"{n:,} stars  (goal <= 1.5x shapely's time)", ours, theirs, n)
+    for a, b in zip(sizes, sizes[1:]):
+        print(f"{'growth exponent ' + f'{a:,} -> {b:,}':<46} {growth(times[a][0], times[b][0], (a, b)):13.2f} "
+              f"{growth(times[a][1], times[b][1], (a, b)):13.2f}   (goal <= 1.3)")
+
+
+def boundary_rows(rounds):
+    """boundary_collection of n polygons against shapely's loop, at sizes ten times apart."""
+    sizes = (10_000, 100_000)
+    print(f"\n{'boundary_collection / shapely loop':<46} {'ours':>13} {'peer':>13} {'ratio':>8}")
+    times = {}
+    for n in sizes:
+        rings = squares(n)
+        ours_items, peer_items = [vg.Polygon({"rings": [r]}) for r in rings], [ShapelyPolygon(r) for r in rings]
+        times[n] = (best(lambda: vg.boundary_collection(ours_items), rounds),
+                    best(lambda: [g.boundary for g in peer_items], rounds))
+        report(f"{n:,} polygons", times[n][0], times[n][1], n)
+    print(f"{'growth exponent':<46} {growth(times[sizes[0]][0], times[sizes[1]][0], sizes):13.2f} "
+          f"{growth(times[sizes[0]][1], times[sizes[1]][1], sizes):13.2f}   (goal <= 1.15)")
 
 
 def main():
@@ -94,6 +151,9 @@ def main():
     report("points: move_relative_collection (in and out)", moved, 0, n)
     report("points: projection alone (project - move)", max(p - moved, 0.0), 0, n)
     report("shapely: Point objects from arrays", best(lambda: [ShapelyPoint(x, y) for x, y in zip(lon, lat)], 1), 0, n)
+
+    difference_fold_rows(rounds)
+    boundary_rows(rounds)
 
 
 if __name__ == "__main__":

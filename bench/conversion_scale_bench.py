@@ -8,8 +8,16 @@
   shapely's area;
   a plain copy of the same 32 bytes per vertex (numpy) at each size, the machine's own growth from
   cache to memory, which no conversion writing the engine's vertices escapes;
-  the peak resident memory of area on a 10^6-vertex polygon, each side in a fresh process: the
-  high-water mark is reset once the polygon is built, so the figure is the area call's own.
+  the peak resident memory of area, intersect (with a square over half of it) and buffer on a
+  10^6-vertex polygon, each side in a fresh process: the high-water mark is reset once the polygon
+  is built, so the figure is the call's own;
+  in a fresh process, the first area call of new threads on a 10^6-vertex polygon against their
+  later calls;
+  the resident memory that 1, 8 and 64 threads add, each having taken the area of a polygon of
+  10^5 rings, while they live and once they have ended (what the engine keeps is bounded for the
+  process, 64 MiB);
+  normalize_central_meridian of a circle of 10^3 to 10^6 vertices across the antimeridian, with
+  the growth of its cost.
 
 Times are medians of the rounds; a ratio above 1 means this module is faster.
 
@@ -89,17 +97,33 @@ def per_vertex_rows(rounds):
     print(f"{'goal':<24}{'':>54} {'<= 1.50x':>10}")
 
 
-def peak_child(side, n):
-    """In a fresh process: the peak resident memory of one area call on an n-vertex polygon."""
-    points = ring(n, 1.0, 0.0, 0.0)
-    geometry = vg.Polygon({"rings": [points]}) if side == "ours" else ShapelyPolygon(points)
+PEAK_OPERATIONS = ("area", "intersect", "buffer")
+
+
+def peak_child(side, operation, n):
+    """In a fresh process: the peak resident memory of one call on an n-vertex circle (a star's
+    intersection costs GEOS the square of its vertices on either side)."""
+    points = [[math.cos(-2 * math.pi * k / n), math.sin(-2 * math.pi * k / n)] for k in range(n)]
+    points.append(points[0])
+    square = [[0, -2], [0, 2], [2, 2], [2, -2], [0, -2]]
+    if side == "ours":
+        geometry, other = vg.Polygon({"rings": [points]}), vg.Polygon({"rings": [square]})
+        calls = {"area": lambda: geometry.area, "intersect": lambda: geometry.intersect(other),
+                 "buffer": lambda: geometry.buffer(0.01)}
+    else:
+        geometry, other = ShapelyPolygon(points), ShapelyPolygon(square)
+        calls = {"area": lambda: geometry.area, "intersect": lambda: geometry.intersection(other),
+                 "buffer": lambda: geometry.buffer(0.01, resolution=18)}
     del points
     gc.collect()
     before = status_kib("VmRSS")
     with open("/proc/self/clear_refs", "w") as clear:
         clear.write("5")  # resets the high-water mark of resident memory to what is resident now
-    geometry.area
-    print(json.dumps({"before": before, "peak": status_kib("VmHWM")}))
+    result = calls[operation]()
+    peak = status_kib("VmHWM")
+    del result
+    gc.collect()
+    print(json.dumps({"before": before, "peak": peak, "after": status_kib("VmRSS")}))
 
 
 def status_kib(field):
@@ -112,26 +136,133 @@ def status_kib(field):
 
 def peak_rows():
     n = SIZES[-1]
-    print(f"\n{f'area of {n:,} vertices, peak memory':<40} {'peak (MiB)':>11} {'before (MiB)':>13} "
-          f"{'bytes/vertex over before':>25}")
-    for side in ("ours", "shapely"):
-        out = subprocess.run([sys.executable, __file__, "--peak-child", side, str(n)], check=True,
+    print(f"\n{f'{n:,} vertices, one call':<24} {'peak over before (MiB)':>23} {'shapely':>9} {'ratio':>7}"
+          f" {'kept after (MiB)':>17} {'shapely':>9}")
+    for operation in PEAK_OPERATIONS:
+        figures = {}
+        for side in ("ours", "shapely"):
+            out = subprocess.run([sys.executable, __file__, "--peak-child", side, operation, str(n)], check=True,
+                                 capture_output=True, text=True).stdout
+            figures[side] = json.loads(out.splitlines()[-1])
+        peak = {side: (f["peak"] - f["before"]) / 1024 for side, f in figures.items()}
+        kept = {side: (f["after"] - f["before"]) / 1024 for side, f in figures.items()}
+        ratio = f"{peak['ours'] / peak['shapely']:6.2f}x" if peak["shapely"] > 1 else "      -"
+        print(f"{operation:<24} {peak['ours']:23.1f} {peak['shapely']:9.1f} {ratio} {kept['ours']:17.1f}"
+              f" {kept['shapely']:9.1f}")
+    print(f"{'goal':<24} {'':>23} {'':>9} {'<= 1.5x':>7}")
+
+
+def first_call_child(n):
+    """In a fresh process: the first area call on each of a few new threads against their later calls."""
+    import threading
+    import time
+    geometry = vg.Polygon({"rings": [ring(n, 1.0, 0.0, 0.0)]})
+    rows = []
+
+    def calls():
+        times = []
+        for _ in range(4):
+            start = time.perf_counter()
+            geometry.area
+            times.append(time.perf_counter() - start)
+        rows.append(times)
+    for _ in range(6):
+        thread = threading.Thread(target=calls)
+        thread.start()
+        thread.join()
+    print(json.dumps(rows))
+
+
+def first_call_rows():
+    n = SIZES[-1]
+    out = subprocess.run([sys.executable, __file__, "--first-call-child", str(n)], check=True,
+                         capture_output=True, text=True).stdout
+    rows = json.loads(out.splitlines()[-1])
+    print(f"\n{f'area of {n:,} vertices, new threads':<40} {'first (ms)':>11} {'later (ms)':>11} {'first/later':>12}")
+    for k, times in enumerate(rows):
+        later = sorted(times[1:])[len(times[1:]) // 2]
+        note = "  (the process's first call)" if k == 0 else ""
+        print(f"{f'thread {k + 1}':<40} {times[0] * 1e3:11.1f} {later * 1e3:11.1f} {times[0] / later:11.2f}x{note}")
+    print(f"{'goal, threads after the first':<40} {'':>11} {'':>11} {'<= 2.00x':>12}")
+
+
+def kept_child(threads):
+    """In a fresh process: resident memory added by threads that each took the area of a polygon
+    of 10^5 rings, while they live and after they end."""
+    import threading
+    import time
+    side = 317
+    rings = [[[x, y], [x, y + 1], [x + 1, y + 1], [x + 1, y], [x, y]]
+             for x, y in ((2.0 * (i % side), 2.0 * (i // side)) for i in range(100_000))]
+    geometry = vg.Polygon({"rings": rings})
+    del rings
+    gc.collect()
+    before = status_kib("VmRSS")
+    called, leave = threading.Barrier(threads + 1), threading.Event()
+
+    def work():
+        geometry.area
+        called.wait()
+        leave.wait()
+    pool = [threading.Thread(target=work) for _ in range(threads)]
+    for thread in pool:
+        thread.start()
+    called.wait()
+    alive = status_kib("VmRSS")
+    leave.set()
+    for thread in pool:
+        thread.join()
+    time.sleep(1.0)  # join() returns before a thread's last cleanup
+    print(json.dumps({"alive": (alive - before) / 1024, "ended": (status_kib("VmRSS") - before) / 1024}))
+
+
+def kept_rows():
+    print(f"\n{'area of 10^5 rings on threads':<40} {'alive (MiB)':>12} {'ended (MiB)':>12}")
+    for threads in (1, 8, 64):
+        out = subprocess.run([sys.executable, __file__, "--kept-child", str(threads)], check=True,
                              capture_output=True, text=True).stdout
         figures = json.loads(out.splitlines()[-1])
-        print(f"{side:<40} {figures['peak'] / 1024:11.1f} {figures['before'] / 1024:13.1f} "
-              f"{(figures['peak'] - figures['before']) * 1024 / n:25.1f}")
+        print(f"{f'{threads} threads':<40} {figures['alive']:12.1f} {figures['ended']:12.1f}")
+    print(f"{'goal: the engine keeps, in all':<40} {'<= 64':>12} {'<= 64':>12}")
+
+
+def fold_rows(rounds):
+    """normalize_central_meridian of a circle of radius 10 degrees about (180, 20)."""
+    sizes = (1_000, 10_000, 100_000, 1_000_000)
+    print(f"\n{'normalize_central_meridian, circle':<40} {'(ms)':>10} {'growth':>8}")
+    previous = None
+    for n in sizes:
+        points = [[180 + 10 * math.cos(-2 * math.pi * k / n), 20 + 10 * math.sin(-2 * math.pi * k / n)]
+                  for k in range(n)]
+        geometry = vg.Polygon({"rings": [points + [points[0]]], "spatialReference": {"wkid": 4326}})
+        folded = geometry.normalize_central_meridian()
+        assert folded.extent[2] <= 180, "not folded"
+        t = min(per_call(geometry.normalize_central_meridian, 1, 1) for _ in range(rounds if n < 10**6 else 2))
+        grown = f"{math.log10(t / previous):8.2f}" if previous else ""
+        print(f"{f'{n:,} vertices':<40} {t * 1e3:10.1f} {grown}")
+        previous = t
+    print(f"{'goal':<40} {'':>10} {'<= 1.20':>8}")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=5)
-    parser.add_argument("--peak-child", nargs=2, metavar=("SIDE", "VERTICES"), help=argparse.SUPPRESS)
+    parser.add_argument("--peak-child", nargs=3, metavar=("SIDE", "OPERATION", "VERTICES"), help=argparse.SUPPRESS)
+    parser.add_argument("--first-call-child", type=int, help=argparse.SUPPRESS)
+    parser.add_argument("--kept-child", type=int, help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.peak_child:
-        return peak_child(args.peak_child[0], int(args.peak_child[1]))
+        return peak_child(args.peak_child[0], args.peak_child[1], int(args.peak_child[2]))
+    if args.first_call_child:
+        return first_call_child(args.first_call_child)
+    if args.kept_child:
+        return kept_child(args.kept_child)
     simplify_rows(args.rounds)
     per_vertex_rows(args.rounds)
     peak_rows()
+    first_call_rows()
+    kept_rows()
+    fold_rows(args.rounds)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,8 @@
 #include "model/object.h"
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -18,9 +21,35 @@ struct Registry {
     ObjectCounts ended{};  // the counts of threads that ended, and of objects destroyed at a thread's very end
 };
 
+Registry& registry();
+
+// A forked child runs only the thread that forked: the other threads' counters stay where they
+// were, but their memory is the parent's copy, which the child's C library reuses for the first
+// threads it starts. Their counts (of objects that the child's memory still holds) move into
+// `ended` as the child begins, so the registry lists the child's own threads alone. The lock is
+// held across the fork so that no list is copied halfway through a change.
+void before_fork() { registry().mutex.lock(); }
+void after_fork_in_parent() { registry().mutex.unlock(); }
+void after_fork_in_child() {
+    Registry& r = registry();
+    const ObjectCounts* own = &thread_state.counts;
+    for (const ObjectCounts* counts : r.threads) {
+        if (counts == own) continue;
+        for (size_t i = 0; i < kClasses; ++i) r.ended[i] += (*counts)[i].load(std::memory_order_relaxed);
+    }
+    const bool joined = std::ranges::find(r.threads, own) != r.threads.end();
+    r.threads.clear();
+    if (joined) r.threads.push_back(own);
+    r.mutex.unlock();
+}
+
 // Never destroyed: objects may be destroyed after the end of static objects.
 Registry& registry() {
-    static Registry* instance = new Registry;
+    static Registry* instance = [] {
+        auto* r = new Registry;
+        pthread_atfork(before_fork, after_fork_in_parent, after_fork_in_child);
+        return r;
+    }();
     return *instance;
 }
 

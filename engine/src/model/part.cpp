@@ -1,6 +1,10 @@
 #include "model/part.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "model/engine_error.h"
@@ -20,6 +24,25 @@ Curve curve_at(const Part& part, uint64_t index) {
 }
 
 }  // namespace
+
+void grow_points(std::vector<Vertex>& points) {
+    // A part filled vertex by vertex grows to millions of vertices; each fresh 4 KiB page costs a
+    // fault, which (in a virtual machine above all) costs more than the vertices written there.
+    // Storage of a few MiB and more is given huge pages where the system has them, before anything
+    // is written to it: a fault per 2 MiB.
+    constexpr std::size_t kHugeFrom = std::size_t{4} << 20;
+    const std::size_t room = std::max<std::size_t>(16, points.capacity() * 2);
+    std::vector<Vertex> grown;
+    grown.reserve(room);
+    if (room * sizeof(Vertex) >= kHugeFrom) {
+        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        const auto begin = (reinterpret_cast<std::uintptr_t>(grown.data()) + page - 1) & ~(page - 1);
+        const auto end = reinterpret_cast<std::uintptr_t>(grown.data() + room) & ~(page - 1);
+        if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+    grown.insert(grown.end(), points.begin(), points.end());
+    points.swap(grown);
+}
 
 void add_segment(Part& part, const SegmentValue& segment, Dims dims) {
     if (part.points.empty()) {

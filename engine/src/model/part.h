@@ -21,7 +21,11 @@ struct Part {
     Dims dims;  // what the vertices added to the part carried
 };
 
+// Room for at least one more vertex: twice the room, large storage asked to be backed by huge pages.
+void grow_points(std::vector<Vertex>& points);
+
 inline void add_point(Part& part, const Vertex& v, Dims dims) {
+    if (part.points.size() == part.points.capacity()) [[unlikely]] grow_points(part.points);
     part.points.push_back(v);
     part.dims |= dims;
 }

@@ -1,38 +1,128 @@
 #include "model/part_storage.h"
 
+#include <pthread.h>
+
+#include <array>
+#include <atomic>
+#include <mutex>
 #include <new>
 #include <utility>
+
+#include "model/kept_memory.h"
 
 namespace model {
 namespace {
 
-// Storage of up to this many vertices is kept for a thread's next part whatever the part used.
+// Storage of up to this many vertices is kept for a next part whatever the part used.
 constexpr std::size_t kAlwaysKept = 1 << 16;
-// Larger storage is kept only while it was mostly used, and never beyond this bound (64 MiB): a
-// thread converting one large geometry after another refills the same memory instead of having
-// it mapped, faulted in and handed back on every call, yet a thread that made a huge part once
-// frees it at its next smaller part (which takes the storage and leaves most of it unused).
-constexpr std::size_t kLargestKept = 1 << 21;
+// Larger storage is kept only while it was mostly used, and never beyond this bound (32 MiB): a
+// caller converting one large geometry after another refills the same memory instead of having
+// it mapped, faulted in and handed back on every call, yet a huge part made once is freed at the
+// next smaller part (which takes the storage and leaves most of it unused).
+constexpr std::size_t kLargestKept = 1 << 20;
 
 bool worth_keeping(const std::vector<Vertex>& points) {
     const std::size_t room = points.capacity();
     return room <= kAlwaysKept || (room <= kLargestKept && room / 2 <= points.size());
 }
 
-// Besides that one storage, the storage of small parts (a polygon of many small rings) is kept, one
-// for each part, up to this many vertices' room in all (16 MiB): the next geometry of as many parts
-// then fills them instead of asking the heap for each part's storage and handing it all back at
-// the end, where the allocator may return it to the system and fault it in again on every call.
+std::size_t bytes_of(std::size_t room) { return room * sizeof(Vertex); }
+
+// The storage of parts beyond small ones is kept for the whole process, a few at most (one for
+// each of as many threads converting large geometries at once): a thread's first large geometry
+// then fills memory that an earlier call, on any thread, has already faulted in, where storage of
+// its own, grown vertex by vertex, would fault every page in twice over; and no thread leaves
+// any behind when it ends. One lock a large part; other parts look at the counts alone.
+constexpr std::size_t kSharedSlots = 4;
+
+struct Shared {
+    std::mutex mutex;
+    std::array<std::vector<Vertex>, kSharedSlots> storages;
+    std::size_t count = 0;
+};
+
+std::atomic<std::size_t> shared_count{0};
+// The room of the smallest storage kept once every slot is taken (else 0): a part with no more
+// room than that has nothing to offer and takes no lock.
+std::atomic<std::size_t> shared_floor{0};
+
+void lock_for_fork();
+void unlock_after_fork();
+
+// Never destroyed: parts may end after the end of static objects.
+Shared& shared() {
+    static Shared* instance = [] {
+        auto* s = new Shared;
+        pthread_atfork(lock_for_fork, unlock_after_fork, unlock_after_fork);
+        return s;
+    }();
+    return *instance;
+}
+void lock_for_fork() { shared().mutex.lock(); }
+void unlock_after_fork() { shared().mutex.unlock(); }
+
+// The smallest storage's slot; call with the lock held and every slot taken.
+std::size_t smallest_slot(const Shared& s) {
+    std::size_t smallest = 0;
+    for (std::size_t i = 1; i < s.count; ++i)
+        if (s.storages[i].capacity() < s.storages[smallest].capacity()) smallest = i;
+    return smallest;
+}
+
+void update_hints(const Shared& s) {
+    shared_count.store(s.count, std::memory_order_relaxed);
+    shared_floor.store(s.count == kSharedSlots ? s.storages[smallest_slot(s)].capacity() : 0, std::memory_order_relaxed);
+}
+
+std::vector<Vertex> take_shared() {
+    Shared& s = shared();
+    std::lock_guard lock(s.mutex);
+    if (s.count == 0) return {};
+    std::size_t largest = 0;
+    for (std::size_t i = 1; i < s.count; ++i)
+        if (s.storages[i].capacity() > s.storages[largest].capacity()) largest = i;
+    std::vector<Vertex> storage = std::move(s.storages[largest]);
+    s.storages[largest] = std::move(s.storages[--s.count]);
+    return_shared(bytes_of(storage.capacity()));
+    update_hints(s);
+    return storage;
+}
+
+// Keeps `points` in a free slot, or in place of a smaller storage (freed here, after the lock).
+void keep_shared(std::vector<Vertex>& points) noexcept {
+    std::vector<Vertex> freed;
+    Shared& s = shared();
+    std::lock_guard lock(s.mutex);
+    std::size_t slot = s.count;
+    if (slot == kSharedSlots) {
+        slot = smallest_slot(s);
+        if (s.storages[slot].capacity() >= points.capacity()) return;
+        return_shared(bytes_of(s.storages[slot].capacity()));
+        freed = std::move(s.storages[slot]);
+        s.storages[slot] = std::move(s.storages[--s.count]);
+        slot = s.count;
+    }
+    if (draw_shared(bytes_of(points.capacity()))) {
+        s.storages[slot] = std::move(points);
+        ++s.count;
+    }
+    update_hints(s);
+}
+
+// Besides those, the storage of small parts (a polygon of many small rings) is kept by the thread,
+// one for each part, up to this many vertices' room in all (16 MiB) and within the process's
+// allowance: the next geometry of as many parts then fills them instead of asking the heap for
+// each part's storage and handing it all back at the end, where the allocator may return it to the
+// system and fault it in again on every call.
 constexpr std::size_t kSmallRoom = 64;
 constexpr std::size_t kSmallKept = std::size_t{1} << 19;
 
 // A plain value, constant-initialised and alive to the thread's very end, so that reaching it costs
 // one thread-local lookup and no initialisation check (the library is loaded at run time, where
-// each lookup is a call). The storage is made when a part first leaves some, and freed by the
+// each lookup is a call). The list is made when a part first leaves some, and freed by the
 // thread-local `Drain` below; a part destroyed after that (by another thread-local's destructor)
 // finds `ended` and keeps nothing.
 struct Spare {
-    std::vector<Vertex>* storage = nullptr;
     std::vector<std::vector<Vertex>>* small = nullptr;
     std::size_t small_room = 0;  // of the storages in `small`, in vertices
     bool ended = false;
@@ -42,24 +132,19 @@ thread_local Spare spare;
 
 struct Drain {
     ~Drain() {
-        delete std::exchange(spare.storage, nullptr);
         delete std::exchange(spare.small, nullptr);
         spare.ended = true;
     }
 };
 
-// Makes the spare lists on first use, armed to be freed at the thread's end; false where memory
-// for them cannot be had.
+// Makes the spare list on first use, armed to be freed at the thread's end; false where memory
+// for it cannot be had.
 bool spare_made(Spare& s) {
-    if (s.storage != nullptr) [[likely]]
+    if (s.small != nullptr) [[likely]]
         return true;
-    s.storage = new (std::nothrow) std::vector<Vertex>;
+    arm_kept_share();
     s.small = new (std::nothrow) std::vector<std::vector<Vertex>>;
-    if (s.storage == nullptr || s.small == nullptr) {
-        delete std::exchange(s.storage, nullptr);
-        delete std::exchange(s.small, nullptr);
-        return false;
-    }
+    if (s.small == nullptr) return false;
     static thread_local Drain drain;
     return true;
 }
@@ -67,15 +152,14 @@ bool spare_made(Spare& s) {
 }  // namespace
 
 std::vector<Vertex> reused_vertex_storage() {
-    Spare& s = spare;
-    if (s.storage == nullptr) return {};
     std::vector<Vertex> storage;
-    if (s.storage->capacity() > 0) {
-        storage = std::exchange(*s.storage, {});
-    } else if (!s.small->empty()) {
+    if (shared_count.load(std::memory_order_relaxed) != 0) {
+        storage = take_shared();
+    } else if (Spare& s = spare; s.small != nullptr && !s.small->empty()) {
         storage = std::move(s.small->back());
         s.small->pop_back();
         s.small_room -= storage.capacity();
+        release_bytes(thread_state, bytes_of(storage.capacity()));
     }
     storage.clear();
     return storage;
@@ -83,18 +167,18 @@ std::vector<Vertex> reused_vertex_storage() {
 
 void keep_vertex_storage(std::vector<Vertex>&& points) noexcept {
     Spare& s = spare;
-    if (s.ended || !worth_keeping(points) || !spare_made(s)) return;
     const std::size_t room = points.capacity();
-    if (room > s.storage->capacity() && room > kSmallRoom) {
-        *s.storage = std::move(points);
+    if (s.ended || room == 0 || !worth_keeping(points)) return;
+    if (room > kSmallRoom) {
+        if (room > shared_floor.load(std::memory_order_relaxed)) keep_shared(points);
         return;
     }
-    if (room == 0 || room > kSmallRoom || s.small_room + room > kSmallKept) return;
+    if (s.small_room + room > kSmallKept || !spare_made(s) || !keep_bytes(thread_state, bytes_of(room))) return;
     try {
         s.small->push_back(std::move(points));
         s.small_room += room;
     } catch (const std::bad_alloc&) {
-        // Not kept: the storage goes back to the heap with the part.
+        release_bytes(thread_state, bytes_of(room));  // not kept: the storage goes back to the heap with the part
     }
 }
 

@@ -19,6 +19,7 @@ struct Drain {
 }  // namespace
 
 void arm_pool_drain() {
+    arm_kept_share();
     static thread_local Drain drain;
     thread_state.pools_drain_armed = true;
 }

@@ -10,6 +10,7 @@
 #include <new>
 #include <utility>
 
+#include "model/kept_memory.h"
 #include "model/thread_state.h"
 
 namespace model {
@@ -23,19 +24,22 @@ class BlockPool {
 public:
     static void* take() {
         if (kBypass) return ::operator new(Size);
-        PoolList& list = thread_state.pools[kSlot];
+        ThreadState& t = thread_state;
+        PoolList& list = t.pools[kSlot];
         if (list.head == nullptr) return ::operator new(kBlock);
         FreeBlock* block = list.head;
         list.head = block->next;
         --list.kept;
+        release_bytes(t, kBlock);
         return block;
     }
 
     static void give(void* p) noexcept {
         ThreadState& t = thread_state;
         PoolList& list = t.pools[kSlot];
-        // A thread keeps a bounded number, and none once its lists have been drained at its end.
-        if (kBypass || list.kept >= Kept || t.pools_ended) {
+        // A thread keeps a bounded number, within the process's allowance for kept memory, and
+        // none once its lists have been drained at its end.
+        if (kBypass || list.kept >= Kept || t.pools_ended || !keep_bytes(t, kBlock)) {
             ::operator delete(p);
             return;
         }

@@ -48,6 +48,9 @@ struct PoolList {
 constexpr size_t kPoolStep = 16;
 constexpr size_t kPoolSizes = 16;
 
+// The chunk in which a thread draws its share of what the engine keeps (model/kept_memory.h).
+constexpr size_t kKeptChunk = size_t{256} << 10;
+
 struct ThreadState {
     // Written only by this thread; others read them (model::live_objects). Joined to the registry
     // with the first object counted, taken out again when the thread ends.
@@ -57,6 +60,12 @@ struct ThreadState {
     std::array<PoolList, kPoolSizes> pools{};
     bool pools_drain_armed = false;
     bool pools_ended = false;  // drained at the thread's end: blocks given after that go to the heap
+    // The thread's share of the process's allowance for kept memory: drawn in all, and drawn but
+    // not yet used by any cache.
+    size_t kept_drawn = 0;
+    size_t kept_credit = 0;
+    bool kept_armed = false;
+    bool kept_ended = false;  // returned at the thread's end: nothing more is kept
 };
 
 inline thread_local ThreadState thread_state;

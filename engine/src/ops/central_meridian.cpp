@@ -24,10 +24,12 @@ namespace {
 using model::proj::ObjectPtr;
 using model::proj::Session;
 
-// Folding clips the geometry once per turn of longitude it spans, and unites a polygon's pieces:
-// the work grows as the turns times the vertices, the pieces of a polygon costing more. Within
-// these, folding takes seconds at most; coordinates of billions of degrees are no place on the
-// ellipsoid, and cannot be folded.
+// Folding clips the geometry once per turn of longitude it spans, and unites the pieces of a
+// polygon a turn wide or wider (narrower ones lie apart once moved): the work grows as the turns
+// times the vertices, the pieces of a polygon costing more. A geometry narrower than a turn spans
+// two at most and is always folded; past these, a path that winds round the earth many times
+// would take more than seconds, and coordinates of billions of degrees are no place on the
+// ellipsoid and cannot be folded.
 constexpr double kMaxPathFoldWork = 3e5;
 constexpr double kMaxPolygonFoldWork = 3e4;
 constexpr double kHighest = std::numeric_limits<double>::max();
@@ -65,6 +67,8 @@ bool foldable(const model::Geometry& geometry, const LongitudeRange& range) {
         return true;
     const auto turns = turns_spanned(geometry, range);
     if (!turns) return true;
+    const auto extent = model::extent_of(geometry);
+    if (extent->x.max - extent->x.min < range.period) return true;
     double vertices = 0;
     for_each_vertex(geometry, [&](const model::Vertex&) { ++vertices; });
     const double budget = geometry.kind() == model::GeometryKind::Polyline ? kMaxPathFoldWork : kMaxPolygonFoldWork;
@@ -149,12 +153,18 @@ GeometryPtr folded(const model::Geometry& geometry, const LongitudeRange& range)
         auto piece = clip(geometry, strip);
         if (!is_empty(*piece)) pieces.push_back(transformed(*piece, Affine::translation(-static_cast<double>(k) * range.period, 0)));
     }
-    if (polygon) {
+    // Pieces of a geometry narrower than a turn lie apart once moved: each holds a range of x that
+    // the others' do not reach (the one from the turn on its west end runs to the range's east
+    // edge, the next from its west edge to short of where the first begins). Their parts make the
+    // fold as they are; only pieces of a polygon a turn wide or wider can overlap and are united
+    // (and an envelope's, which are envelopes).
+    if (polygon && (geometry.kind() == model::GeometryKind::Envelope || extent->x.max - extent->x.min >= range.period)) {
         std::vector<const model::Geometry*> all;
         for (const auto& p : pieces) all.push_back(p.get());
         return union_all(all);
     }
-    auto result = std::make_unique<model::Multipart>(model::GeometryKind::Polyline, std::vector<model::Part>{}, geometry.dims);
+    auto result = std::make_unique<model::Multipart>(polygon ? model::GeometryKind::Polygon : model::GeometryKind::Polyline,
+                                                     std::vector<model::Part>{}, geometry.dims);
     result->set_spatial_reference(geometry.spatial_reference());
     for (auto& p : pieces)
         for (auto& part : static_cast<model::Multipart&>(*p).parts) result->parts.push_back(std::move(part));

@@ -2,13 +2,16 @@
 // by the thread when the call ends and handed to its next call. A polygon of many rings needs
 // megabytes of them; freed, the allocator hands that memory back to the system at the end of each
 // call, and the next call pays a page fault for every 4 KiB it touches again, more than the work
-// done in them. Only storage is kept, never a geometry or a result, and within a bound a thread.
+// done in them. Only storage is kept, never a geometry or a result, within a bound a thread and
+// within the process's allowance for kept memory (model/kept_memory.h).
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <utility>
 #include <vector>
+
+#include "model/kept_memory.h"
 
 namespace ops {
 
@@ -26,6 +29,8 @@ inline thread_local Budget budget;
 
 template <typename T>
 struct Kept {
+    // Armed before the buffers' own end, so that the thread's share is returned after they are freed.
+    Kept() { model::arm_kept_share(); }
     std::array<std::vector<T>, kKeptBuffers> buffers;
     std::size_t count = 0;
     ~Kept() { budget.ended = true; }
@@ -63,6 +68,7 @@ private:
         if (k.count == 0) return {};
         std::vector<T> v = std::move(k.buffers[--k.count]);
         budget.bytes -= v.capacity() * sizeof(T);
+        model::release_bytes(model::thread_state, v.capacity() * sizeof(T));
         return v;
     }
     static void give(std::vector<T>&& v) noexcept {
@@ -70,7 +76,7 @@ private:
         const std::size_t bytes = v.capacity() * sizeof(T);
         if (bytes == 0 || budget.ended || budget.bytes + bytes > kKeptBytes) return;
         Kept<T>& k = kept<T>();
-        if (k.count == kKeptBuffers) return;
+        if (k.count == kKeptBuffers || !model::keep_bytes(model::thread_state, bytes)) return;
         v.clear();
         budget.bytes += bytes;
         k.buffers[k.count++] = std::move(v);

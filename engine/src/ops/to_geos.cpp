@@ -23,8 +23,8 @@ using model::Vertex;
 // Up to this many vertices a ring is closed in a scratch copy and given to GEOS in one call; a
 // longer one is written into GEOS's sequence vertex by vertex, which beats one more pass over that
 // much memory (4.6 against 5.7 ns a vertex at 65,536 vertices, 10.5 against 14.9 at 10^6, where
-// the copy wins at 10^4 with 2.5 against 3.7) and keeps the scratch, which the thread holds on
-// to, from growing to the longest ring it ever closed.
+// the copy wins at 10^4 with 2.5 against 3.7) and keeps the scratch, which the thread keeps for its
+// next ring, from growing to the longest ring it ever closed.
 constexpr size_t kClosedInScratch = 1 << 15;
 
 GEOSCoordSequence* copied(std::span<const Vertex> vertices) {
@@ -50,7 +50,7 @@ GEOSCoordSequence* written_closed(std::span<const Vertex> vertices) {
 GEOSCoordSequence* sequence(std::span<const Vertex> vertices, bool close) {
     if (!close) return copied(vertices);
     if (vertices.size() > kClosedInScratch) return written_closed(vertices);
-    thread_local std::vector<Vertex> closed;
+    Scratch<Vertex> closed;
     closed.assign(vertices.begin(), vertices.end());
     closed.push_back(vertices.front());
     return copied(closed);
