@@ -4,7 +4,13 @@ next to its start, quadratic for GEOS), a spiral (every turn comes near the fart
 random walk. Prints the best time of the rounds and the ratio shapely / ours (above 1: this module
 is faster), and checks that both kept the same vertices.
 
-    PYTHONPATH=build-release/python /usr/bin/python3 bench/generalize_bench.py [--rounds N]
+Then polygons of 10^3 to 10^6 vertices, sizes ten times apart to show the growth, ours and
+shapely's interleaved round by round: a coastline (a ring roughened at every scale, as real shores
+are; valid, so both keep the same vertices, checked) and a figure eight of the same roughness (one
+ring crossing itself: shapely's zero buffer keeps one lobe, the module repairs it keeping both, so
+the areas differ and no check is made).
+
+    PYTHONPATH=build-release/python /usr/bin/python3 bench/generalize_bench.py [--rounds N] [--largest N]
 """
 import argparse
 import json
@@ -12,7 +18,7 @@ import math
 import random
 import time
 
-from shapely.geometry import LineString
+from shapely.geometry import LineString, Polygon
 
 import vornix_geometry as vg
 
@@ -40,9 +46,65 @@ def lines():
     yield "random walk, 100,000 vertices", 0.5, walk
 
 
+def roughened(corners, vertices, seed):
+    """The closed polygon through `corners`, its edges split in two again and again, each new vertex
+    pushed off the middle of its edge by up to a tenth of the edge's length, until `vertices`
+    remain: rough at every scale, with segments of similar lengths, as a digitised shore."""
+    steps = random.Random(seed)
+    points = list(corners)
+    while len(points) < vertices:
+        finer = []
+        for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]):
+            push = steps.uniform(-0.1, 0.1)
+            finer += [(x0, y0), ((x0 + x1) / 2 - push * (y1 - y0), (y0 + y1) / 2 + push * (x1 - x0))]
+        points = finer
+    return points[:vertices]
+
+
+def polygons(largest):
+    """(title, size, tolerance, clockwise closed ring) from 10^3 vertices to `largest`."""
+    square = [(0.0, 0.0), (0.0, 100.0), (100.0, 100.0), (100.0, 0.0)]
+    eight = [(0.0, 0.0), (-50.0, 50.0), (-100.0, 0.0), (-50.0, -50.0), (0.0, 0.0), (50.0, 50.0), (100.0, 0.0),
+             (50.0, -50.0)]
+    size = 1000
+    while size <= largest:
+        for title, corners in (("coastline", square), ("figure eight", eight)):
+            ring = roughened(corners, size, size)
+            yield title, size, 0.05, [list(c) for c in ring + ring[:1]]
+        size *= 10
+
+
+def interleaved(ours, theirs, rounds):
+    """The best time of each over `rounds`, taken in turns, and each one's last result."""
+    a = b = float("inf")
+    for _ in range(rounds):
+        t, mine = best(ours, 1)
+        a = min(a, t)
+        t, peer = best(theirs, 1)
+        b = min(b, t)
+    return a, b, mine, peer
+
+
+def polygon_sweep(rounds, largest):
+    print(f"\n{'generalize of a polygon':<36} {'ours (ms)':>10} {'shapely (ms)':>13} {'ratio':>8}  same")
+    for title, size, tolerance, ring in polygons(largest):
+        ours, theirs = vg.Polygon({"rings": [ring]}), Polygon(ring)
+        a, b, kept, peer = interleaved(lambda: ours.generalize(tolerance),
+                                       lambda: theirs.simplify(tolerance, preserve_topology=False),
+                                       rounds if size < 10**6 else 3)
+        if theirs.is_valid:
+            rings = json.loads(str(kept))["rings"]
+            open_ring = [list(c) for c in peer.exterior.coords][:-1]  # the module's text leaves rings open
+            same = len(rings) == 1 and rings[0] == open_ring
+        else:
+            same = "-"
+        print(f"{title + f', {size:,} vertices':<36} {a * 1e3:10.2f} {b * 1e3:13.2f} {b / a:7.2f}x  {same}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--largest", type=int, default=10**6)
     args = parser.parse_args()
     print(f"{'generalize':<36} {'ours (ms)':>10} {'shapely (ms)':>13} {'ratio':>8}  same")
     for title, tolerance, points in lines():
@@ -51,6 +113,7 @@ def main():
         b, peer = best(lambda: theirs.simplify(tolerance, preserve_topology=False), args.rounds)
         same = json.loads(str(kept))["paths"][0] == [list(c) for c in peer.coords]
         print(f"{title:<36} {a * 1e3:10.1f} {b * 1e3:13.1f} {b / a:7.2f}x  {same}")
+    polygon_sweep(max(args.rounds, 5), args.largest)
 
 
 if __name__ == "__main__":

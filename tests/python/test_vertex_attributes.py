@@ -68,10 +68,10 @@ RING = vg.Polygon({"hasM": True, "rings": [[list(v) for v in RING_XYM + RING_XYM
 PINCHED = Polygon([v[:2] for v in RING_XYM]).buffer(0)
 
 # Each case: the operation, the peer's answer, and the m of every passage of (5, 0) left in the
-# result (generalize drops the square's, which lies on a straight edge).
+# result (generalize repairs the generalized ring, as shapely's simplify does, which keeps both).
 RING_CASES = {
     "simplify": (lambda g: [g.simplify()], PINCHED, [50, 80]),
-    "generalize": (lambda g: [g.generalize(0.1)], PINCHED, [80]),
+    "generalize": (lambda g: [g.generalize(0.1)], PINCHED, [50, 80]),
     "clip": (lambda g: [g.clip(vg.Envelope({"xmin": -1, "ymin": -1, "xmax": 8, "ymax": 11}))],
              clip_by_rect(PINCHED, -1, -1, 8, 11), [50, 80]),
     "cut": (lambda g: g.cut(vg.Polyline({"paths": [[[-1, 5], [11, 5]]]})), PINCHED, [50, 80]),

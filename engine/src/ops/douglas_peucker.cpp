@@ -1,24 +1,33 @@
 #include "ops/douglas_peucker.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "model/engine_error.h"
+#include "ops/exact_side.h"
 #include "ops/farthest_vertex.h"
 #include "ops/from_geos.h"
 #include "ops/to_geos.h"
 
 namespace ops {
 
-std::vector<model::Vertex> douglas_peucker(const std::vector<model::Vertex>& line, double tolerance) {
-    if (line.size() < 3) return line;
+std::vector<model::Vertex> douglas_peucker(std::span<const model::Vertex> line, double tolerance, bool close) {
+    const size_t n = line.size() + (close && !line.empty() ? 1 : 0);
+    const auto at = [&](size_t k) -> const model::Vertex& { return line[k < line.size() ? k : 0]; };
+    if (n < 3) {
+        std::vector<model::Vertex> out;
+        for (size_t k = 0; k < n; ++k) out.push_back(at(k));
+        return out;
+    }
     std::vector<model::XY> xy;
-    xy.reserve(line.size());
-    for (const auto& v : line) xy.push_back({v.x, v.y});
+    xy.reserve(n);
+    for (size_t k = 0; k < n; ++k) xy.push_back({at(k).x, at(k).y});
     FarthestVertex farthest(std::move(xy));
-    std::vector<char> kept(line.size(), 1);
+    std::vector<char> kept(n, 1);
     // Sections are independent (each decides only the vertices inside it), so the order they are
     // taken in changes nothing.
-    std::vector<std::pair<size_t, size_t>> sections{{0, line.size() - 1}};
+    std::vector<std::pair<size_t, size_t>> sections{{0, n - 1}};
     while (!sections.empty()) {
         const auto [i, j] = sections.back();
         sections.pop_back();
@@ -32,8 +41,8 @@ std::vector<model::Vertex> douglas_peucker(const std::vector<model::Vertex>& lin
         sections.emplace_back(i, found.index);
     }
     std::vector<model::Vertex> out;
-    for (size_t k = 0; k < line.size(); ++k)
-        if (kept[k] != 0) out.push_back(line[k]);
+    for (size_t k = 0; k < n; ++k)
+        if (kept[k] != 0) out.push_back(at(k));
     return out;
 }
 
@@ -42,18 +51,6 @@ namespace {
 bool empty(const GEOSGeometry* g) { return GEOSisEmpty_r(geos(), g) == 1; }
 
 GeosPtr copy_of(const GEOSGeometry* g) { return geos_check(GEOSGeom_clone_r(geos(), g), "generalize"); }
-
-// A ring generalized: a ring while four vertices remain, else a line, or nothing inside a polygon,
-// which drops the rings that collapse.
-GeosPtr ring_of(const GEOSGeometry* ring, double tolerance, bool in_polygon) {
-    if (empty(ring)) return copy_of(ring);
-    auto vertices = douglas_peucker(line_vertices(ring, "generalize"), tolerance);
-    if (vertices.size() >= 4) {
-        vertices.pop_back();  // geos_line closes it again
-        return geos_line(vertices, true);
-    }
-    return in_polygon ? nullptr : geos_line(vertices, false);
-}
 
 // GEOS's rule for a list of results: nothing is an empty collection, one is itself, several of one
 // simple type their multi-type, anything else a collection.
@@ -76,29 +73,6 @@ GeosPtr built(std::vector<GeosPtr> members) {
     }
 }
 
-// A polygon's rings generalized, before any repair: a polygon while its exterior stays a ring,
-// else whatever of its holes remain.
-GeosPtr rough_polygon(const GEOSGeometry* polygon, double tolerance) {
-    GeosPtr shell = ring_of(GEOSGetExteriorRing_r(geos(), polygon), tolerance, true);
-    std::vector<GeosPtr> holes;
-    for (int k = 0, n = GEOSGetNumInteriorRings_r(geos(), polygon); k < n; ++k) {
-        GeosPtr hole = ring_of(GEOSGetInteriorRingN_r(geos(), polygon, k), tolerance, true);
-        if (hole != nullptr && !empty(hole.get())) holes.push_back(std::move(hole));
-    }
-    if (shell == nullptr || empty(shell.get())) {
-        if (shell != nullptr) holes.insert(holes.begin(), std::move(shell));
-        return built(std::move(holes));
-    }
-    return geos_polygon(std::move(shell), std::move(holes));
-}
-
-// The area as it is when it is one and valid, else its zero buffer.
-GeosPtr repaired_area(GeosPtr rough) {
-    if (GEOSGeom_getDimensions_r(geos(), rough.get()) == 2 && GEOSisValid_r(geos(), rough.get()) == 1) return rough;
-    geos_reset_error();
-    return geos_check(GEOSBuffer_r(geos(), rough.get(), 0.0, 8), "generalize");
-}
-
 // Each member transformed, the empty ones left out.
 template <typename Transform>
 std::vector<GeosPtr> members_of(const GEOSGeometry* g, Transform transform) {
@@ -110,36 +84,139 @@ std::vector<GeosPtr> members_of(const GEOSGeometry* g, Transform transform) {
     return out;
 }
 
+// Whether the vertices all lie on one line (or at one point), so that a ring of them encloses
+// nothing. Decided by exact sides, not by the area's sum, which is 0 for a figure eight whose
+// lobes balance.
+bool on_one_line(std::span<const model::Vertex> v) {
+    const auto second = std::find_if(v.begin(), v.end(), [&](const model::Vertex& p) { return !model::same_xy(p, v.front()); });
+    if (second == v.end()) return true;
+    return std::all_of(second + 1, v.end(), [&](const model::Vertex& p) { return orientation(v.front(), *second, p) == 0; });
+}
+
+// One generalization of a whole GEOS geometry.
+class Pass {
+public:
+    Pass(double tolerance, const AreaGeneralizing& how) : tolerance_(tolerance), how_(how) {}
+
+    GeosPtr of(const GEOSGeometry* g) const {
+        switch (GEOSGeomTypeId_r(geos(), g)) {
+            case GEOS_POINT:
+            case GEOS_MULTIPOINT:
+                return copy_of(g);
+            case GEOS_LINESTRING:
+                return empty(g) ? copy_of(g) : geos_line(douglas_peucker(line_vertices(g, "generalize"), tolerance_), false);
+            case GEOS_LINEARRING:
+                return ring_of(g, false);
+            case GEOS_POLYGON:
+                return repaired_area(rough_polygon(g));
+            case GEOS_MULTILINESTRING: {
+                auto lines = members_of(g, [&](const GEOSGeometry* member) { return of(member); });
+                if (lines.empty()) return geos_check(GEOSGeom_createEmptyCollection_r(geos(), GEOS_MULTILINESTRING), "generalize");
+                return built(std::move(lines));
+            }
+            case GEOS_MULTIPOLYGON:
+                return repaired_polygons(members_of(g, [&](const GEOSGeometry* p) { return rough_polygon(p); }));
+            case GEOS_GEOMETRYCOLLECTION:
+                return geos_collection(GEOS_GEOMETRYCOLLECTION, members_of(g, [&](const GEOSGeometry* member) { return of(member); }));
+            default:
+                throw model::EngineError(model::kInternal, "An unknown GEOS geometry type cannot be generalized.");
+        }
+    }
+
+    GeosPtr of(const PolygonRings& polygon) const {
+        std::vector<GeosPtr> polygons;
+        polygons.reserve(polygon.starts.size());
+        for (size_t k = 0; k < polygon.starts.size(); ++k) {
+            const size_t end = k + 1 < polygon.starts.size() ? polygon.starts[k + 1] : polygon.rings.size();
+            GeosPtr shell = ring_of(polygon.rings[polygon.starts[k]], true, true);
+            std::vector<GeosPtr> holes;
+            for (size_t h = polygon.starts[k] + 1; h < end; ++h) holes.push_back(ring_of(polygon.rings[h], true, true));
+            polygons.push_back(rough_polygon(std::move(shell), std::move(holes)));
+        }
+        return repaired_polygons(std::move(polygons));
+    }
+
+private:
+    // A ring generalized (closed first when `close`): a ring while four vertices remain, else a
+    // line, or nothing inside a polygon, which drops the rings that collapse (and keeps those left
+    // without area, for the repair to drop).
+    GeosPtr ring_of(std::span<const model::Vertex> ring, bool close, bool in_polygon) const {
+        auto vertices = douglas_peucker(ring, tolerance_, close);
+        if (in_polygon && how_.collapsed != nullptr && (vertices.size() < 4 || on_one_line(vertices)))
+            how_.collapsed->push_back(collapsed_ring(ring, vertices));
+        if (vertices.size() >= 4) {
+            vertices.pop_back();  // geos_line closes it again
+            return geos_line(vertices, true);
+        }
+        return in_polygon ? nullptr : geos_line(vertices, false);
+    }
+
+    GeosPtr ring_of(const GEOSGeometry* ring, bool in_polygon) const {
+        if (empty(ring)) return copy_of(ring);
+        return ring_of(line_vertices(ring, "generalize"), false, in_polygon);
+    }
+
+    // A collapsed ring as the part it stays: a ring needs three vertices, so one collapsed onto
+    // its start keeps the vertex farthest from it as well (what Douglas-Peucker keeps first), and
+    // the part keeps its reach.
+    static std::vector<model::Vertex> collapsed_ring(std::span<const model::Vertex> all, std::vector<model::Vertex> kept) {
+        if (kept.size() >= 3) return kept;
+        const auto far = std::max_element(all.begin(), all.end(), [&](const auto& a, const auto& b) {
+            return std::hypot(a.x - all[0].x, a.y - all[0].y) < std::hypot(b.x - all[0].x, b.y - all[0].y);
+        });
+        return {all.front(), *far, all.front()};
+    }
+
+    // A polygon of generalized rings, before any repair: a polygon while its exterior stays a
+    // ring, else whatever of its holes remain.
+    static GeosPtr rough_polygon(GeosPtr shell, std::vector<GeosPtr> generalized_holes) {
+        std::vector<GeosPtr> holes;
+        for (auto& hole : generalized_holes)
+            if (hole != nullptr && !empty(hole.get())) holes.push_back(std::move(hole));
+        if (shell == nullptr || empty(shell.get())) {
+            if (shell != nullptr) holes.insert(holes.begin(), std::move(shell));
+            return built(std::move(holes));
+        }
+        return geos_polygon(std::move(shell), std::move(holes));
+    }
+
+    GeosPtr rough_polygon(const GEOSGeometry* polygon) const {
+        GeosPtr shell = ring_of(GEOSGetExteriorRing_r(geos(), polygon), true);
+        std::vector<GeosPtr> holes;
+        for (int k = 0, n = GEOSGetNumInteriorRings_r(geos(), polygon); k < n; ++k)
+            holes.push_back(ring_of(GEOSGetInteriorRingN_r(geos(), polygon, k), true));
+        return rough_polygon(std::move(shell), std::move(holes));
+    }
+
+    // The polygons of a multipolygon generalized and repaired together, not one by one.
+    GeosPtr repaired_polygons(std::vector<GeosPtr> polygons) const {
+        std::erase_if(polygons, [](const GeosPtr& p) { return p == nullptr || empty(p.get()); });
+        if (polygons.empty()) return geos_check(GEOSGeom_createEmptyCollection_r(geos(), GEOS_MULTIPOLYGON), "generalize");
+        return repaired_area(built(std::move(polygons)));
+    }
+
+    // The area as it is when it is one and valid, else repaired.
+    GeosPtr repaired_area(GeosPtr rough) const {
+        if (GEOSGeom_getDimensions_r(geos(), rough.get()) == 2 && GEOSisValid_r(geos(), rough.get()) == 1) return rough;
+        geos_reset_error();
+        if (how_.repair) return how_.repair(std::move(rough));
+        return geos_check(GEOSBuffer_r(geos(), rough.get(), 0.0, 8), "generalize");
+    }
+
+    double tolerance_;
+    const AreaGeneralizing& how_;
+};
+
 }  // namespace
 
-GeosPtr douglas_peucker(const GEOSGeometry* g, double tolerance) {
-    const auto again = [&](const GEOSGeometry* member) { return douglas_peucker(member, tolerance); };
-    switch (GEOSGeomTypeId_r(geos(), g)) {
-        case GEOS_POINT:
-        case GEOS_MULTIPOINT:
-            return copy_of(g);
-        case GEOS_LINESTRING:
-            return empty(g) ? copy_of(g) : geos_line(douglas_peucker(line_vertices(g, "generalize"), tolerance), false);
-        case GEOS_LINEARRING:
-            return ring_of(g, tolerance, false);
-        case GEOS_POLYGON:
-            return repaired_area(rough_polygon(g, tolerance));
-        case GEOS_MULTILINESTRING: {
-            auto lines = members_of(g, again);
-            if (lines.empty()) return geos_check(GEOSGeom_createEmptyCollection_r(geos(), GEOS_MULTILINESTRING), "generalize");
-            return built(std::move(lines));
-        }
-        case GEOS_MULTIPOLYGON: {
-            // The members are repaired together, not one by one.
-            auto polygons = members_of(g, [&](const GEOSGeometry* p) { return rough_polygon(p, tolerance); });
-            if (polygons.empty()) return geos_check(GEOSGeom_createEmptyCollection_r(geos(), GEOS_MULTIPOLYGON), "generalize");
-            return repaired_area(built(std::move(polygons)));
-        }
-        case GEOS_GEOMETRYCOLLECTION:
-            return geos_collection(GEOS_GEOMETRYCOLLECTION, members_of(g, again));
-        default:
-            throw model::EngineError(model::kInternal, "An unknown GEOS geometry type cannot be generalized.");
-    }
+GeosPtr douglas_peucker(const GEOSGeometry* g, double tolerance) { return Pass(tolerance, {}).of(g); }
+
+GeosPtr douglas_peucker(const GEOSGeometry* g, double tolerance, const AreaGeneralizing& how) {
+    return Pass(tolerance, how).of(g);
+}
+
+GeosPtr douglas_peucker(const PolygonRings& polygon, double tolerance, const AreaGeneralizing& how) {
+    return Pass(tolerance, how).of(polygon);
 }
 
 }  // namespace ops

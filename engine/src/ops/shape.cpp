@@ -84,9 +84,8 @@ GeometryKind kind_of_geos(const GEOSGeometry* g, GeometryKind fallback) {
     }
 }
 
-// `g` itself when valid, else its valid form: GEOS's buffer builder (used by buffer and by the
-// zero buffers of generalize) leaks what it built when it gives up on an invalid polygon, so
-// such input is repaired before rather than after a failure.
+// `g` itself when valid, else its valid form: GEOS's buffer builder leaks what it built when it
+// gives up on an invalid polygon, so such input is repaired before rather than after a failure.
 GeosPtr valid_area(GeosPtr g) {
     if (GEOSisValid_r(geos(), g.get()) == 1) return g;
     geos_reset_error();
@@ -156,45 +155,32 @@ bool degenerate_points(const std::vector<model::Vertex>& points) {
 
 bool degenerate(const model::Part& p) { return degenerate_points(p.points); }
 
-// Each ring of the GEOS polygon `g` generalized on its own as a closed line, where that collapses
-// it (fewer than three distinct vertices, or no area left): the parts GEOS's polygon generalizer
-// drops, as a GEOS multi-line.
-GeosPtr collapsed_rings(const GEOSGeometry* g, double max_offset) {
-    std::vector<GeosPtr> collapsed;
-    const auto visit = [&](const GEOSGeometry* ring) {
-        const auto all = line_vertices(ring, "generalize");
-        auto vertices = douglas_peucker(all, max_offset);
-        if (vertices.empty() || (vertices.size() >= 4 && shoelace(vertices) != 0)) return;
-        // A ring needs three vertices: one collapsed onto its start keeps the vertex farthest from
-        // it as well (what Douglas-Peucker keeps first), so the part keeps its reach.
-        if (vertices.size() < 3) {
-            const auto far = std::max_element(all.begin(), all.end(), [&](const auto& a, const auto& b) {
-                return std::hypot(a.x - all[0].x, a.y - all[0].y) < std::hypot(b.x - all[0].x, b.y - all[0].y);
-            });
-            vertices = {all.front(), *far, all.front()};
-        }
-        collapsed.push_back(geos_line(vertices, false));
-    };
-    for (int i = 0, n = GEOSGetNumGeometries_r(geos(), g); i < n; ++i) {
-        const GEOSGeometry* polygon = GEOSGetGeometryN_r(geos(), g, i);
-        if (GEOSGeomTypeId_r(geos(), polygon) != GEOS_POLYGON || GEOSisEmpty_r(geos(), polygon) == 1) continue;
-        visit(GEOSGetExteriorRing_r(geos(), polygon));
-        for (int k = 0, holes = GEOSGetNumInteriorRings_r(geos(), polygon); k < holes; ++k)
-            visit(GEOSGetInteriorRingN_r(geos(), polygon, k));
-    }
-    return geos_collection(GEOS_MULTILINESTRING, std::move(collapsed));
-}
-
-// The collapsed rings of `gg`, z and m restored from `input`, added to `out` as rings.
-void keep_collapsed_rings(model::Multipart& out, const GEOSGeometry* gg, double max_offset, const model::Geometry& input) {
-    GeosPtr lines = collapsed_rings(gg, max_offset);
-    if (GEOSisEmpty_r(geos(), lines.get()) == 1) return;
-    GeometryPtr paths = result_of(lines.get(), shape_of(GeometryKind::Polyline, input), {&input});
+// The collapsed rings, z and m restored from `input`, added to `out` as rings.
+void keep_collapsed_rings(model::Multipart& out, const std::vector<std::vector<model::Vertex>>& rings,
+                          const model::Geometry& input) {
+    if (rings.empty()) return;
+    std::vector<GeosPtr> lines;
+    lines.reserve(rings.size());
+    for (const auto& ring : rings) lines.push_back(geos_line(ring, false));
+    GeosPtr all = geos_collection(GEOS_MULTILINESTRING, std::move(lines));
+    GeometryPtr paths = result_of(all.get(), shape_of(GeometryKind::Polyline, input), {&input});
     // Kept closed: a ring of fewer than three vertices cannot be held by every reader.
     for (auto& path : static_cast<model::Multipart&>(*paths).parts) {
         path.ring = true;
         out.parts.push_back(std::move(path));
     }
+}
+
+// The repair of a generalized area that is not valid. Of a valid input, GEOS's zero buffer, which
+// its own simplifier gives. Of an input that was not valid already, the structure's repair
+// instead: the zero buffer would keep one lobe of a ring that crosses itself and drop the other.
+// The input is asked only here: a whole-input validity test at every call would cost more than
+// the generalization, and repairing the input before would cost as much as repairing the
+// whole input's crossings, where only those of the generalized rings are left to repair.
+GeosPtr generalized_area_repair(const GEOSGeometry* input, GeosPtr rough) {
+    if (GEOSisValid_r(geos(), input) == 1) return geos_check(GEOSBuffer_r(geos(), rough.get(), 0.0, 8), "generalize");
+    geos_reset_error();
+    return make_valid(rough.get());
 }
 
 // A polyline generalized path by path, as GEOS generalizes the lines it is given (paths of fewer
@@ -336,11 +322,22 @@ GeometryPtr generalize(const model::Geometry& g, double max_offset, bool remove_
         require_vertex_budget(chords, "The curves of the geometry make too many chords to generalize.");
     }
     if (g.kind() == GeometryKind::Polyline) return generalized_paths(static_cast<const model::Multipart&>(g), max_offset, remove_degenerate_parts);
-    GeosPtr gg = valid_area(to_geos(g));
-    GeosPtr s = douglas_peucker(gg.get(), max_offset);
-    GeometryPtr out = result_of(s.get(), shape_of(GeometryKind::Polygon, g), {&g});
     // GEOS drops polygon rings that collapse; they are degenerate parts, kept unless asked.
-    if (!remove_degenerate_parts) keep_collapsed_rings(static_cast<model::Multipart&>(*out), gg.get(), max_offset, g);
+    std::vector<std::vector<model::Vertex>> collapsed;
+    GeosPtr gg;  // the input's GEOS form, made only when asked for
+    const auto input = [&] {
+        if (gg == nullptr) gg = to_geos(g);
+        return gg.get();
+    };
+    const AreaGeneralizing how{[&](GeosPtr rough) { return generalized_area_repair(input(), std::move(rough)); },
+                               remove_degenerate_parts ? nullptr : &collapsed};
+    // The rings are generalized where they lie, unless GEOS reads the polygon as the union of
+    // exteriors that overlap: then the union's rings are generalized.
+    std::optional<PolygonRings> rings;
+    if (g.kind() == GeometryKind::Polygon) rings = polygon_rings(static_cast<const model::Multipart&>(g));
+    GeosPtr s = rings && !rings->united ? douglas_peucker(*rings, max_offset, how) : douglas_peucker(input(), max_offset, how);
+    GeometryPtr out = result_of(s.get(), shape_of(GeometryKind::Polygon, g), {&g});
+    keep_collapsed_rings(static_cast<model::Multipart&>(*out), collapsed, g);
     return out;
 }
 

@@ -40,6 +40,19 @@ struct PolygonsNear {
 };
 PolygonsNear polygons_near(const model::Multipart& polygon, const Bounds& box);
 
+// The rings a polygon's GEOS form is made of, before any GEOS geometry is: open, straight, each
+// exterior followed by its holes, polygon by polygon in polygon_form's order. Work that changes
+// every ring (generalize) runs on these rather than on a GEOS copy of each; where exteriors
+// overlap (`united`), the GEOS form is their union, whose rings are none of these.
+struct PolygonRings {
+    std::vector<std::vector<model::Vertex>> made;  // straight copies of the parts that needed one
+    std::vector<std::span<const model::Vertex>> rings;
+    std::vector<size_t> starts;  // where each polygon's exterior stands in `rings`
+    bool united = false;
+    std::vector<bool> exterior;  // of each part, as PolygonForm::exterior
+};
+PolygonRings polygon_rings(const model::Multipart& polygon);
+
 // The area of a polygon's rings in the roles to_geos gives them: exteriors add and holes take
 // away, each ring measured over its located vertices with its arcs exact; parts GEOS cannot hold
 // count nothing. Overlapping exteriors each count, as GEOS measures such a multipolygon. (Not

@@ -1,0 +1,128 @@
+"""generalize of polygons against shapely's simplify(preserve_topology=False), GEOS's own
+Douglas-Peucker with its repair: the same vertices kept on real features (countries in degrees, New
+York's boroughs in feet, with islands in the bays of their mainlands), on rings given in any order,
+and on exteriors that overlap; a ring that crosses itself keeps both of its lobes."""
+import json
+
+import geopandas
+import pytest
+from shapely.geometry import MultiPolygon, Polygon
+from shapely.geometry.polygon import orient
+from shapely.ops import unary_union
+
+import vornix_geometry as vg
+
+DATASETS = "/usr/lib/python3/dist-packages/geopandas/datasets/"
+SOURCES = {"countries": DATASETS + "naturalearth_lowres", "boroughs": "zip://" + DATASETS + "nybb_16a.zip"}
+
+
+def members(g):
+    return [g] if g.geom_type == "Polygon" else list(g.geoms)
+
+
+def oriented(g):
+    """The shapely geometry with this module's orientation: exteriors clockwise, holes counter-clockwise."""
+    return MultiPolygon([orient(p, sign=-1.0) for p in members(g)])
+
+
+def module_polygon(rings):
+    return vg.Polygon({"rings": [[list(c) for c in getattr(ring, "coords", ring)] for ring in rings]})
+
+
+def rings_of(g):
+    return [ring for p in members(g) for ring in [p.exterior] + list(p.interiors)]
+
+
+def cycle(vertices):
+    """A ring's vertices as a cycle, whatever its first vertex and direction: the same cycle gives the
+    same tuple."""
+    vertices = [tuple(v[:2]) for v in vertices]
+    if len(vertices) > 1 and vertices[0] == vertices[-1]:
+        vertices = vertices[:-1]
+    if not vertices:
+        return ()
+    turns = []
+    for run in (vertices, vertices[::-1]):
+        start = run.index(min(run))
+        turns.append(tuple(run[start:] + run[:start]))
+    return min(turns)
+
+
+def ours_as_cycles(result):
+    return sorted(cycle(ring) for ring in json.loads(str(result)).get("rings", []))
+
+
+def peer_as_cycles(result):
+    return sorted(cycle(ring.coords) for ring in rings_of(result)) if not result.is_empty else []
+
+
+@pytest.fixture(scope="module", params=sorted(SOURCES))
+def dataset(request):
+    frame = geopandas.read_file(SOURCES[request.param])
+    return request.param, [oriented(g) for g in frame.geometry]
+
+
+TOLERANCES = {"countries": (0.05, 1.0, 5.0), "boroughs": (10.0, 500.0, 5000.0)}
+
+
+def test_real_features_keep_the_vertices_shapely_keeps(dataset):
+    name, features = dataset
+    for tolerance in TOLERANCES[name]:
+        for k, feature in enumerate(features):
+            g = module_polygon(rings_of(feature))
+            peer = feature.simplify(tolerance, preserve_topology=False)
+            removed, kept = g.generalize(tolerance, True), g.generalize(tolerance)
+            assert ours_as_cycles(removed) == peer_as_cycles(peer), (name, k, tolerance)
+            # Without removal, the rings that collapsed stay beside the peer's, enclosing nothing.
+            extra = list(ours_as_cycles(kept))
+            for ring in peer_as_cycles(peer):
+                extra.remove(ring)
+            assert all(Polygon(ring).area == 0 for ring in extra if len(ring) >= 3), (name, k, tolerance)
+            assert kept.area == pytest.approx(peer.area), (name, k, tolerance)
+
+
+def wiggled(corners, between):
+    """A closed ring through the corners with `between` vertices on each edge, pushed off it by 0.01."""
+    out = []
+    for (x0, y0), (x1, y1) in zip(corners, corners[1:] + corners[:1]):
+        out.append((x0, y0))
+        for i in range(1, between + 1):
+            t, push = i / (between + 1), 0.01 * (-1) ** i
+            out.append((x0 + t * (x1 - x0) - push * (y1 - y0) / 10, y0 + t * (y1 - y0) + push * (x1 - x0) / 10))
+    return out + out[:1]
+
+
+SHELL = wiggled([(0, 0), (0, 10), (10, 10), (10, 0)], 9)
+HOLE = wiggled([(2, 2), (4, 2), (4, 4), (2, 4)], 5)
+ISLAND = wiggled([(2.5, 2.5), (3.5, 2.5), (3.5, 3.5), (2.5, 3.5)][::-1], 3)
+FAR = wiggled([(20, 0), (20, 5), (25, 5), (25, 0)], 4)
+OVERLAPPING = wiggled([(5, 5), (5, 15), (15, 15), (15, 5)], 9)
+
+# Each case: the rings as given to the module, and what shapely generalizes (GEOS's reading of them).
+RING_ORDERS = {
+    "holes before their exterior": ([HOLE, FAR, ISLAND, SHELL], MultiPolygon([Polygon(SHELL, [HOLE]),
+                                                                              Polygon(FAR), Polygon(ISLAND)])),
+    "exteriors that overlap": ([SHELL, OVERLAPPING], unary_union([Polygon(SHELL), Polygon(OVERLAPPING)])),
+}
+
+
+@pytest.mark.parametrize("name", RING_ORDERS)
+@pytest.mark.parametrize("tolerance", [0.0, 0.005, 0.05, 2.0])
+def test_rings_in_any_order_keep_the_vertices_shapely_keeps(name, tolerance):
+    rings, peer = RING_ORDERS[name]
+    result = module_polygon(rings).generalize(tolerance, True)
+    assert ours_as_cycles(result) == peer_as_cycles(peer.simplify(tolerance, preserve_topology=False))
+
+
+def test_a_ring_crossing_itself_keeps_both_lobes():
+    # A figure eight: two wiggled squares of area 100, one run each way, crossing at the origin as
+    # one ring. GEOS's zero buffer keeps one lobe of the generalized ring; the module keeps both.
+    left = wiggled([(0, 0), (-10, 0), (-10, 10), (0, 10)], 9)[:-1]
+    right = wiggled([(0, 0), (0, -10), (10, -10), (10, 0)], 9)[:-1]
+    ring = left + right + left[:1]
+    g = module_polygon([ring])
+    for tolerance in (0.0, 0.05):
+        result = g.generalize(tolerance)
+        assert result.area == pytest.approx(200, rel=1e-2)
+        assert len(json.loads(str(result))["rings"]) == 2
+    assert Polygon(ring).simplify(0.05, preserve_topology=False).area == pytest.approx(100, rel=1e-2)
