@@ -128,12 +128,37 @@ std::vector<bool> exteriors(const Classified& c, size_t parts) {
 
 }  // namespace
 
+// A multipolygon of the rings in their roles. Exteriors that share area, nested or crossing, make a
+// multipolygon GEOS misreads (its overlays take the covered region for a hole, or give up), so
+// their union stands for it: the same region, which is what the polygon means to every GEOS
+// operation.
+PolygonForm polygon_form(const model::Multipart& m) {
+    const Classified c = classified(m, Overlaps::Crossing);
+    const auto& roles = c.reading.roles;
+    std::vector<std::vector<GeosPtr>> holes(c.rings.size());
+    for (size_t h = 0; h < c.rings.size(); ++h)
+        if (!roles[h].exterior) holes[roles[h].owner].push_back(geos_line(c.rings[h], true));
+    std::vector<GeosPtr> polygons;
+    for (size_t i = 0; i < c.rings.size(); ++i)
+        if (roles[i].exterior) polygons.push_back(geos_polygon(geos_line(c.rings[i], true), std::move(holes[i])));
+    PolygonForm form{geos_collection(GEOS_MULTIPOLYGON, std::move(polygons)), c.reading.overlapping,
+                     exteriors(c, m.parts.size())};
+    if (!form.united) return form;
+    form.geometry = unary_union(form.geometry.get());
+    // GEOS's union of a single polygon is that polygon; the polygon's form stays a multipolygon.
+    if (GEOSGeomTypeId_r(geos(), form.geometry.get()) == GEOS_POLYGON) {
+        std::vector<GeosPtr> one;
+        one.push_back(std::move(form.geometry));
+        form.geometry = geos_collection(GEOS_MULTIPOLYGON, std::move(one));
+    }
+    return form;
+}
+
 PolygonRings polygon_rings(const model::Multipart& m) {
     Classified c = classified(m, Overlaps::Crossing);
     const auto& roles = c.reading.roles;
     PolygonRings out;
     out.united = c.reading.overlapping;
-    out.exterior = exteriors(c, m.parts.size());
     // Each exterior's holes counted first, so that every polygon's place in `rings` is known;
     // then each ring put in its place, an exterior's holes after it in the order of the parts.
     std::vector<size_t> next(c.rings.size(), 0);
@@ -152,32 +177,6 @@ PolygonRings polygon_rings(const model::Multipart& m) {
         out.rings[roles[i].exterior ? out.starts[polygon++] : next[roles[i].owner]++] = c.rings[i];
     out.made = std::move(c.made);  // the spans point into its rings' own buffers, which stay put
     return out;
-}
-
-// A multipolygon of the rings in their roles. Exteriors that share area, nested or crossing, make a
-// multipolygon GEOS misreads (its overlays take the covered region for a hole, or give up), so
-// their union stands for it: the same region, which is what the polygon means to every GEOS
-// operation.
-PolygonForm polygon_form(const model::Multipart& m) {
-    PolygonRings r = polygon_rings(m);
-    std::vector<GeosPtr> polygons;
-    polygons.reserve(r.starts.size());
-    for (size_t k = 0; k < r.starts.size(); ++k) {
-        const size_t end = k + 1 < r.starts.size() ? r.starts[k + 1] : r.rings.size();
-        std::vector<GeosPtr> holes;
-        for (size_t h = r.starts[k] + 1; h < end; ++h) holes.push_back(geos_line(r.rings[h], true));
-        polygons.push_back(geos_polygon(geos_line(r.rings[r.starts[k]], true), std::move(holes)));
-    }
-    PolygonForm form{geos_collection(GEOS_MULTIPOLYGON, std::move(polygons)), r.united, std::move(r.exterior)};
-    if (!form.united) return form;
-    form.geometry = unary_union(form.geometry.get());
-    // GEOS's union of a single polygon is that polygon; the polygon's form stays a multipolygon.
-    if (GEOSGeomTypeId_r(geos(), form.geometry.get()) == GEOS_POLYGON) {
-        std::vector<GeosPtr> one;
-        one.push_back(std::move(form.geometry));
-        form.geometry = geos_collection(GEOS_MULTIPOLYGON, std::move(one));
-    }
-    return form;
 }
 
 PolygonsNear polygons_near(const model::Multipart& m, const Bounds& box) {

@@ -49,7 +49,6 @@ struct PolygonRings {
     std::vector<std::span<const model::Vertex>> rings;
     std::vector<size_t> starts;  // where each polygon's exterior stands in `rings`
     bool united = false;
-    std::vector<bool> exterior;  // of each part, as PolygonForm::exterior
 };
 PolygonRings polygon_rings(const model::Multipart& polygon);
 
