@@ -39,6 +39,10 @@ void GeosDeleter::operator()(GEOSGeometry* g) const {
     if (g != nullptr) GEOSGeom_destroy_r(geos(), g);
 }
 
+void GeosPreparedDeleter::operator()(const GEOSPreparedGeometry* p) const {
+    if (p != nullptr) GEOSPreparedGeom_destroy_r(geos(), p);
+}
+
 std::string geos_last_error() { return context().last_error; }
 
 void geos_reset_error() { context().last_error.clear(); }

@@ -31,6 +31,13 @@ using GeosBufferParams = std::unique_ptr<GEOSBufferParams, GeosParamsDeleter<GEO
 using GeosMakeValidParams =
     std::unique_ptr<GEOSMakeValidParams, GeosParamsDeleter<GEOSMakeValidParams, GEOSMakeValidParams_destroy_r>>;
 
+// The owner of a GEOS prepared geometry (which refers to, and must not outlive, the geometry it
+// was prepared from).
+struct GeosPreparedDeleter {
+    void operator()(const GEOSPreparedGeometry* p) const;
+};
+using GeosPrepared = std::unique_ptr<const GEOSPreparedGeometry, GeosPreparedDeleter>;
+
 // The last error GEOS reported on this thread (empty when none since the last reset).
 std::string geos_last_error();
 void geos_reset_error();
