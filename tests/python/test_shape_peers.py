@@ -1,8 +1,9 @@
-"""generalize and distance_to against shapely on real features (countries in degrees, New York's
+"""generalize, convex_hull and distance_to against shapely on real features (countries in degrees, New York's
 boroughs in feet, with islands in the bays of their mainlands) and on shapes real data has.
 generalize of polygons keeps the vertices shapely's simplify(preserve_topology=False) keeps (GEOS's
 Douglas-Peucker with its repair), on rings given in any order and on exteriors that overlap, and a
-ring that crosses itself keeps both of its lobes; distance_to gives shapely's distance exactly,
+ring that crosses itself keeps both of its lobes; a hull has shapely's vertices, rings GEOS cannot
+hold left out; distance_to gives shapely's distance exactly,
 whether GEOS measures it directly or through the first geometry prepared (long single parts)."""
 import json
 import math
@@ -178,3 +179,30 @@ def test_distances_are_shapelys(name):
     ga, gb, sa, sb = DISTANCE_CASES[name]
     assert ga.distance_to(gb) == sa.distance(sb)
     assert gb.distance_to(ga) == sb.distance(sa)
+
+
+def test_real_hulls_have_shapelys_vertices(dataset):
+    _, features = dataset
+    for k, feature in enumerate(features):
+        assert ours_as_cycles(module_polygon(rings_of(feature)).convex_hull()) == \
+            peer_as_cycles(feature.convex_hull), k
+
+
+# Each case: the rings given to the module, and the polygon shapely takes the hull of.
+HULL_CASES = {
+    "holes before their exterior": ([HOLE, FAR, ISLAND, SHELL], MultiPolygon([Polygon(SHELL, [HOLE]),
+                                                                              Polygon(FAR), Polygon(ISLAND)])),
+    "a ring of two points far out": ([SHELL, [(50, 50), (60, 60), (50, 50), (50, 50)]], Polygon(SHELL)),
+    "a ring along a line": ([[(0, 0), (1, 1), (2, 2), (0, 0)]], Polygon([(0, 0), (1, 1), (2, 2)])),
+}
+
+
+@pytest.mark.parametrize("name", HULL_CASES)
+def test_hulls_are_shapelys(name):
+    rings, peer = HULL_CASES[name]
+    hull = module_polygon(rings).convex_hull()
+    expected = peer.convex_hull
+    if expected.geom_type == "Polygon":
+        assert ours_as_cycles(hull) == peer_as_cycles(expected)
+    else:
+        assert [[tuple(v) for v in path] for path in json.loads(str(hull))["paths"]] == [list(expected.coords)]

@@ -12,6 +12,7 @@
 #include "ops/curve_measure.h"
 #include "ops/douglas_peucker.h"
 #include "ops/measure.h"
+#include "ops/scratch.h"
 #include "ops/spatial_references.h"
 #include "ops/to_geos.h"
 #include "ops/vertex_budget.h"
@@ -110,6 +111,25 @@ GeometryPtr hull_of(const GEOSGeometry* input, const ResultShape& base,
     ResultShape shape = base;
     if (GEOSisEmpty_r(geos(), hull.get()) == 0) shape.kind = kind_of_geos(hull.get(), base.kind);
     return result_of(hull.get(), shape, inputs);
+}
+
+// The vertices of the rings GEOS would be given for the polygon, as one GEOS line: a polygon's
+// hull is the hull of those vertices whatever the rings' roles, so the rings need no reading and
+// no polygon is built. Null when no ring remains.
+GeosPtr ring_vertices_line(const model::Multipart& polygon) {
+    // Gathered in storage the thread keeps, with room for every vertex made at once: growing a
+    // fresh vector of a large polygon's vertices cost more than GEOS's hull of them.
+    Scratch<model::Vertex> all;
+    size_t count = 0;
+    for (const auto& part : polygon.parts) count += part.points.size();
+    all.reserve(count);
+    std::vector<model::Vertex> scratch;
+    for (const auto& part : polygon.parts) {
+        const auto& vertices = straight_vertices(part, scratch);
+        if (spans_area(vertices)) all.insert(all.end(), vertices.begin(), vertices.end());
+    }
+    if (all.empty()) return nullptr;
+    return geos_line(all, false);
 }
 
 GeosPtr buffer_geos(GeosPtr g, double distance) {
@@ -226,6 +246,9 @@ GeometryPtr boundary(const model::Geometry& g) {
 
 GeometryPtr convex_hull(const model::Geometry& g) {
     require_finite(g);
+    if (g.kind() == GeometryKind::Polygon)
+        if (GeosPtr vertices = ring_vertices_line(static_cast<const model::Multipart&>(g)))
+            return hull_of(vertices.get(), shape_of(GeometryKind::Polygon, g), {&g});
     GeosPtr gg = to_geos(g);
     return hull_of(gg.get(), shape_of(area_kind(g), g), {&g});
 }
