@@ -56,6 +56,17 @@ TEST(PlanarSimplify, CleansAndAnswersWhetherItWould) {
     }
 }
 
+// A valid polygon is given back as it is, reading the input's own parts rather than a copy: the
+// result must still read them once the input is gone.
+TEST(PlanarSimplify, AValidPolygonOutlivesTheInputItReads) {
+    Geometry g = from_json(kHoled);
+    const std::string text = to_json(g.get());
+    Geometry s(KX_GeometryEngine_simplify(g.get(), ok()));
+    g.reset();
+    EXPECT_EQ(to_json(s.get()), text);
+    EXPECT_DOUBLE_EQ(area_of(s.get()), 96);
+}
+
 TEST(PlanarSimplify, AValidCurvedPolygonKeepsItsCurves) {
     Geometry disc = from_json(R"({"curveRings":[[[1,0],{"a":[[1,0],[0,0],0,1]}]]})");  // clockwise
     EXPECT_TRUE(KX_GeometryEngine_isSimple(disc.get(), ok()));

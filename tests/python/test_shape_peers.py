@@ -1,9 +1,9 @@
-"""generalize, convex_hull and distance_to against shapely on real features (countries in degrees, New York's
+"""generalize, convex_hull, simplify and distance_to against shapely on real features (countries in degrees, New York's
 boroughs in feet, with islands in the bays of their mainlands) and on shapes real data has.
 generalize of polygons keeps the vertices shapely's simplify(preserve_topology=False) keeps (GEOS's
 Douglas-Peucker with its repair), on rings given in any order and on exteriors that overlap, and a
 ring that crosses itself keeps both of its lobes; a hull has shapely's vertices, rings GEOS cannot
-hold left out; distance_to gives shapely's distance exactly,
+hold left out; simplify gives valid features back unchanged, as shapely's make_valid does; distance_to gives shapely's distance exactly,
 whether GEOS measures it directly or through the first geometry prepared (long single parts)."""
 import json
 import math
@@ -13,6 +13,7 @@ import pytest
 from shapely.geometry import MultiPolygon, Polygon
 from shapely.geometry.polygon import orient
 from shapely.ops import unary_union
+from shapely.validation import make_valid
 
 import vornix_geometry as vg
 
@@ -206,3 +207,19 @@ def test_hulls_are_shapelys(name):
         assert ours_as_cycles(hull) == peer_as_cycles(expected)
     else:
         assert [[tuple(v) for v in path] for path in json.loads(str(hull))["paths"]] == [list(expected.coords)]
+
+
+def open_rings(g):
+    """The rings of the module's text, each without a closing vertex (which results leave out)."""
+    rings = json.loads(str(g))["rings"]
+    return [ring[:-1] if len(ring) > 1 and ring[0] == ring[-1] else ring for ring in rings]
+
+
+def test_valid_real_features_are_simplified_to_themselves(dataset):
+    _, features = dataset
+    for k, feature in enumerate(features):
+        g = module_polygon(rings_of(feature))
+        if feature.is_valid:  # every ring, vertex and z the same, in the same order
+            assert open_rings(g.simplify()) == open_rings(g), k
+        else:
+            assert g.simplify().area == pytest.approx(make_valid(feature).area, rel=1e-9), k

@@ -23,6 +23,12 @@ public:
           kind_(other.kind_) {}
     Multipart& operator=(const Multipart&) = delete;
 
+    // A geometry that reads the very parts of `other`, for an operation that gives its input back
+    // as it is: neither geometry changes once behind its handle, so no copy is needed.
+    static std::unique_ptr<Multipart> sharing(const Multipart& other) {
+        return std::unique_ptr<Multipart>(new Multipart(Shared{}, other));
+    }
+
     GeometryKind kind() const override { return kind_; }
     std::unique_ptr<Geometry> clone() const override { return std::make_unique<Multipart>(*this); }
     bool rings() const { return kind_ == GeometryKind::Polygon; }
@@ -32,6 +38,10 @@ public:
     std::shared_ptr<const std::vector<Part>> shared_parts() const { return storage_; }
 
 private:
+    struct Shared {};
+    Multipart(Shared, const Multipart& other)
+        : Geometry(other), storage_(other.storage_), parts(*storage_), kind_(other.kind_) {}
+
     std::shared_ptr<std::vector<Part>> storage_;
 
 public:

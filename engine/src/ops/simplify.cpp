@@ -155,7 +155,7 @@ GeometryPtr simplify(const model::Geometry& g) {
         case GeometryKind::Polygon: {
             const auto& polygon = static_cast<const model::Multipart&>(g);
             const PolygonCheck check = check_polygon(polygon);
-            if (check.valid && check.misturned.empty()) return g.clone();
+            if (check.valid && check.misturned.empty()) return model::Multipart::sharing(polygon);
             if (check.valid) {
                 // GEOS's verdict of validity rests on products of coordinates that overflow past
                 // its magnitude: refused there as the repair is, never turned round on its word.
