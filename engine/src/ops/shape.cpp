@@ -194,9 +194,9 @@ void keep_collapsed_rings(model::Multipart& out, const std::vector<std::vector<m
 // The repair of a generalized area that is not valid. Of a valid input, GEOS's zero buffer, which
 // its own simplifier gives. Of an input that was not valid already, the structure's repair
 // instead: the zero buffer would keep one lobe of a ring that crosses itself and drop the other.
-// The input is asked only here: a whole-input validity test at every call would cost more than
-// the generalization, and repairing the input before would cost as much as repairing the
-// whole input's crossings, where only those of the generalized rings are left to repair.
+// The input is asked only here: testing the whole input at every call cost more than the
+// generalization, and repairing it first meant resolving every crossing of the whole input, where
+// only those the generalized rings keep are left to resolve here.
 GeosPtr generalized_area_repair(const GEOSGeometry* input, GeosPtr rough) {
     if (GEOSisValid_r(geos(), input) == 1) return geos_check(GEOSBuffer_r(geos(), rough.get(), 0.0, 8), "generalize");
     geos_reset_error();
