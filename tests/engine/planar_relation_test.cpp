@@ -125,9 +125,10 @@ TEST_F(PlanarRelationTest, CurvesTakePartAsTheirArcs) {
     EXPECT_TRUE(KX_GeometryEngine_contains(half.get(), p.get(), ok()));
 }
 
-// Probes on rings, one ulp inside and outside them, in a hole and in a bowtie's lobes, each tested
-// both ways round: intersects and disjoint answer as GEOS's relate does, though a probe inside is
-// now settled without it.
+// Probes on rings, one ulp inside and outside them, in a hole, on an island inside a hole, on the
+// edge two parcels share and the corner where they meet, and in a bowtie's lobes, each tested both
+// ways round: every relation answers as GEOS's relate does, though a point is now placed without
+// it (a point on an edge two parcels share lies inside for relate, and is left to it).
 TEST_F(PlanarRelationTest, PointsOnAndBesideRingsAnswerAsGeos) {
     struct Area {
         const char* json;
@@ -142,21 +143,33 @@ TEST_F(PlanarRelationTest, PointsOnAndBesideRingsAnswerAsGeos) {
         {R"({"rings":[[[0,0],[0,10],[10,10],[10,0],[0,0]],[[2,2],[4,2],[4,4],[2,4],[2,2]]]})",
          "POLYGON((0 0,10 0,10 10,0 10,0 0),(2 2,2 4,4 4,4 2,2 2))",
          {{3, 3}, {2, 3}, {1, 1}, {short10, 5}, {past10, 5}, {10, 5}, {10, 10}}},
+        {R"({"rings":[[[0,0],[0,10],[10,10],[10,0],[0,0]],[[2,2],[8,2],[8,8],[2,8],[2,2]],[[4,4],[4,6],[6,6],[6,4],[4,4]]]})",
+         "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0),(2 2,2 8,8 8,8 2,2 2)),((4 4,6 4,6 6,4 6,4 4)))",
+         {{5, 5}, {4, 5}, {3, 3}, {2, 5}, {6, 6}, {1, 1}, {4, std::nextafter(5.0, 0.0)}}},
+        {R"({"rings":[[[0,0],[0,1],[1,1],[1,0],[0,0]],[[1,0],[1,1],[2,1],[2,0],[1,0]],[[2,1],[2,2],[3,2],[3,1],[2,1]]]})",
+         "MULTIPOLYGON(((0 0,1 0,1 1,0 1,0 0)),((1 0,2 0,2 1,1 1,1 0)),((2 1,3 1,3 2,2 2,2 1)))",
+         {{1, 0.5}, {1, 1}, {1, 0}, {2, 1}, {2, 0.5}, {0.5, 0.5}, {0, 0.5}, {2.5, 1.5}}},
         {R"({"rings":[[[0,0],[10,10],[10,0],[0,10],[0,0]]]})", "POLYGON((0 0,10 10,10 0,0 10,0 0))",
          {{8, 5}, {2, 5}, {5, 5}, {5, 2}, {5, 8}, {10, 5}}},
+        {R"({"xmin":0,"ymin":0,"xmax":4,"ymax":2})", "POLYGON((0 0,4 0,4 2,0 2,0 0))", {{2, 1}, {4, 1}, {4, 2}, {5, 1}}},
     };
     Reference geos;
     for (const auto& area : kAreas) {
-        Geometry a = from_json(area.json);
         const GEOSGeometry* ra = geos.read(area.wkt);
         for (const auto& [x, y] : area.probes) {
             const std::string point_wkt = "POINT(" + exact(x) + " " + exact(y) + ")";
-            Geometry p = from_json(R"({"x":)" + exact(x) + R"(,"y":)" + exact(y) + "}");
-            const char expected = GEOSIntersects_r(geos.context(), ra, geos.read(point_wkt));
+            const GEOSGeometry* rp = geos.read(point_wkt);
             SCOPED_TRACE(std::string(area.wkt) + " / " + point_wkt);
-            EXPECT_EQ(KX_GeometryEngine_intersects(a.get(), p.get(), ok()), expected);
-            EXPECT_EQ(KX_GeometryEngine_intersects(p.get(), a.get(), ok()), expected);
-            EXPECT_EQ(KX_GeometryEngine_disjoint(a.get(), p.get(), ok()), !expected);
+            // Fresh geometries for each probe: the area's first test places the point by its
+            // rings, and a later one (the area's GEOS form made) by that form.
+            Geometry a = from_json(area.json), p = from_json(R"({"x":)" + exact(x) + R"(,"y":)" + exact(y) + "}");
+            for (int round = 0; round < 2; ++round) {
+                for (const auto& r : kRelations) {
+                    EXPECT_EQ(r.engine(a.get(), p.get(), ok()), r.geos(geos.context(), ra, rp)) << r.name;
+                    EXPECT_EQ(r.engine(p.get(), a.get(), ok()), r.geos(geos.context(), rp, ra)) << r.name;
+                }
+                (void)KX_GeometryEngine_overlaps(a.get(), a.get(), ok());  // makes a's GEOS form
+            }
         }
     }
 }

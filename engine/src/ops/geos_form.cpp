@@ -25,6 +25,8 @@ void compute_envelopes(const GEOSGeometry* g) {
 
 void destroy(GEOSGeometry* g) { GeosDeleter()(g); }
 
+void destroy_prepared(const GEOSPreparedGeometry* p) { GEOSPreparedGeom_destroy_r(geos(), p); }
+
 }  // namespace
 
 const GEOSGeometry* geos_form(const model::Geometry& g) {
@@ -35,6 +37,20 @@ const GEOSGeometry* geos_form(const model::Geometry& g) {
             return made.release();
         },
         destroy);
+}
+
+PreparedForm::PreparedForm(const model::Geometry& g, const GEOSGeometry* form)
+    : owner_(g),
+      prepared_(g.geos_form.claim_prepared(
+          [&] {
+              const GEOSPreparedGeometry* made = GEOSPrepare_r(geos(), form);
+              if (made == nullptr) geos_failed("prepared geometry");
+              return made;
+          },
+          destroy_prepared)) {}
+
+PreparedForm::~PreparedForm() {
+    if (prepared_ != nullptr) owner_.geos_form.release_prepared();
 }
 
 }  // namespace ops

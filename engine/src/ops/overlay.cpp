@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "model/engine_error.h"
 #include "model/extent.h"
@@ -59,6 +60,22 @@ GeometryKind result_kind(Overlay op, const model::Geometry& a, const model::Geom
 
 GeosPtr computed(Overlay op, const GEOSGeometry* a, const GEOSGeometry* b) {
     return with_repair("overlay", [op](const GEOSGeometry* x, const GEOSGeometry* y) { return run(op, x, y); }, a, b);
+}
+
+// The GEOS form of `g` for its intersection with `other`, which lies within other's box: a polygon
+// reaching past that box, whose form is not made yet, gives only its rings near the box (made
+// into `held`); any other geometry its whole form, kept in it.
+const GEOSGeometry* intersection_form(const model::Geometry& g, const model::Geometry& other, GeosPtr& held) {
+    if (g.kind() != GeometryKind::Polygon || g.geos_form.made() != nullptr) return geos_form(g);
+    const auto near = finite_box(other), own = finite_box(g);
+    if (!near || !own || near->holds(*own)) return geos_form(g);
+    held = polygon_form(static_cast<const model::Multipart&>(g), &*near).geometry;
+    return held.get();
+}
+
+GeosPtr intersected(const model::Geometry& a, const model::Geometry& b) {
+    GeosPtr held_a, held_b;
+    return computed(Overlay::Intersection, intersection_form(a, b, held_a), intersection_form(b, a, held_b));
 }
 
 bool inside(const model::Envelope& outer, const model::Envelope& inner) {
@@ -121,7 +138,7 @@ GeometryPtr overlay(Overlay op, const model::Geometry& a, const model::Geometry&
     const ResultShape shape = shape_of(result_kind(op, a, b), a, b);
     require_finite(a);
     require_finite(b);
-    GeosPtr r = computed(op, geos_form(a), geos_form(b));
+    GeosPtr r = op == Overlay::Intersection ? intersected(a, b) : computed(op, geos_form(a), geos_form(b));
     return result_of(r.get(), shape, {&a, &b});
 }
 
@@ -129,7 +146,7 @@ Geometries intersections(const model::Geometry& a, const model::Geometry& b) {
     const ResultShape base = shape_of(GeometryKind::Multipoint, a, b);
     require_finite(a);
     require_finite(b);
-    GeosPtr r = computed(Overlay::Intersection, geos_form(a), geos_form(b));
+    GeosPtr r = intersected(a, b);
     Geometries out;
     for (int d = 0; d <= 2; ++d) {
         ResultShape shape = base;

@@ -6,6 +6,7 @@
 
 #include "model/engine_error.h"
 #include "model/envelope.h"
+#include "model/extent.h"
 #include "model/multipart.h"
 #include "model/multipoint.h"
 #include "model/point.h"
@@ -73,6 +74,21 @@ bool is_empty(const model::Geometry& g) {
             return true;
     }
     return true;
+}
+
+std::optional<Bounds> finite_box(const model::Geometry& g) {
+    std::optional<Bounds> box;
+    if (const GEOSGeometry* form = g.geos_form.made()) {
+        box = geos_bounds(form);
+    } else {
+        const auto e = model::extent_of(g);
+        box = Bounds{std::min(e->x.min, e->x.max), std::min(e->y.min, e->y.max), std::max(e->x.min, e->x.max),
+                     std::max(e->y.min, e->y.max)};
+    }
+    if (!box) return std::nullopt;
+    for (double v : {box->xmin, box->ymin, box->xmax, box->ymax})
+        if (!std::isfinite(v)) return std::nullopt;
+    return box;
 }
 
 std::optional<Bounds> geos_bounds(const GEOSGeometry* g) {

@@ -53,6 +53,10 @@ inline constexpr double kGeosMagnitude = 1e100;
 // geometry, or when GEOS cannot tell.
 std::optional<Bounds> geos_bounds(const GEOSGeometry* g);
 
+// The x and y bounds of a geometry where they are known cheaply and finite: from its GEOS form when
+// made already, else from its extent (which holds whatever GEOS is given of it, and can be larger).
+std::optional<Bounds> finite_box(const model::Geometry& g);
+
 // Refuses, with a geometry error, a GEOS form holding a coordinate beyond kGeosMagnitude before
 // `operation` ("buffer") runs on it.
 void check_magnitude(const GEOSGeometry* g, const char* operation);

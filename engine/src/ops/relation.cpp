@@ -8,10 +8,12 @@
 
 #include "model/engine_error.h"
 #include "model/extent.h"
+#include "model/point.h"
 #include "ops/certain_inside.h"
 #include "ops/spatial_references.h"
 #include "ops/geos_form.h"
 #include "ops/planar.h"
+#include "ops/point_location.h"
 
 namespace ops {
 namespace {
@@ -72,23 +74,6 @@ void check_pattern(const char* pattern) {
                                "A pattern is nine characters, each one of T, F, *, 0, 1 and 2.");
 }
 
-// The x and y bounds of a geometry where they are known cheaply and finite: from its GEOS form when
-// made already, else from its extent (which holds whatever GEOS is given of it, and can be larger).
-std::optional<Bounds> finite_box(const model::Geometry& g) {
-    std::optional<Bounds> box;
-    if (const GEOSGeometry* form = g.geos_form.made()) {
-        box = geos_bounds(form);
-    } else {
-        const auto e = model::extent_of(g);
-        box = Bounds{std::min(e->x.min, e->x.max), std::min(e->y.min, e->y.max), std::max(e->x.min, e->x.max),
-                     std::max(e->y.min, e->y.max)};
-    }
-    if (!box) return std::nullopt;
-    for (double v : {box->xmin, box->ymin, box->xmax, box->ymax})
-        if (!std::isfinite(v)) return std::nullopt;
-    return box;
-}
-
 // Whether the two are known apart by their bounds alone: then no shape of one meets the other, and
 // GEOS need not be given the second (the items of a collection's tests mostly lie apart).
 bool apart(const model::Geometry& a, const model::Geometry& b) {
@@ -98,17 +83,102 @@ bool apart(const model::Geometry& a, const model::Geometry& b) {
     return bb && (ba->xmax < bb->xmin || bb->xmax < ba->xmin || ba->ymax < bb->ymin || bb->ymax < ba->ymin);
 }
 
+bool is_area(const GEOSGeometry* g) {
+    const int type = GEOSGeomTypeId_r(geos(), g);
+    return type == GEOS_POLYGON || type == GEOS_MULTIPOLYGON;
+}
+
+// The point of `g` when it is one GEOS can take (a located point within kGeosMagnitude).
+std::optional<model::Vertex> lone_point(const model::Geometry& g) {
+    if (g.kind() != model::GeometryKind::Point) return std::nullopt;
+    const model::Vertex& v = static_cast<const model::Point&>(g).vertex;
+    if (!(std::abs(v.x) <= kGeosMagnitude && std::abs(v.y) <= kGeosMagnitude)) return std::nullopt;
+    return v;
+}
+
+// Where `p` lies against `area`: from its GEOS form when made already (the fixed geometry of a
+// collection's tests), else from its rings.
+Location located_in(const model::Geometry& area, const model::Vertex& p) {
+    if (area.kind() == model::GeometryKind::Polygon && area.geos_form.made() == nullptr) {
+        const Location where = locate(static_cast<const model::Multipart&>(area), p);
+        if (where != Location::Unknown) return where;
+    }
+    const GEOSGeometry* form = relatable_form(area);
+    return is_area(form) ? locate(form, p) : Location::Unknown;
+}
+
+// A point against an area (either way round), from where the point lies: a point has no
+// boundary, so only its interior meets the area's interior, boundary or exterior. Crossing needs
+// the point both inside and outside, overlapping the same dimension: neither holds.
+std::optional<bool> point_and_area(Relation r, const model::Geometry& a, const model::Geometry& b) {
+    const auto is_area_kind = [](const model::Geometry& g) {
+        return g.kind() == model::GeometryKind::Polygon || g.kind() == model::GeometryKind::Envelope;
+    };
+    const auto pa = lone_point(a), pb = lone_point(b);
+    const bool point_first = pa && is_area_kind(b);
+    if (!point_first && !(pb && is_area_kind(a))) return std::nullopt;
+    const Location where = located_in(point_first ? b : a, point_first ? *pa : *pb);
+    switch (where == Location::Unknown ? Relation::Equals : r) {
+        case Relation::Contains:
+            return !point_first && where == Location::Interior;
+        case Relation::Within:
+            return point_first && where == Location::Interior;
+        case Relation::Intersects:
+            return where != Location::Exterior;
+        case Relation::Disjoint:
+            return where == Location::Exterior;
+        case Relation::Touches:
+            return where == Location::Boundary;
+        case Relation::Crosses:
+        case Relation::Overlaps:
+            return false;
+        case Relation::Equals:
+            break;
+    }
+    return std::nullopt;
+}
+
+// GEOS's prepared form answers these without building the intersection graph: contains, within
+// (as contains turned round), intersects and disjoint (of the larger, which has the more to
+// index). Touches, crosses and overlaps it answers through relate itself, so they are not asked
+// of it. Nothing when the form is in another thread's use or GEOS refuses the pair.
+std::optional<bool> prepared(Relation r, const model::Geometry& a, const GEOSGeometry* ga, const model::Geometry& b,
+                             const GEOSGeometry* gb) {
+    GEOSContextHandle_t ctx = geos();
+    const bool meets = r == Relation::Intersects || r == Relation::Disjoint;
+    if (!meets && r != Relation::Contains && r != Relation::Within) return std::nullopt;
+    bool first = r != Relation::Within;
+    if (meets) first = GEOSGetNumCoordinates_r(ctx, ga) >= GEOSGetNumCoordinates_r(ctx, gb);
+    const model::Geometry& held = first ? a : b;
+    const GEOSGeometry *form = first ? ga : gb, *other = first ? gb : ga;
+    // A prepared point or line answers contains through relate; and a prepared multipolygon
+    // places a point on the edge two of its polygons share on their boundary, where relate places
+    // it inside (point_and_area leaves that to relate).
+    const int other_type = GEOSGeomTypeId_r(ctx, other);
+    if (!meets && (!is_area(form) || other_type == GEOS_POINT || other_type == GEOS_MULTIPOINT)) return std::nullopt;
+    PreparedForm p(held, form);
+    if (!p) return std::nullopt;
+    const char answer = meets ? GEOSPreparedIntersects_r(ctx, p.get(), other) : GEOSPreparedContains_r(ctx, p.get(), other);
+    if (refused(answer)) {
+        geos_reset_error();
+        return std::nullopt;
+    }
+    return r == Relation::Disjoint ? answer == 0 : answer == 1;
+}
+
 }  // namespace
 
 bool relation(Relation r, const model::Geometry& a, const model::Geometry& b) {
     if (r == Relation::Equals) return equals(a, b);
     common_spatial_reference(a, b);
     if (apart(a, b)) return r == Relation::Disjoint;
+    if (const auto answer = point_and_area(r, a, b)) return *answer;
     const GEOSGeometry *ga = relatable_form(a), *gb = relatable_form(b);
     // A vertex of one inside the other settles these two without GEOS's intersection graph (most
     // overlapping pairs are found so).
     if ((r == Relation::Intersects || r == Relation::Disjoint) && certainly_meet(ga, gb))
         return r == Relation::Intersects;
+    if (const auto answer = prepared(r, a, ga, b, gb)) return *answer;
     // GEOS's graph gives up on some invalid polygons (a side location conflict): they are then
     // tested repaired, as the overlays work on them.
     return geos_predicate(

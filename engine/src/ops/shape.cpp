@@ -11,6 +11,7 @@
 #include "ops/curve_densify.h"
 #include "ops/curve_measure.h"
 #include "ops/douglas_peucker.h"
+#include "ops/interior_point.h"
 #include "ops/measure.h"
 #include "ops/scratch.h"
 #include "ops/spatial_references.h"
@@ -374,6 +375,11 @@ GeometryPtr label_point(const model::Geometry& g) {
     }
     if (is_empty(g)) return empty_geometry(shape);
     require_finite(g);
+    if (g.kind() == GeometryKind::Polygon)
+        if (const auto inside = interior_point(static_cast<const model::Multipart&>(g))) {
+            GeosPtr p = geos_check(GEOSGeom_createPointFromXY_r(geos(), inside->x, inside->y), "label point");
+            return result_of(p.get(), shape, {&g});
+        }
     GeosPtr gg = to_geos(g);
     GeosPtr p = with_repair("label point", [](const GEOSGeometry* x, const GEOSGeometry*) {
         return GEOSPointOnSurface_r(geos(), x);

@@ -80,19 +80,7 @@ GeosPtr polyline(const model::Multipart& m) {
     return geos_collection(GEOS_MULTILINESTRING, std::move(lines));
 }
 
-// The rings GEOS can hold, straight, with the part each came from and the role ring_roles gives it.
-// A part already straight, every vertex located, is read where it lies: the measures read every
-// ring of a polygon, and a copy of each would cost them as much as the reading. Each part's
-// vertices are read once: the pass that finds whether each has a place also gives the ring's box
-// and area (any NaN makes the area NaN, and only then is every vertex asked).
-struct Classified {
-    std::vector<std::vector<Vertex>> made;  // the straight vertices of the other parts
-    Scratch<std::span<const Vertex>> rings;
-    Scratch<size_t> part;
-    Scratch<uint32_t> curved;  // the rings whose parts have curves
-    Scratch<RingShape> shapes;
-    RingReading reading;
-};
+}  // namespace
 
 Classified classified(const model::Multipart& m, Overlaps overlaps) {
     Classified c;
@@ -119,6 +107,8 @@ Classified classified(const model::Multipart& m, Overlaps overlaps) {
     return c;
 }
 
+namespace {
+
 // For each part, whether its ring is an exterior (false for holes and for parts GEOS cannot hold).
 std::vector<bool> exteriors(const Classified& c, size_t parts) {
     std::vector<bool> out(parts, false);
@@ -132,15 +122,19 @@ std::vector<bool> exteriors(const Classified& c, size_t parts) {
 // multipolygon GEOS misreads (its overlays take the covered region for a hole, or give up), so
 // their union stands for it: the same region, which is what the polygon means to every GEOS
 // operation.
-PolygonForm polygon_form(const model::Multipart& m) {
+PolygonForm polygon_form(const model::Multipart& m, const Bounds* near) {
     const Classified c = classified(m, Overlaps::Crossing);
     const auto& roles = c.reading.roles;
+    Scratch<uint8_t> kept(c.rings.size(), uint8_t{1});
+    if (near != nullptr)
+        for (size_t i = 0; i < c.rings.size(); ++i) kept[i] = ring_shape(c.rings[i]).box.meets(*near);
     std::vector<std::vector<GeosPtr>> holes(c.rings.size());
     for (size_t h = 0; h < c.rings.size(); ++h)
-        if (!roles[h].exterior) holes[roles[h].owner].push_back(geos_line(c.rings[h], true));
+        if (!roles[h].exterior && kept[h] && kept[roles[h].owner])
+            holes[roles[h].owner].push_back(geos_line(c.rings[h], true));
     std::vector<GeosPtr> polygons;
     for (size_t i = 0; i < c.rings.size(); ++i)
-        if (roles[i].exterior) polygons.push_back(geos_polygon(geos_line(c.rings[i], true), std::move(holes[i])));
+        if (roles[i].exterior && kept[i]) polygons.push_back(geos_polygon(geos_line(c.rings[i], true), std::move(holes[i])));
     PolygonForm form{geos_collection(GEOS_MULTIPOLYGON, std::move(polygons)), c.reading.overlapping,
                      exteriors(c, m.parts.size())};
     if (!form.united) return form;

@@ -13,6 +13,8 @@
 #include "model/multipart.h"
 #include "ops/bounds.h"
 #include "ops/geos_context.h"
+#include "ops/ring_nesting.h"
+#include "ops/scratch.h"
 
 namespace ops {
 
@@ -21,14 +23,33 @@ namespace ops {
 // their roles from ops/ring_nesting.h, exteriors that overlap united.
 GeosPtr to_geos(const model::Geometry& g);
 
+// The rings GEOS can hold, straight, with the part each came from and the role ring_roles gives it.
+// A part already straight, every vertex located, is read where it lies: the measures read every
+// ring of a polygon, and a copy of each would cost them as much as the reading. Each part's
+// vertices are read once: the pass that finds whether each has a place also gives the ring's box
+// and area (any NaN makes the area NaN, and only then is every vertex asked). Questions that need
+// only a few of a polygon's rings (a label point) read them here rather than build the GEOS form.
+struct Classified {
+    std::vector<std::vector<model::Vertex>> made;  // the straight vertices of the other parts
+    Scratch<std::span<const model::Vertex>> rings;
+    Scratch<size_t> part;
+    Scratch<uint32_t> curved;  // the rings whose parts have curves
+    Scratch<RingShape> shapes;  // each ring's box and area, as the reading was given them
+    RingReading reading;
+};
+Classified classified(const model::Multipart& m, Overlaps overlaps);
+
 // A polygon's GEOS form (what to_geos makes of it); whether that is the union of exteriors that
 // overlap (then the polygon as written is no valid GEOS polygon); and which parts are exteriors.
+// Given a box `near`, only the rings whose boxes meet it: a form that holds the same points as the
+// polygon everywhere near the box (the rings left out lie apart from it), for questions asked
+// only there (what a small geometry meets of a shell of 40,000 holes needs few of them).
 struct PolygonForm {
     GeosPtr geometry;
     bool united = false;
     std::vector<bool> exterior;
 };
-PolygonForm polygon_form(const model::Multipart& polygon);
+PolygonForm polygon_form(const model::Multipart& polygon, const Bounds* near = nullptr);
 
 // The parts of a polygon that come near a box, for a question about that box alone: each exterior
 // whose box meets it, as a GEOS polygon with those of its holes whose boxes meet it too, and

@@ -1,0 +1,127 @@
+#include "ops/point_location.h"
+
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "ops/exact_side.h"
+#include "ops/planar.h"
+#include "ops/to_geos.h"
+
+namespace ops {
+namespace {
+
+// 1 inside, -1 outside, 0 on the ring; 2 when GEOS gives no coordinates to read.
+int ring_side(const GEOSGeometry* ring, const model::Vertex& p) {
+    const auto box = geos_bounds(ring);
+    if (!box) return -1;
+    if (p.x < box->xmin || p.x > box->xmax || p.y < box->ymin || p.y > box->ymax) return -1;
+    GEOSContextHandle_t ctx = geos();
+    const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(ctx, ring);
+    unsigned int n = 0;
+    if (seq == nullptr || GEOSCoordSeq_getSize_r(ctx, seq, &n) == 0) return 2;
+    // Copied out in one call: reading GEOS's sequence a coordinate at a time costs a call each.
+    thread_local std::vector<double> xy;
+    xy.resize(2 * size_t{n});
+    if (n > 0 && GEOSCoordSeq_copyToBuffer_r(ctx, seq, xy.data(), 0, 0) == 0) return 2;
+    ExactSide side(p);
+    for (unsigned int i = 0; i + 1 < n; ++i)
+        if (!side.edge({xy[2 * i], xy[2 * i + 1]}, {xy[2 * i + 2], xy[2 * i + 3]})) return 0;
+    return side.side();
+}
+
+Location in_polygon(const GEOSGeometry* polygon, const model::Vertex& p) {
+    GEOSContextHandle_t ctx = geos();
+    if (GEOSisEmpty_r(ctx, polygon) != 0) return Location::Exterior;
+    const int shell = ring_side(GEOSGetExteriorRing_r(ctx, polygon), p);
+    if (shell == 2) return Location::Unknown;
+    if (shell != 1) return shell == 0 ? Location::Boundary : Location::Exterior;
+    for (int i = 0, n = GEOSGetNumInteriorRings_r(ctx, polygon); i < n; ++i) {
+        const int hole = ring_side(GEOSGetInteriorRingN_r(ctx, polygon, i), p);
+        if (hole == 2) return Location::Unknown;
+        if (hole != -1) return hole == 0 ? Location::Boundary : Location::Exterior;
+    }
+    return Location::Interior;
+}
+
+// Where p lies against a multipolygon from where it lies against each polygon: `inside` and `on`
+// count the polygons that hold it inside and on their rings.
+Location combined(int inside, int on) {
+    if (on == 0) return inside > 0 ? Location::Interior : Location::Exterior;
+    return on == 1 && inside == 0 ? Location::Boundary : Location::Unknown;
+}
+
+// 1 inside, -1 outside, 0 on the ring; 2 for a vertex beyond kGeosMagnitude.
+int ring_side(std::span<const model::Vertex> ring, const model::Vertex& p) {
+    ExactSide side(p);
+    for (size_t i = 0, n = ring.size(); i < n; ++i) {
+        const model::Vertex &a = ring[i], &b = ring[i + 1 == n ? 0 : i + 1];
+        if (!(std::abs(a.x) <= kGeosMagnitude && std::abs(a.y) <= kGeosMagnitude)) return 2;
+        if (!side.edge(a, b)) return 0;
+    }
+    return side.side();
+}
+
+}  // namespace
+
+Location locate(const model::Multipart& polygon, const model::Vertex& p) {
+    const Classified c = classified(polygon, Overlaps::None);
+    const auto& roles = c.reading.roles;
+    const size_t n = c.rings.size();
+    // Each exterior's side first, then its holes in order, the first that holds p or has it on
+    // its ring deciding, as GEOS reads a polygon.
+    Scratch<int8_t> side(n, int8_t{-1});
+    for (size_t i = 0; i < n; ++i)
+        if (roles[i].exterior && (side[i] = static_cast<int8_t>(ring_side(c.rings[i], p))) == 2) return Location::Unknown;
+    Scratch<uint8_t> decided(n, uint8_t{0});
+    for (size_t h = 0; h < n; ++h) {
+        if (roles[h].exterior) continue;
+        const auto o = static_cast<size_t>(roles[h].owner);
+        if (side[o] != 1 || decided[o]) continue;
+        const int hole = ring_side(c.rings[h], p);
+        if (hole == 2) return Location::Unknown;
+        if (hole == -1) continue;
+        side[o] = static_cast<int8_t>(hole == 0 ? 0 : -1);
+        decided[o] = 1;
+    }
+    int inside = 0, on = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (!roles[i].exterior) continue;
+        inside += side[i] == 1;
+        on += side[i] == 0;
+    }
+    return combined(inside, on);
+}
+
+Location locate(const GEOSGeometry* area, const model::Vertex& p) {
+    GEOSContextHandle_t ctx = geos();
+    switch (GEOSGeomTypeId_r(ctx, area)) {
+        case GEOS_POLYGON:
+            return in_polygon(area, p);
+        case GEOS_MULTIPOLYGON: {
+            int inside = 0, on = 0;
+            for (int i = 0, n = GEOSGetNumGeometries_r(ctx, area); i < n; ++i) {
+                const GEOSGeometry* polygon = GEOSGetGeometryN_r(ctx, area, i);
+                const auto box = geos_bounds(polygon);
+                if (!box || p.x < box->xmin || p.x > box->xmax || p.y < box->ymin || p.y > box->ymax) continue;
+                switch (in_polygon(polygon, p)) {
+                    case Location::Interior:
+                        ++inside;
+                        break;
+                    case Location::Boundary:
+                        ++on;
+                        break;
+                    case Location::Exterior:
+                        break;
+                    case Location::Unknown:
+                        return Location::Unknown;
+                }
+            }
+            return combined(inside, on);
+        }
+        default:
+            return Location::Unknown;
+    }
+}
+
+}  // namespace ops

@@ -1,0 +1,30 @@
+// Where a point lies against an area, found without the intersection graph GEOS's relate builds
+// of the whole area for it (which grows faster than the area: a point against a shell of 10,000
+// holes takes it some 0.1 s): one pass over the rings whose boxes hold the point, sides decided
+// exactly.
+#pragma once
+
+#include "model/multipart.h"
+#include "model/vertex.h"
+#include "ops/geos_context.h"
+
+namespace ops {
+
+enum class Location { Interior, Boundary, Exterior, Unknown };
+
+// Where `p` lies against `area` (a GEOS polygon or multipolygon), as GEOS's relate places a point:
+// a polygon's shell read by the crossing rule, its holes taken away, a point on any of its rings
+// on its boundary. Unknown where relate's reading of a multipolygon is its own: on the rings of two
+// or more of its polygons (relate counts a point on an even number of them inside, which makes a
+// shared edge of two parcels interior), or on one polygon's rings and inside another's; also for
+// any other kind of geometry.
+Location locate(const GEOSGeometry* area, const model::Vertex& p);
+
+// The same against a polygon's rings in the roles its GEOS form gives them, read without making
+// that form (nor looking for exteriors that cross, which it unites): a point inside one polygon
+// and on no ring lies inside their union too, and a point on one polygon's rings and outside
+// every other on its boundary. Unknown also where a coordinate lies beyond what GEOS computes
+// with (its relate refuses it).
+Location locate(const model::Multipart& polygon, const model::Vertex& p);
+
+}  // namespace ops
