@@ -138,17 +138,26 @@ std::optional<bool> point_and_area(Relation r, const model::Geometry& a, const m
     return std::nullopt;
 }
 
+// Which of a pair GEOS's prepared form is made of for intersects and disjoint: one asked again (its
+// GEOS form made by an earlier test: the fixed geometry of a collection's tests), whose index then
+// serves every later item; else the smaller, whose index costs least while the larger is only
+// scanned once (a line across 40,000 parcels).
+bool prepare_first_to_meet(const GEOSGeometry* ga, bool a_asked_before, const GEOSGeometry* gb, bool b_asked_before) {
+    if (a_asked_before != b_asked_before) return a_asked_before;
+    GEOSContextHandle_t ctx = geos();
+    return GEOSGetNumCoordinates_r(ctx, ga) <= GEOSGetNumCoordinates_r(ctx, gb);
+}
+
 // GEOS's prepared form answers these without building the intersection graph: contains, within
-// (as contains turned round), intersects and disjoint (of the larger, which has the more to
-// index). Touches, crosses and overlaps it answers through relate itself, so they are not asked
-// of it. Nothing when the form is in another thread's use or GEOS refuses the pair.
+// (as contains turned round), intersects and disjoint. Touches, crosses and overlaps it answers
+// through relate itself, so they are not asked of it. Nothing when the form is in another
+// thread's use or GEOS refuses the pair.
 std::optional<bool> prepared(Relation r, const model::Geometry& a, const GEOSGeometry* ga, const model::Geometry& b,
-                             const GEOSGeometry* gb) {
+                             const GEOSGeometry* gb, bool prepare_first_to_meet) {
     GEOSContextHandle_t ctx = geos();
     const bool meets = r == Relation::Intersects || r == Relation::Disjoint;
     if (!meets && r != Relation::Contains && r != Relation::Within) return std::nullopt;
-    bool first = r != Relation::Within;
-    if (meets) first = GEOSGetNumCoordinates_r(ctx, ga) >= GEOSGetNumCoordinates_r(ctx, gb);
+    const bool first = meets ? prepare_first_to_meet : r != Relation::Within;
     const model::Geometry& held = first ? a : b;
     const GEOSGeometry *form = first ? ga : gb, *other = first ? gb : ga;
     // A prepared point or line answers contains through relate; and a prepared multipolygon
@@ -173,12 +182,14 @@ bool relation(Relation r, const model::Geometry& a, const model::Geometry& b) {
     common_spatial_reference(a, b);
     if (apart(a, b)) return r == Relation::Disjoint;
     if (const auto answer = point_and_area(r, a, b)) return *answer;
+    const bool a_asked_before = a.geos_form.made() != nullptr, b_asked_before = b.geos_form.made() != nullptr;
     const GEOSGeometry *ga = relatable_form(a), *gb = relatable_form(b);
     // A vertex of one inside the other settles these two without GEOS's intersection graph (most
     // overlapping pairs are found so).
     if ((r == Relation::Intersects || r == Relation::Disjoint) && certainly_meet(ga, gb))
         return r == Relation::Intersects;
-    if (const auto answer = prepared(r, a, ga, b, gb)) return *answer;
+    if (const auto answer = prepared(r, a, ga, b, gb, prepare_first_to_meet(ga, a_asked_before, gb, b_asked_before)))
+        return *answer;
     // GEOS's graph gives up on some invalid polygons (a side location conflict): they are then
     // tested repaired, as the overlays work on them.
     return geos_predicate(
