@@ -54,7 +54,8 @@ inline constexpr double kGeosMagnitude = 1e100;
 std::optional<Bounds> geos_bounds(const GEOSGeometry* g);
 
 // The x and y bounds of a geometry where they are known cheaply and finite: from its GEOS form when
-// made already, else from its extent (which holds whatever GEOS is given of it, and can be larger).
+// made already, else from its vertices (straight parts) or its extent (which holds whatever GEOS
+// is given of it, and can be larger). None for an empty geometry.
 std::optional<Bounds> finite_box(const model::Geometry& g);
 
 // Refuses, with a geometry error, a GEOS form holding a coordinate beyond kGeosMagnitude before
