@@ -42,15 +42,16 @@ std::optional<Vertex> interior_point(const model::Multipart& polygon) {
     const auto owner = [&](size_t i) { return roles[i].exterior ? i : static_cast<size_t>(roles[i].owner); };
     Scratch<Line> lines(n);
     for (size_t i = 0; i < n; ++i) {
-        if (!roles[i].exterior) continue;
-        double lo = INFINITY, hi = -INFINITY;
-        for (const Vertex& v : c.rings[i]) lo = std::min(lo, v.y), hi = std::max(hi, v.y);
-        lines[i] = {(lo + hi) / 2, lo, hi};
+        const Bounds& box = c.shapes[i].box;
+        if (!(box.magnitude() <= kGeosMagnitude)) return std::nullopt;
+        if (roles[i].exterior) lines[i] = {(box.ymin + box.ymax) / 2, box.ymin, box.ymax};
     }
     for (size_t i = 0; i < n; ++i) {
         Line& line = lines[owner(i)];
+        // A ring wholly above or below the nearest heights found so far has none nearer.
+        const Bounds& box = c.shapes[i].box;
+        if (box.ymin > line.above || box.ymax < line.below) continue;
         for (const Vertex& v : c.rings[i]) {
-            if (!(std::abs(v.x) <= kGeosMagnitude && std::abs(v.y) <= kGeosMagnitude)) return std::nullopt;
             if (v.y <= line.middle) line.below = std::max(line.below, v.y);
             else line.above = std::min(line.above, v.y);
         }
@@ -61,6 +62,7 @@ std::optional<Vertex> interior_point(const model::Multipart& polygon) {
     for (size_t i = 0; i < n; ++i) {
         const size_t p = owner(i);
         const double y = lines[p].y();
+        if (c.shapes[i].box.ymin > y || c.shapes[i].box.ymax < y) continue;
         const auto ring = c.rings[i];
         for (size_t k = 0, m = ring.size(); k < m; ++k) {
             const Vertex &a = ring[k], &b = ring[k + 1 == m ? 0 : k + 1];

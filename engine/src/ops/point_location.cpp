@@ -52,13 +52,12 @@ Location combined(int inside, int on) {
 }
 
 // 1 inside, -1 outside, 0 on the ring; 2 for a vertex beyond kGeosMagnitude.
-int ring_side(std::span<const model::Vertex> ring, const model::Vertex& p) {
+int ring_side(std::span<const model::Vertex> ring, const Bounds& box, const model::Vertex& p) {
+    if (!(box.magnitude() <= kGeosMagnitude)) return 2;
+    if (p.x < box.xmin || p.x > box.xmax || p.y < box.ymin || p.y > box.ymax) return -1;
     ExactSide side(p);
-    for (size_t i = 0, n = ring.size(); i < n; ++i) {
-        const model::Vertex &a = ring[i], &b = ring[i + 1 == n ? 0 : i + 1];
-        if (!(std::abs(a.x) <= kGeosMagnitude && std::abs(a.y) <= kGeosMagnitude)) return 2;
-        if (!side.edge(a, b)) return 0;
-    }
+    for (size_t i = 0, n = ring.size(); i < n; ++i)
+        if (!side.edge(ring[i], ring[i + 1 == n ? 0 : i + 1])) return 0;
     return side.side();
 }
 
@@ -72,13 +71,13 @@ Location locate(const model::Multipart& polygon, const model::Vertex& p) {
     // its ring deciding, as GEOS reads a polygon.
     Scratch<int8_t> side(n, int8_t{-1});
     for (size_t i = 0; i < n; ++i)
-        if (roles[i].exterior && (side[i] = static_cast<int8_t>(ring_side(c.rings[i], p))) == 2) return Location::Unknown;
+        if (roles[i].exterior && (side[i] = static_cast<int8_t>(ring_side(c.rings[i], c.shapes[i].box, p))) == 2) return Location::Unknown;
     Scratch<uint8_t> decided(n, uint8_t{0});
     for (size_t h = 0; h < n; ++h) {
         if (roles[h].exterior) continue;
         const auto o = static_cast<size_t>(roles[h].owner);
         if (side[o] != 1 || decided[o]) continue;
-        const int hole = ring_side(c.rings[h], p);
+        const int hole = ring_side(c.rings[h], c.shapes[h].box, p);
         if (hole == 2) return Location::Unknown;
         if (hole == -1) continue;
         side[o] = static_cast<int8_t>(hole == 0 ? 0 : -1);

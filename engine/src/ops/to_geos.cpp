@@ -84,7 +84,7 @@ GeosPtr polyline(const model::Multipart& m) {
 
 Classified classified(const model::Multipart& m, Overlaps overlaps) {
     Classified c;
-    Scratch<RingShape>& shapes = c.shapes;
+    auto& shapes = c.shapes;
     c.rings.reserve(m.parts.size()), c.part.reserve(m.parts.size()), shapes.reserve(m.parts.size());
     for (size_t p = 0; p < m.parts.size(); ++p) {
         const model::Part& part = m.parts[p];
@@ -127,7 +127,7 @@ PolygonForm polygon_form(const model::Multipart& m, const Bounds* near) {
     const auto& roles = c.reading.roles;
     Scratch<uint8_t> kept(c.rings.size(), uint8_t{1});
     if (near != nullptr)
-        for (size_t i = 0; i < c.rings.size(); ++i) kept[i] = ring_shape(c.rings[i]).box.meets(*near);
+        for (size_t i = 0; i < c.rings.size(); ++i) kept[i] = c.shapes[i].box.meets(*near);
     std::vector<std::vector<GeosPtr>> holes(c.rings.size());
     for (size_t h = 0; h < c.rings.size(); ++h)
         if (!roles[h].exterior && kept[h] && kept[roles[h].owner])

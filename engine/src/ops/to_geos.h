@@ -34,7 +34,7 @@ struct Classified {
     Scratch<std::span<const model::Vertex>> rings;
     Scratch<size_t> part;
     Scratch<uint32_t> curved;  // the rings whose parts have curves
-    Scratch<RingShape> shapes;  // each ring's box and area, as the reading was given them
+    Scratch<RingShape> shapes;  // each ring's box and area, as ring_shape gives them
     RingReading reading;
 };
 Classified classified(const model::Multipart& m, Overlaps overlaps);
