@@ -160,15 +160,15 @@ TEST_F(PlanarRelationTest, PointsOnAndBesideRingsAnswerAsGeos) {
             const std::string point_wkt = "POINT(" + exact(x) + " " + exact(y) + ")";
             const GEOSGeometry* rp = geos.read(point_wkt);
             SCOPED_TRACE(std::string(area.wkt) + " / " + point_wkt);
-            // Fresh geometries for each probe: the area's first test places the point by its
-            // rings, and a later one (the area's GEOS form made) by that form.
-            Geometry a = from_json(area.json), p = from_json(R"({"x":)" + exact(x) + R"(,"y":)" + exact(y) + "}");
-            for (int round = 0; round < 2; ++round) {
-                for (const auto& r : kRelations) {
-                    EXPECT_EQ(r.engine(a.get(), p.get(), ok()), r.geos(geos.context(), ra, rp)) << r.name;
-                    EXPECT_EQ(r.engine(p.get(), a.get(), ok()), r.geos(geos.context(), rp, ra)) << r.name;
+            Geometry p = from_json(R"({"x":)" + exact(x) + R"(,"y":)" + exact(y) + "}");
+            for (const auto& r : kRelations) {
+                // A fresh area places the point by its rings; asked again, by the GEOS form it
+                // then makes.
+                Geometry first = from_json(area.json), second = from_json(area.json);
+                for (int asked = 0; asked < 2; ++asked) {
+                    EXPECT_EQ(r.engine(first.get(), p.get(), ok()), r.geos(geos.context(), ra, rp)) << r.name;
+                    EXPECT_EQ(r.engine(p.get(), second.get(), ok()), r.geos(geos.context(), rp, ra)) << r.name;
                 }
-                (void)KX_GeometryEngine_overlaps(a.get(), a.get(), ok());  // makes a's GEOS form
             }
         }
     }

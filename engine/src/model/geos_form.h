@@ -66,6 +66,11 @@ public:
     }
     void release_prepared() const { claimed_.store(false, std::memory_order_release); }
 
+    // Whether a question was asked of the geometry before this one (each call notes one): a
+    // question asked once is best answered without making the form, one asked again (the fixed
+    // geometry of a collection's tests) by making it once for all.
+    bool asked_before() const { return asked_.exchange(true, std::memory_order_relaxed); }
+
 private:
     // Only where no other thread can be reading (destruction, assignment): no locked instruction.
     // The prepared form reads the form, so it goes first.
@@ -86,6 +91,7 @@ private:
     mutable const GEOSPrepGeom_t* prepared_ = nullptr;
     mutable DestroyPrepared destroy_prepared_ = nullptr;
     mutable std::atomic<bool> claimed_{false};
+    mutable std::atomic<bool> asked_{false};
 };
 
 }  // namespace model

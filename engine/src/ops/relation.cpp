@@ -96,10 +96,11 @@ std::optional<model::Vertex> lone_point(const model::Geometry& g) {
     return v;
 }
 
-// Where `p` lies against `area`: from its GEOS form when made already (the fixed geometry of a
-// collection's tests), else from its rings.
+// Where `p` lies against `area`: from its rings the first time it is asked, from its GEOS form,
+// made once, every later time (the fixed geometry of a collection's tests, whose rings would
+// otherwise be read again for every item).
 Location located_in(const model::Geometry& area, const model::Vertex& p) {
-    if (area.kind() == model::GeometryKind::Polygon && area.geos_form.made() == nullptr) {
+    if (area.kind() == model::GeometryKind::Polygon && !area.geos_form.asked_before()) {
         const Location where = locate(static_cast<const model::Multipart&>(area), p);
         if (where != Location::Unknown) return where;
     }
