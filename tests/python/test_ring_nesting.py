@@ -585,7 +585,12 @@ def test_overlapping_exteriors_keep_their_area_far_out(offset, size):
         pa, pb = (unary_union([Polygon(r) for r in rings]) for rings in (a, b))
         assert ga.union(ga).area == pytest.approx(pa.area, rel=1e-6)
         assert ga.union(gb).area == pytest.approx(pa.union(pb).area, rel=1e-6)
-        assert ga.intersect(gb).area == pytest.approx(pa.intersection(pb).area, rel=1e-6, abs=1e-6 * pa.area)
+        # An intersection's new vertices are rounded to the grid of the coordinates: GEOS given the
+        # rings near the other polygon rather than all of them may round them the other way, by up
+        # to the perimeter times a unit in the last place, yet never by a hundredth of the area.
+        expected = pa.intersection(pb).area
+        rounding = min(8 * size * math.ulp(max(offset, size)), 1e-2 * expected)
+        assert ga.intersect(gb).area == pytest.approx(expected, rel=1e-6, abs=max(1e-6 * pa.area, rounding))
         assert [getattr(ga, r)(gb) for r in RELATIONS] == [getattr(pa, r)(pb) for r in RELATIONS]
 
 
