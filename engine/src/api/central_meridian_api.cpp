@@ -1,6 +1,6 @@
 // Folding a geometry into the turn of longitude about its reference's central meridian.
 #include "api/handles.h"
-#include "ops/central_meridian.h"
+#include "ops/geodetic/central_meridian.h"
 
 extern "C" {
 

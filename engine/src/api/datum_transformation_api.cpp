@@ -2,7 +2,7 @@
 #include "api/handles.h"
 #include "model/datum_transformation.h"
 #include "model/text.h"
-#include "ops/transformation_catalog.h"
+#include "ops/projection/transformation_catalog.h"
 
 namespace {
 

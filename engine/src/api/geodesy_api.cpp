@@ -1,7 +1,7 @@
 // Geodetic measures: area, length and densification on the ellipsoid of the geometry's spatial
 // reference, in the units asked for (square metres and metres without a unit).
 #include "api/handles.h"
-#include "ops/geodetic_in_units.h"
+#include "ops/geodetic/geodetic_in_units.h"
 
 using model::UnitKind;
 

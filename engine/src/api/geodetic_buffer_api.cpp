@@ -1,6 +1,6 @@
 // Geodetic buffers, one geometry or many, in the linear unit asked for (metres without a unit).
 #include "api/planar_api.h"
-#include "ops/geodetic_in_units.h"
+#include "ops/geodetic/geodetic_in_units.h"
 
 using model::UnitKind;
 

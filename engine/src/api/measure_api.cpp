@@ -1,7 +1,7 @@
 // Planar measures and the simplicity test. Area, length and isSimple answer for every geometry.
 #include "api/handles.h"
-#include "ops/measure.h"
-#include "ops/simplify.h"
+#include "ops/planar/measure.h"
+#include "ops/shape/simplify.h"
 
 extern "C" {
 

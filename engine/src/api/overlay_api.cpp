@@ -1,8 +1,8 @@
 // Overlays, clipping and the unions and extents of collections.
 #include "api/planar_api.h"
 #include "model/envelope.h"
-#include "ops/extents.h"
-#include "ops/overlay.h"
+#include "ops/common/extents.h"
+#include "ops/planar/overlay.h"
 
 namespace {
 

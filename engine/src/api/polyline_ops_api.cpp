@@ -1,9 +1,9 @@
 // The operations on polylines: cutting, closing gaps, positions along a line and extending.
 #include "api/planar_api.h"
 #include "model/multipart.h"
-#include "ops/along.h"
-#include "ops/cut.h"
-#include "ops/extend.h"
+#include "ops/planar/along.h"
+#include "ops/planar/cut.h"
+#include "ops/planar/extend.h"
 
 namespace {
 

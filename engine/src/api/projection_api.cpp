@@ -2,7 +2,7 @@
 // datum transformation.
 #include "api/handles.h"
 #include "model/datum_transformation.h"
-#include "ops/projection.h"
+#include "ops/projection/projection.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The relation tests of two geometries.
 #include "api/handles.h"
-#include "ops/relation.h"
+#include "ops/planar/relation.h"
 
 namespace {
 

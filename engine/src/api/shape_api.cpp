@@ -1,7 +1,7 @@
 // Operations that make a new shape from one geometry, and their collection forms.
 #include "api/planar_api.h"
-#include "ops/shape.h"
-#include "ops/simplify.h"
+#include "ops/shape/shape.h"
+#include "ops/shape/simplify.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "api/handles.h"
 #include "model/elliptic_arc.h"
 #include "model/extent.h"
-#include "ops/affine.h"
-#include "ops/dimensions.h"
-#include "ops/projection.h"
+#include "ops/curves/affine.h"
+#include "ops/common/dimensions.h"
+#include "ops/projection/projection.h"
 
 namespace {
 

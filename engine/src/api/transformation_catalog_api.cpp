@@ -6,7 +6,7 @@
 #include "model/array.h"
 #include "model/envelope.h"
 #include "model/text.h"
-#include "ops/transformation_catalog.h"
+#include "ops/projection/transformation_catalog.h"
 
 extern "C" {
 

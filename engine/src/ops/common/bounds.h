@@ -1,5 +1,5 @@
 // An axis-parallel box by its x and y ranges, as the planar checks and the projection of envelopes
-// read and return it, and as the indexes of rings and segments file them (ops/box_tree.h). A box
+// read and return it, and as the indexes of rings and segments file them (ops/rings/box_tree.h). A box
 // made without bounds holds nothing: joined to another, it gives the other.
 #pragma once
 

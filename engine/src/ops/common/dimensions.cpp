@@ -1,6 +1,6 @@
-#include "ops/dimensions.h"
+#include "ops/common/dimensions.h"
 
-#include "ops/vertices.h"
+#include "ops/common/vertices.h"
 
 namespace ops {
 namespace {

@@ -1,10 +1,10 @@
-#include "ops/extents.h"
+#include "ops/common/extents.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "model/extent.h"
-#include "ops/spatial_references.h"
+#include "ops/common/spatial_references.h"
 
 namespace ops {
 namespace {

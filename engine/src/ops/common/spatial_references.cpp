@@ -1,4 +1,4 @@
-#include "ops/spatial_references.h"
+#include "ops/common/spatial_references.h"
 
 #include "model/engine_error.h"
 

@@ -1,4 +1,4 @@
-#include "ops/vertices.h"
+#include "ops/common/vertices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ops/from_geos.h"
+#include "ops/conversion/from_geos.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "model/geometry.h"
-#include "ops/geos_context.h"
-#include "ops/vertex_attributes.h"
+#include "ops/geos/geos_context.h"
+#include "ops/conversion/vertex_attributes.h"
 
 namespace ops {
 

@@ -1,6 +1,6 @@
-#include "ops/geos_form.h"
+#include "ops/conversion/geos_form.h"
 
-#include "ops/to_geos.h"
+#include "ops/conversion/to_geos.h"
 
 namespace ops {
 namespace {

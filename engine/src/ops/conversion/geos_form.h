@@ -4,7 +4,7 @@
 #pragma once
 
 #include "model/geometry.h"
-#include "ops/geos_context.h"
+#include "ops/geos/geos_context.h"
 
 namespace ops {
 

@@ -1,4 +1,4 @@
-#include "ops/planar.h"
+#include "ops/conversion/planar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "model/multipart.h"
 #include "model/multipoint.h"
 #include "model/point.h"
-#include "ops/spatial_references.h"
-#include "ops/to_geos.h"
+#include "ops/common/spatial_references.h"
+#include "ops/conversion/to_geos.h"
 
 namespace ops {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "model/geometry.h"
-#include "ops/bounds.h"
-#include "ops/from_geos.h"
-#include "ops/geos_context.h"
+#include "ops/common/bounds.h"
+#include "ops/conversion/from_geos.h"
+#include "ops/geos/geos_context.h"
 
 namespace ops {
 

@@ -1,4 +1,4 @@
-#include "ops/to_geos.h"
+#include "ops/conversion/to_geos.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +8,11 @@
 #include "model/multipart.h"
 #include "model/multipoint.h"
 #include "model/point.h"
-#include "ops/curve_densify.h"
-#include "ops/curve_measure.h"
-#include "ops/planar.h"
-#include "ops/ring_nesting.h"
-#include "ops/scratch.h"
+#include "ops/curves/curve_densify.h"
+#include "ops/curves/curve_measure.h"
+#include "ops/conversion/planar.h"
+#include "ops/rings/ring_nesting.h"
+#include "ops/common/scratch.h"
 
 namespace ops {
 namespace {

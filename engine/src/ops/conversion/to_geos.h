@@ -1,6 +1,6 @@
-// Engine geometries as GEOS geometries. Curves become chords (ops/curve_densify.h); z travels
+// Engine geometries as GEOS geometries. Curves become chords (ops/curves/curve_densify.h); z travels
 // with every vertex; m stays behind (GEOS carries none) and is restored afterwards by
-// ops/vertex_attributes.h. What GEOS cannot hold is left out rather than refused, so every
+// ops/conversion/vertex_attributes.h. What GEOS cannot hold is left out rather than refused, so every
 // geometry converts: vertices without x or y, paths of fewer than two vertices, rings of fewer
 // than three distinct vertices.
 #pragma once
@@ -11,16 +11,16 @@
 
 #include "model/geometry.h"
 #include "model/multipart.h"
-#include "ops/bounds.h"
-#include "ops/geos_context.h"
-#include "ops/ring_nesting.h"
-#include "ops/scratch.h"
+#include "ops/common/bounds.h"
+#include "ops/geos/geos_context.h"
+#include "ops/rings/ring_nesting.h"
+#include "ops/common/scratch.h"
 
 namespace ops {
 
 // Point: a point (empty for NaN x or y). Multipoint: a multipoint. Polyline: a multi-line-string.
 // Envelope: a rectangle (empty for the empty envelope). Polygon: a multipolygon whose rings take
-// their roles from ops/ring_nesting.h, exteriors that overlap united.
+// their roles from ops/rings/ring_nesting.h, exteriors that overlap united.
 GeosPtr to_geos(const model::Geometry& g);
 
 // The rings GEOS can hold, straight, with the part each came from and the role ring_roles gives it.

@@ -1,4 +1,4 @@
-#include "ops/vertex_attributes.h"
+#include "ops/conversion/vertex_attributes.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,8 +9,8 @@
 #include "model/multipart.h"
 #include "model/multipoint.h"
 #include "model/point.h"
-#include "ops/curve_densify.h"
-#include "ops/segment_foot.h"
+#include "ops/curves/curve_densify.h"
+#include "ops/common/segment_foot.h"
 
 namespace ops {
 namespace {

@@ -1,4 +1,4 @@
-#include "ops/affine.h"
+#include "ops/curves/affine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/elliptic_arc.h"
-#include "ops/vertices.h"
+#include "ops/common/vertices.h"
 
 namespace ops {
 namespace {

@@ -1,4 +1,4 @@
-#include "ops/curve_densify.h"
+#include "ops/curves/curve_densify.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "ops/curve_measure.h"
+#include "ops/curves/curve_measure.h"
 
 #include <GeographicLib/EllipticFunction.hpp>
 
 #include <algorithm>
 #include <cmath>
 
-#include "ops/curve_densify.h"
+#include "ops/curves/curve_densify.h"
 
 namespace ops {
 namespace {

@@ -1,6 +1,6 @@
 // Length and area of parts with their curves measured exactly where that is known in closed
 // form: elliptic (and circular) arcs on their ellipse; Bezier curves by their chords
-// (ops/curve_densify.h). A part with a vertex lacking x or y is measured by its chords alone.
+// (ops/curves/curve_densify.h). A part with a vertex lacking x or y is measured by its chords alone.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "ops/curve_points.h"
+#include "ops/curves/curve_points.h"
 
-#include "ops/curve_densify.h"
+#include "ops/curves/curve_densify.h"
 
 namespace ops {
 

@@ -1,4 +1,4 @@
-// Parts whose curves become chords (ops/curve_densify.h) except those an operation can carry
+// Parts whose curves become chords (ops/curves/curve_densify.h) except those an operation can carry
 // exactly, which stay curves.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "ops/central_meridian.h"
+#include "ops/geodetic/central_meridian.h"
 
 #include <proj.h>
 
@@ -11,12 +11,12 @@
 #include "model/extent.h"
 #include "model/multipart.h"
 #include "model/spatial_reference_data.h"
-#include "ops/affine.h"
-#include "ops/overlay.h"
-#include "ops/projection.h"
-#include "ops/to_geos.h"
-#include "ops/unrolling.h"
-#include "ops/vertices.h"
+#include "ops/curves/affine.h"
+#include "ops/planar/overlay.h"
+#include "ops/projection/projection.h"
+#include "ops/conversion/to_geos.h"
+#include "ops/geodetic/unrolling.h"
+#include "ops/common/vertices.h"
 
 namespace ops {
 namespace {

@@ -1,4 +1,4 @@
-#include "ops/geodesy.h"
+#include "ops/geodetic/geodesy.h"
 
 #include <proj.h>
 
@@ -14,9 +14,9 @@
 
 #include "model/engine_error.h"
 #include "model/spatial_reference_data.h"
-#include "ops/central_meridian.h"
-#include "ops/unrolling.h"
-#include "ops/vertex_budget.h"
+#include "ops/geodetic/central_meridian.h"
+#include "ops/geodetic/unrolling.h"
+#include "ops/common/vertex_budget.h"
 
 namespace ops {
 namespace {

@@ -20,9 +20,9 @@
 #include "model/geometry.h"
 #include "model/part.h"
 #include "model/multipart.h"
-#include "ops/curve_points.h"
-#include "ops/projection.h"
-#include "ops/vertices.h"
+#include "ops/curves/curve_points.h"
+#include "ops/projection/projection.h"
+#include "ops/common/vertices.h"
 
 namespace ops {
 

@@ -1,4 +1,4 @@
-#include "ops/geodetic_buffer.h"
+#include "ops/geodetic/geodetic_buffer.h"
 
 #include <GeographicLib/AzimuthalEquidistant.hpp>
 #include <GeographicLib/Math.hpp>
@@ -7,13 +7,13 @@
 #include <cmath>
 
 #include "model/engine_error.h"
-#include "ops/central_meridian.h"
-#include "ops/curve_measure.h"
-#include "ops/overlay.h"
-#include "ops/ring_nesting.h"
-#include "ops/to_geos.h"
-#include "ops/unrolling.h"
-#include "ops/vertex_budget.h"
+#include "ops/geodetic/central_meridian.h"
+#include "ops/curves/curve_measure.h"
+#include "ops/planar/overlay.h"
+#include "ops/rings/ring_nesting.h"
+#include "ops/conversion/to_geos.h"
+#include "ops/geodetic/unrolling.h"
+#include "ops/common/vertex_budget.h"
 
 namespace ops {
 namespace {

@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "ops/geodesy.h"
-#include "ops/planar.h"
+#include "ops/geodetic/geodesy.h"
+#include "ops/conversion/planar.h"
 
 namespace ops {
 

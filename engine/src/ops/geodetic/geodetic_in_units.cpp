@@ -1,7 +1,7 @@
-#include "ops/geodetic_in_units.h"
+#include "ops/geodetic/geodetic_in_units.h"
 
-#include "ops/geodetic_buffer.h"
-#include "ops/geodetic_measures.h"
+#include "ops/geodetic/geodetic_buffer.h"
+#include "ops/geodetic/geodetic_measures.h"
 
 namespace ops {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "model/unit.h"
-#include "ops/geodesy.h"
-#include "ops/planar.h"
+#include "ops/geodetic/geodesy.h"
+#include "ops/conversion/planar.h"
 
 namespace ops {
 

@@ -1,4 +1,4 @@
-#include "ops/geodetic_measures.h"
+#include "ops/geodetic/geodetic_measures.h"
 
 #include <GeographicLib/PolygonArea.hpp>
 
@@ -7,8 +7,8 @@
 
 #include "model/engine_error.h"
 #include "model/multipart.h"
-#include "ops/geodetic_plane.h"
-#include "ops/vertex_budget.h"
+#include "ops/geodetic/geodetic_plane.h"
+#include "ops/common/vertex_budget.h"
 
 namespace ops {
 namespace {

@@ -1,4 +1,4 @@
-#include "ops/geodetic_plane.h"
+#include "ops/geodetic/geodetic_plane.h"
 
 #include <GeographicLib/Math.hpp>
 
@@ -6,11 +6,11 @@
 #include <cmath>
 #include <optional>
 
-#include "ops/curve_measure.h"
-#include "ops/ring_nesting.h"
-#include "ops/to_geos.h"
+#include "ops/curves/curve_measure.h"
+#include "ops/rings/ring_nesting.h"
+#include "ops/conversion/to_geos.h"
 #include "ops/turn_roles.h"
-#include "ops/unrolling.h"
+#include "ops/geodetic/unrolling.h"
 
 namespace ops {
 namespace {

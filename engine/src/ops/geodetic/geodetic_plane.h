@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/vertex.h"
-#include "ops/geodesy.h"
+#include "ops/geodetic/geodesy.h"
 
 namespace ops {
 
@@ -35,7 +35,7 @@ PlaneRing plane_ring(const GeodeticFrame& frame, CurveType type, const std::vect
                      const std::vector<LonLat>& lonlat);
 
 // For each ring (run of plane_ring, taken over), whether it is an exterior, by the ring rule of
-// ops/ring_nesting.h: in a reference with a turn of longitude, as the rings lie round the turn
+// ops/rings/ring_nesting.h: in a reference with a turn of longitude, as the rings lie round the turn
 // (ops/turn_roles.h), however their longitudes were written, whichever ring comes first and
 // wherever each starts. Rings without three distinct located vertices are none.
 std::vector<bool> plane_exteriors(const GeodeticFrame& frame, std::vector<std::vector<model::Vertex>> runs);

@@ -1,4 +1,4 @@
-#include "ops/geos_context.h"
+#include "ops/geos/geos_context.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,12 +1,12 @@
-#include "ops/along.h"
+#include "ops/planar/along.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "model/engine_error.h"
-#include "ops/measure.h"
-#include "ops/spatial_references.h"
-#include "ops/to_geos.h"
+#include "ops/planar/measure.h"
+#include "ops/common/spatial_references.h"
+#include "ops/conversion/to_geos.h"
 
 namespace ops {
 

@@ -1,11 +1,11 @@
-#include "ops/certain_inside.h"
+#include "ops/planar/certain_inside.h"
 
 #include <cfloat>
 #include <cmath>
 #include <optional>
 #include <vector>
 
-#include "ops/planar.h"
+#include "ops/conversion/planar.h"
 
 namespace ops {
 namespace {

@@ -2,7 +2,7 @@
 // meet?", for relation tests that one point can decide before GEOS builds its intersection graph.
 #pragma once
 
-#include "ops/geos_context.h"
+#include "ops/geos/geos_context.h"
 
 namespace ops {
 

@@ -1,4 +1,4 @@
-#include "ops/cut.h"
+#include "ops/planar/cut.h"
 
 #include <algorithm>
 #include <array>
@@ -11,10 +11,10 @@
 
 #include "model/engine_error.h"
 #include "model/multipart.h"
-#include "ops/curve_densify.h"
-#include "ops/path_sides.h"
-#include "ops/spatial_references.h"
-#include "ops/to_geos.h"
+#include "ops/curves/curve_densify.h"
+#include "ops/planar/path_sides.h"
+#include "ops/common/spatial_references.h"
+#include "ops/conversion/to_geos.h"
 
 namespace ops {
 namespace {

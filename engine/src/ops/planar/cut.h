@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "ops/planar.h"
+#include "ops/conversion/planar.h"
 
 namespace ops {
 

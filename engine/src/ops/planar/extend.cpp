@@ -1,4 +1,4 @@
-#include "ops/extend.h"
+#include "ops/planar/extend.h"
 
 #include <cmath>
 #include <limits>
@@ -7,8 +7,8 @@
 #include "model/engine_error.h"
 #include "model/extent.h"
 #include "model/multipart.h"
-#include "ops/extents.h"
-#include "ops/to_geos.h"
+#include "ops/common/extents.h"
+#include "ops/conversion/to_geos.h"
 
 namespace ops {
 namespace {

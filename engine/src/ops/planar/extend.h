@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "ops/planar.h"
+#include "ops/conversion/planar.h"
 
 namespace ops {
 

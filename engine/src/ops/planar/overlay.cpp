@@ -1,4 +1,4 @@
-#include "ops/overlay.h"
+#include "ops/planar/overlay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 
 #include "model/engine_error.h"
 #include "model/extent.h"
-#include "ops/geos_form.h"
-#include "ops/spatial_references.h"
-#include "ops/to_geos.h"
+#include "ops/conversion/geos_form.h"
+#include "ops/common/spatial_references.h"
+#include "ops/conversion/to_geos.h"
 
 namespace ops {
 namespace {

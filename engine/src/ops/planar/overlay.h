@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/envelope.h"
-#include "ops/planar.h"
+#include "ops/conversion/planar.h"
 
 namespace ops {
 

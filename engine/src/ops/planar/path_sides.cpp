@@ -1,11 +1,11 @@
-#include "ops/path_sides.h"
+#include "ops/planar/path_sides.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "ops/geos_context.h"
-#include "ops/segment_foot.h"
+#include "ops/geos/geos_context.h"
+#include "ops/common/segment_foot.h"
 
 namespace ops {
 namespace {

@@ -1,4 +1,4 @@
-#include "ops/relation.h"
+#include "ops/planar/relation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +9,11 @@
 #include "model/engine_error.h"
 #include "model/extent.h"
 #include "model/point.h"
-#include "ops/certain_inside.h"
-#include "ops/spatial_references.h"
-#include "ops/geos_form.h"
-#include "ops/planar.h"
-#include "ops/point_location.h"
+#include "ops/planar/certain_inside.h"
+#include "ops/common/spatial_references.h"
+#include "ops/conversion/geos_form.h"
+#include "ops/conversion/planar.h"
+#include "ops/planar/point_location.h"
 
 namespace ops {
 namespace {

@@ -1,4 +1,4 @@
-#include "ops/image_bounds.h"
+#include "ops/projection/image_bounds.h"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,7 @@
 #include <proj.h>
 
 #include "model/proj_context.h"
-#include "ops/bounds.h"
+#include "ops/common/bounds.h"
 
 namespace ops {
 

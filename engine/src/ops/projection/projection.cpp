@@ -1,4 +1,4 @@
-#include "ops/projection.h"
+#include "ops/projection/projection.h"
 
 #include <proj.h>
 
@@ -17,8 +17,8 @@
 #include "model/multipoint.h"
 #include "model/point.h"
 #include "model/spatial_reference_data.h"
-#include "ops/curve_points.h"
-#include "ops/image_bounds.h"
+#include "ops/curves/curve_points.h"
+#include "ops/projection/image_bounds.h"
 
 namespace ops {
 namespace {

@@ -1,4 +1,4 @@
-#include "ops/transformation_catalog.h"
+#include "ops/projection/transformation_catalog.h"
 
 #include <proj.h>
 #include <proj_experimental.h>
@@ -9,7 +9,7 @@
 
 #include "model/engine_error.h"
 #include "model/spatial_reference_data.h"
-#include "ops/projection.h"
+#include "ops/projection/projection.h"
 
 namespace ops {
 namespace {

@@ -1,4 +1,4 @@
-#include "ops/box_tree.h"
+#include "ops/rings/box_tree.h"
 
 #include <utility>
 

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "ops/bounds.h"
-#include "ops/scratch.h"
+#include "ops/common/bounds.h"
+#include "ops/common/scratch.h"
 
 namespace ops {
 

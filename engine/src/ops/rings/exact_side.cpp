@@ -1,9 +1,9 @@
-#include "ops/exact_side.h"
+#include "ops/rings/exact_side.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ops/geos_context.h"
+#include "ops/geos/geos_context.h"
 
 namespace ops {
 

@@ -1,4 +1,4 @@
-#include "ops/holder_index.h"
+#include "ops/rings/holder_index.h"
 
 #include <algorithm>
 #include <cfloat>

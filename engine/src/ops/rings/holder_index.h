@@ -2,12 +2,12 @@
 // evenly (parcels, holes, islands in holes): each small box is filed in the cells of a grid of
 // about one cell a box that its inside reaches, and any box holding a box reaches the cell of that
 // box's lower-left corner, so that cell's boxes are the only small candidates. The boxes the grid
-// does not take go to a grid by size (ops/size_grid.h) where there are more than a few: the large
+// does not take go to a grid by size (ops/rings/size_grid.h) where there are more than a few: the large
 // ones (a lake district's larger lakes), or every box where the grid would crowd them into a few
 // cells (parcels in a few towns). A few large ones (a shell or two), and boxes some of which lack
-// finite bounds, go to a packed tree (ops/box_tree.h).
+// finite bounds, go to a packed tree (ops/rings/box_tree.h).
 //
-// It also tells which segments of the inputs a new vertex lies on (ops/vertex_attributes.h): a box
+// It also tells which segments of the inputs a new vertex lies on (ops/conversion/vertex_attributes.h): a box
 // of no size asks which segments' boxes, widened by the tolerance, hold the point.
 #pragma once
 
@@ -17,14 +17,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "ops/box_tree.h"
-#include "ops/grid_cells.h"
-#include "ops/size_grid.h"
+#include "ops/rings/box_tree.h"
+#include "ops/rings/grid_cells.h"
+#include "ops/rings/size_grid.h"
 
 namespace ops {
 
 class HolderIndex {
-    // The grid's column of an x and row of a y, as the cells of ops/grid_cells.h take them.
+    // The grid's column of an x and row of a y, as the cells of ops/rings/grid_cells.h take them.
     auto column_of() const { return [this](double x) { return column(x); }; }
     auto row_of() const { return [this](double y) { return row(y); }; }
     CellRange cells_of(const Bounds& b) const { return asked_cells(b, column_of(), row_of()); }

@@ -1,4 +1,4 @@
-#include "ops/ring_nesting.h"
+#include "ops/rings/ring_nesting.h"
 
 #include <algorithm>
 #include <array>
@@ -9,14 +9,14 @@
 #include <optional>
 #include <span>
 
-#include "ops/box_tree.h"
-#include "ops/curve_measure.h"
-#include "ops/exact_side.h"
-#include "ops/grid_cells.h"
-#include "ops/holder_index.h"
-#include "ops/geos_context.h"
-#include "ops/scratch.h"
-#include "ops/to_geos.h"
+#include "ops/rings/box_tree.h"
+#include "ops/curves/curve_measure.h"
+#include "ops/rings/exact_side.h"
+#include "ops/rings/grid_cells.h"
+#include "ops/rings/holder_index.h"
+#include "ops/geos/geos_context.h"
+#include "ops/common/scratch.h"
+#include "ops/conversion/to_geos.h"
 
 namespace ops {
 namespace {

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "model/vertex.h"
-#include "ops/bounds.h"
-#include "ops/scratch.h"
+#include "ops/common/bounds.h"
+#include "ops/common/scratch.h"
 
 namespace ops {
 
@@ -60,7 +60,7 @@ enum class Overlaps { None, Nested, Crossing };
 // inside it; when every vertex tried lies on its boundary, a point strictly inside the other ring
 // decides, exactly where it too lies within rounding of the boundary. In the nesting reading equal
 // rings hold neither. Each ring's candidate holders are the rings whose boxes hold its box, found
-// through an index of boxes (ops/holder_index.h) and tried smallest first; the first that holds it
+// through an index of boxes (ops/rings/holder_index.h) and tried smallest first; the first that holds it
 // is its parent.
 // The cost grows as n log n in rings for every arrangement whose rings are not nested many deep; a
 // ring asked about many others (a shell with many holes) files its edges by height, so that each

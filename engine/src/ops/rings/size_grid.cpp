@@ -1,4 +1,4 @@
-#include "ops/size_grid.h"
+#include "ops/rings/size_grid.h"
 
 #include <algorithm>
 #include <bit>

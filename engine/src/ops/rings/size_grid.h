@@ -13,9 +13,9 @@
 #include <span>
 #include <vector>
 
-#include "ops/bounds.h"
-#include "ops/grid_cells.h"
-#include "ops/scratch.h"
+#include "ops/common/bounds.h"
+#include "ops/rings/grid_cells.h"
+#include "ops/common/scratch.h"
 
 namespace ops {
 
@@ -23,7 +23,7 @@ class SizeGrid {
     static constexpr int kLevels = 30;            // levels 0 .. 29 (the extent reaches 2^28 cells of level 0)
     static constexpr uint64_t kEmpty = ~uint64_t{0};  // a slot of the table that holds no cell
 
-    // The column of an x and row of a y at one level, as the cells of ops/grid_cells.h take them.
+    // The column of an x and row of a y at one level, as the cells of ops/rings/grid_cells.h take them.
     auto column_of(int level) const { return [this, level](double x) { return column(x, level); }; }
     auto row_of(int level) const { return [this, level](double y) { return row(y, level); }; }
     // A cell kept: where its boxes lie in filed_.

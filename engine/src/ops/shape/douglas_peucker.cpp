@@ -1,14 +1,14 @@
-#include "ops/douglas_peucker.h"
+#include "ops/shape/douglas_peucker.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "model/engine_error.h"
-#include "ops/exact_side.h"
-#include "ops/farthest_vertex.h"
-#include "ops/from_geos.h"
-#include "ops/to_geos.h"
+#include "ops/rings/exact_side.h"
+#include "ops/shape/farthest_vertex.h"
+#include "ops/conversion/from_geos.h"
+#include "ops/conversion/to_geos.h"
 
 namespace ops {
 

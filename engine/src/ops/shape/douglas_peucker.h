@@ -2,7 +2,7 @@
 // every tolerance, and handles lines, rings, polygons and collections as its transformer does. GEOS
 // recurses once for every section it keeps, so a zig-zag of some ten thousand vertices overflows a
 // thread's stack; here the sections wait on a list, and the farthest vertex of each is found
-// without measuring every vertex of it (ops/farthest_vertex.h).
+// without measuring every vertex of it (ops/shape/farthest_vertex.h).
 #pragma once
 
 #include <functional>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "model/vertex.h"
-#include "ops/geos_context.h"
-#include "ops/to_geos.h"
+#include "ops/geos/geos_context.h"
+#include "ops/conversion/to_geos.h"
 
 namespace ops {
 

@@ -1,4 +1,4 @@
-#include "ops/farthest_vertex.h"
+#include "ops/shape/farthest_vertex.h"
 
 #include <algorithm>
 #include <array>

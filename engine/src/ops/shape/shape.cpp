@@ -1,4 +1,4 @@
-#include "ops/shape.h"
+#include "ops/shape/shape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,15 +8,15 @@
 #include "model/envelope.h"
 #include "model/multipart.h"
 #include "model/point.h"
-#include "ops/curve_densify.h"
-#include "ops/curve_measure.h"
-#include "ops/douglas_peucker.h"
-#include "ops/interior_point.h"
-#include "ops/measure.h"
-#include "ops/scratch.h"
-#include "ops/spatial_references.h"
-#include "ops/to_geos.h"
-#include "ops/vertex_budget.h"
+#include "ops/curves/curve_densify.h"
+#include "ops/curves/curve_measure.h"
+#include "ops/shape/douglas_peucker.h"
+#include "ops/shape/interior_point.h"
+#include "ops/planar/measure.h"
+#include "ops/common/scratch.h"
+#include "ops/common/spatial_references.h"
+#include "ops/conversion/to_geos.h"
+#include "ops/common/vertex_budget.h"
 
 namespace ops {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ops/planar.h"
+#include "ops/conversion/planar.h"
 
 namespace ops {
 

@@ -1,4 +1,4 @@
-#include "ops/simplify.h"
+#include "ops/shape/simplify.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 
 #include "model/multipart.h"
 #include "model/multipoint.h"
-#include "ops/curve_densify.h"
-#include "ops/curve_measure.h"
-#include "ops/to_geos.h"
+#include "ops/curves/curve_densify.h"
+#include "ops/curves/curve_measure.h"
+#include "ops/conversion/to_geos.h"
 
 namespace ops {
 namespace {

@@ -6,7 +6,7 @@
 // envelopes need nothing. Vertices without x or y go too.
 #pragma once
 
-#include "ops/planar.h"
+#include "ops/conversion/planar.h"
 
 namespace ops {
 

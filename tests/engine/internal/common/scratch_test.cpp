@@ -6,7 +6,7 @@
 #include <thread>
 #include <utility>
 
-#include "ops/scratch.h"
+#include "ops/common/scratch.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "model/multipart.h"
-#include "ops/vertex_attributes.h"
+#include "ops/conversion/vertex_attributes.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <limits>
 #include <random>
 
-#include "ops/path_sides.h"
-#include "ops/geos_context.h"
+#include "ops/planar/path_sides.h"
+#include "ops/geos/geos_context.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ops/box_tree.h"
-#include "ops/holder_index.h"
+#include "ops/rings/box_tree.h"
+#include "ops/rings/holder_index.h"
 
 namespace {
 

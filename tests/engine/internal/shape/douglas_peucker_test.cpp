@@ -13,8 +13,8 @@
 #include <string>
 
 #include "engine_test.h"
-#include "ops/douglas_peucker.h"
-#include "ops/geos_context.h"
+#include "ops/shape/douglas_peucker.h"
+#include "ops/geos/geos_context.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "model/engine_error.h"
 #include "model/multipart.h"
 #include "model/point.h"
-#include "ops/shape.h"
+#include "ops/shape/shape.h"
 
 namespace {
 
