@@ -13,6 +13,7 @@
 #include "model/multipart.h"
 #include "ops/common/bounds.h"
 #include "ops/geos/geos_context.h"
+#include "ops/geos/geos_shapes.h"
 #include "ops/rings/ring_nesting.h"
 #include "ops/common/scratch.h"
 
@@ -78,15 +79,6 @@ PolygonRings polygon_rings(const model::Multipart& polygon);
 // count nothing. Overlapping exteriors each count, as GEOS measures such a multipolygon. (Not
 // clamped: rounding can leave a polygon of no area a little below zero.)
 double counted_area(const model::Multipart& polygon);
-
-// A GEOS line string or linear ring (`close` repeats the first vertex) of the given vertices.
-GeosPtr geos_line(std::span<const model::Vertex> vertices, bool close);
-
-// A GEOS polygon taking over its shell and holes (linear rings).
-GeosPtr geos_polygon(GeosPtr shell, std::vector<GeosPtr> holes);
-
-// A GEOS collection of the given type taking over `members`.
-GeosPtr geos_collection(int type, std::vector<GeosPtr> members);
 
 // Whether the vertices hold three distinct points: what a ring needs to become a GEOS ring.
 // (Inline: every ring of every polygon read is asked.)

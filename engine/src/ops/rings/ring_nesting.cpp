@@ -16,7 +16,7 @@
 #include "ops/rings/holder_index.h"
 #include "ops/geos/geos_context.h"
 #include "ops/common/scratch.h"
-#include "ops/conversion/to_geos.h"
+#include "ops/geos/geos_shapes.h"
 
 namespace ops {
 namespace {
