@@ -31,8 +31,9 @@ endfunction()
 #
 # Gives <target> an include root with its own FOLDERS and every folder visible to the BELOW
 # layers, and links it to them. Folders are "base", "geometry", "core/geometry", "python/utils",
-# "corvane" (the engine's C interface) or "engine/<folder>" (a folder of engine/src). A target
-# with FOLDERS is a layer: it gets the headers check, and others may name it in BELOW.
+# "corvane" (the engine's C interface) or "engine/<folder>" (a folder of engine/src, such as
+# "engine/model" or "engine/ops/rings"). A target with FOLDERS is a layer: it gets the headers
+# check, and others may name it in BELOW.
 function(vornix_layer target)
   cmake_parse_arguments(LAYER "" "" "FOLDERS;BELOW" ${ARGN})
   set(visible ${LAYER_FOLDERS})
