@@ -1,0 +1,138 @@
+// The ring reading on its own: sets of rings as real polygons have them and the role each ring
+// takes, in whichever order the rings come (the Python tables reach the same reading through whole
+// operations and compare those with shapely; here a wrong role shows as the role itself).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ops/rings/ring_nesting.h"
+
+namespace {
+
+using model::Vertex;
+using Ring = std::vector<Vertex>;
+
+// An open square, clockwise or counter-clockwise.
+Ring square(double x0, double y0, double size, bool clockwise) {
+    Ring r{{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
+    if (clockwise) std::reverse(r.begin(), r.end());
+    return r;
+}
+
+Ring reversed(Ring r) {
+    std::reverse(r.begin(), r.end());
+    return r;
+}
+
+Ring shifted(Ring r, double dx, double dy) {
+    for (auto& v : r) v = {v.x + dx, v.y + dy};
+    return r;
+}
+
+// One exterior and its holes: owner -1 marks an exterior, else the index of the ring it is a hole of.
+struct Case {
+    const char* name;
+    std::vector<Ring> rings;
+    std::vector<int> owners;
+    bool overlapping = false;
+};
+
+std::vector<Case> cases() {
+    const Ring shell = square(0, 0, 10, true);
+    // Holes (counter-clockwise) with two vertices on the shell's edge and one inside, where the
+    // vertex inside decides; and with every vertex a vertex of the shell, where a point strictly
+    // inside the hole decides.
+    const Ring edge_hole{{0, 2}, {4, 5}, {0, 8}};
+    const Ring corner_hole{{0, 0}, {10, 0}, {10, 10}};
+    // A hole along the shell's edge thinner than rounding can tell from the edge (a few ulps of 1e7).
+    const double far = 1e7, thin = far * 1e-15;
+    const Ring far_shell = square(far, far, 10, true);
+    const Ring sliver_hole{{far, far + 2}, {far + thin, far + 5}, {far, far + 8}};
+    return {
+        {"shell and hole, written as results are", {shell, square(2, 2, 3, false)}, {-1, 0}},
+        {"shell and hole in OGC's winding", {square(0, 0, 10, false), square(2, 2, 3, true)}, {-1, 0}},
+        {"hole listed first", {square(2, 2, 3, false), shell}, {1, -1}},
+        {"island in a lake, OGC's winding",
+         {square(0, 0, 10, false), square(2, 2, 6, true), square(4, 4, 2, false)},
+         {-1, 0, -1}},
+        {"island in a lake, all counter-clockwise",
+         {square(0, 0, 10, false), square(2, 2, 6, false), square(4, 4, 2, false)},
+         {-1, 0, -1}},
+        {"clockwise inside clockwise: a second exterior", {shell, square(2, 2, 3, true)}, {-1, -1}, true},
+        {"two holes in one of two shells",
+         {square(0, 0, 10, true), square(20, 0, 10, true), square(21, 1, 2, false), square(25, 5, 2, false)},
+         {-1, -1, 1, 1}},
+        {"parcels sharing edges", {square(0, 0, 1, true), square(1, 0, 1, true), square(0, 1, 1, true)}, {-1, -1, -1}},
+        {"hole touching the shell along an edge", {shell, edge_hole}, {-1, 0}},
+        {"hole on the shell's corners", {shell, corner_hole}, {-1, 0}},
+        // Every counter-clockwise ring lies in the box of a clockwise one, so the rings read as
+        // results are written: two exteriors, whichever holds the other.
+        {"clockwise ring with the box of a counter-clockwise one", {reversed(shell), reversed(corner_hole)}, {-1, -1}, true},
+        {"sliver hole along the shell's edge, far out", {far_shell, sliver_hole}, {-1, 0}},
+        {"shell and hole far out", {shifted(shell, far, -far), shifted(square(2, 2, 3, false), far, -far)}, {-1, 0}},
+        {"equal rings read by nesting hold neither",
+         {square(0, 0, 10, false), square(0, 0, 10, false)},
+         {-1, -1},
+         true},
+    };
+}
+
+std::vector<int> owners_of(const ops::RingReading& reading) {
+    std::vector<int> out;
+    for (const auto& role : reading.roles) out.push_back(role.exterior ? -1 : role.owner);
+    return out;
+}
+
+TEST(RingReading, RolesOfRingSets) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const ops::RingReading reading = ops::ring_roles(c.rings, ops::Overlaps::Nested);
+        EXPECT_EQ(owners_of(reading), c.owners);
+        EXPECT_EQ(reading.overlapping, c.overlapping);
+    }
+}
+
+// The roles follow the rings, not their order: the rings given last first read the same.
+TEST(RingReading, RolesDoNotHangOnTheOrderOfRings) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const size_t n = c.rings.size();
+        const std::vector<Ring> backwards(c.rings.rbegin(), c.rings.rend());
+        std::vector<int> expected(n);
+        for (size_t i = 0; i < n; ++i) {
+            const int owner = c.owners[n - 1 - i];
+            expected[i] = owner < 0 ? -1 : static_cast<int>(n - 1) - owner;
+        }
+        EXPECT_EQ(owners_of(ops::ring_roles(backwards, ops::Overlaps::Nested)), expected);
+    }
+}
+
+// Areas are each ring's own, unsigned, whatever role it takes; the measures take them from here.
+TEST(RingReading, AreasAreEachRingsShoelace) {
+    const auto reading = ops::ring_roles({square(0, 0, 10, true), square(2, 2, 3, false), {{0, 0}, {4, 0}, {0, 3}}},
+                                         ops::Overlaps::None);
+    ASSERT_EQ(reading.areas.size(), 3u);
+    EXPECT_DOUBLE_EQ(reading.areas[0], 100);
+    EXPECT_DOUBLE_EQ(reading.areas[1], 9);
+    EXPECT_DOUBLE_EQ(reading.areas[2], 6);
+}
+
+TEST(RingReading, PointSide) {
+    const Ring ring = square(0, 0, 10, true);
+    const struct {
+        Vertex p;
+        int side;
+    } rows[] = {
+        {{5, 5}, 1}, {{15, 5}, -1}, {{10, 5}, 0}, {{0, 0}, 0}, {{5, 1e-300}, 0}, {{-1e-300, 5}, 0}, {{5, -1}, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.p.x) + ", " + std::to_string(row.p.y));
+        EXPECT_EQ(ops::point_side(row.p, ring), row.side);
+    }
+}
+
+}  // namespace
