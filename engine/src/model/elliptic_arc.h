@@ -8,10 +8,6 @@
 
 namespace model {
 
-struct XY {
-    double x, y;
-};
-
 // Refuses a curve with a non-finite end or control point: its shape, length and extent would be
 // NaN, and a NaN vertex could not be chained to the next segment. `curve` names it in the text
 // ("an arc", "a cubic Bezier curve").

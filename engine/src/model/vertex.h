@@ -16,6 +16,12 @@ struct Vertex {
     double m = kNaN;
 };
 
+// A place in the plane alone, where z and m take no part (the points an arc is made from, a
+// point a planar test is asked about).
+struct XY {
+    double x, y;
+};
+
 struct Dims {
     bool has_z = false;
     bool has_m = false;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/vertex.h"
 #include "ops/conversion/planar.h"
 
 namespace ops {
@@ -12,9 +13,7 @@ namespace {
 
 enum class Side { Inside, Outside, Unknown };
 
-struct XY {
-    double x, y;
-};
+using model::XY;
 
 // The sign of the orientation of p against the line a -> b (1 left, -1 right), or 0 when rounding
 // could have changed it: Shewchuk's first error bound, A = (3 + 16 eps) eps with eps = 2^-53, which

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "model/vertex.h"
+
 namespace ops {
 namespace {
 
@@ -15,9 +17,7 @@ constexpr int kSamples = 21;
 // the edge; a smooth extreme is flat there, so its value is met to far below 1e-9 of the box.
 constexpr int kSearchSteps = 40;
 
-struct XY {
-    double x, y;
-};
+using model::XY;
 
 // A point of the box's boundary: edge 0 bottom, 1 right, 2 top, 3 left, t in [0, 1] along it.
 XY on_edge(const Bounds& box, int edge, double t) {
