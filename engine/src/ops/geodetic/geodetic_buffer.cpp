@@ -270,107 +270,152 @@ GeometryPtr empty_polygon(const model::Geometry& geometry) {
     return empty_geometry({model::GeometryKind::Polygon, {}, geometry.spatial_reference()});
 }
 
+void require_buffer_arguments(double distance, double max_deviation) {
+    if (!std::isfinite(distance)) refuse(model::kInvalidArgument, "The buffer distance must be finite.");
+    if (!(max_deviation >= 0) || !std::isfinite(max_deviation))
+        refuse(model::kInvalidArgument, "The maximum deviation must be a finite number of at least 0.");
+}
+
+// Every located vertex of the geometry, by part, in its own coordinates and in longitude and
+// latitude; lone points as parts of one vertex.
+struct Outline {
+    std::vector<model::Part> parts;
+    std::vector<std::vector<LonLat>> geographic_parts;
+    std::vector<LonLat> all;
+};
+
+Outline outline_of(const model::Geometry& geometry, const GeodeticFrame& frame) {
+    Outline out;
+    if (geometry.kind() == model::GeometryKind::Point || geometry.kind() == model::GeometryKind::Multipoint) {
+        for_each_vertex(geometry, [&](const model::Vertex& v) {
+            if (!std::isnan(v.x) && !std::isnan(v.y)) out.parts.push_back(model::Part{{v}, {}, false, {}});
+        });
+    } else {
+        for_each_straight_part(geometry, [&](const model::Part& part) { out.parts.push_back(part); });
+    }
+    for (auto& part : out.parts) {
+        std::erase_if(part.points, [](const model::Vertex& v) { return std::isnan(v.x) || std::isnan(v.y); });
+        out.geographic_parts.push_back(geographic(frame, part.points));
+        out.all.insert(out.all.end(), out.geographic_parts.back().begin(), out.geographic_parts.back().end());
+    }
+    return out;
+}
+
+// The centre of the azimuthal equidistant plane, refused where the buffer would reach so far round
+// the ellipsoid that the plane no longer holds it in one piece.
+LonLat plane_centre(const GeodeticFrame& frame, const Outline& outline, double distance) {
+    const LonLat centre = centre_of(outline.all);
+    const double reach = 0.75 * M_PI * frame.geodesic.EquatorialRadius();
+    for (const auto& p : outline.all) {
+        double s = 0;
+        frame.geodesic.Inverse(centre.lat, centre.lon, p.lat, p.lon, s);
+        if (s + std::abs(distance) > reach)
+            refuse(model::kGeometryError, "The geometry is too large for a geodetic buffer.",
+                   "With the distance it reaches too far round the ellipsoid: buffer its parts one by one.");
+    }
+    return centre;
+}
+
+// The pieces counted (circles about the vertices, bands along the segments) before any is made.
+void count_pieces(Builder& builder, const GeodeticFrame& frame, CurveType type, const Outline& outline,
+                  double distance) {
+    double length = 0, vertices = 0;
+    for (size_t p = 0; p < outline.parts.size(); ++p) {
+        const auto& part = outline.parts[p];
+        const auto& points = outline.geographic_parts[p];
+        vertices += static_cast<double>(points.size());
+        for (size_t i = 0; i < model::segment_count(part) && points.size() > 1; ++i) {
+            const size_t j = (i + 1) % points.size();
+            length += GeodeticSegment(frame, type, part.points[i], part.points[j], points[i], points[j]).length();
+        }
+    }
+    builder.expect(distance != 0 ? vertices : 0, length);
+}
+
+// The circles and bands of the buffer, given to the builder; and, for a polygon, its own area: its
+// rings in the plane, following their curves.
+std::vector<model::Part> build_pieces(Builder& builder, const GeodeticFrame& frame, CurveType type,
+                                      const Outline& outline, double distance, bool area) {
+    std::vector<model::Part> area_rings;
+    for (size_t p = 0; p < outline.parts.size(); ++p) {
+        const auto& part = outline.parts[p];
+        const auto& points = outline.geographic_parts[p];
+        model::Part plane_ring{{}, {}, true, {}};
+        if (distance != 0)
+            for (const auto& v : points) builder.circle(v);
+        const size_t segments = model::segment_count(part);
+        for (size_t i = 0; i < segments && points.size() > 1; ++i) {
+            const auto samples = sampled(frame, type, part, points, i, (i + 1) % points.size(), builder.spacing());
+            if (distance != 0) builder.band(samples);
+            for (size_t k = 0; k + 1 < samples.size(); ++k) plane_ring.points.push_back(builder.plane(samples[k].at));
+        }
+        if (area && plane_ring.points.size() >= 3) area_rings.push_back(std::move(plane_ring));
+    }
+    return area_rings;
+}
+
+// The buffer in the plane: the pieces united, with the polygon's own area added (a positive
+// distance) or the bands taken from it (a negative one).
+GeosPtr united_in_plane(Builder& builder, std::vector<model::Part> own_area, double distance, bool area) {
+    if (!area) return builder.united();
+    const model::Multipart own(model::GeometryKind::Polygon, std::move(own_area), {});
+    GeosPtr inside = to_geos(own);
+    if (distance == 0) return unary_union(inside.get());
+    GeosPtr band = builder.united();
+    const auto op = distance > 0 ? GEOSUnion_r : GEOSDifference_r;
+    return with_repair("geodetic buffer", [op](const GEOSGeometry* a, const GEOSGeometry* b) { return op(geos(), a, b); },
+                       inside.get(), band.get());
+}
+
+// The outline followed by points at the sampling spacing: counted before any is made, since a tiny
+// deviation over a long outline asks for more than memory holds.
+GeosPtr followed_by_points(GeosPtr plane, double spacing) {
+    double outline = 0;
+    if (!GEOSLength_r(geos(), plane.get(), &outline)) geos_failed("geodetic buffer");
+    require_vertex_budget(GEOSGetNumCoordinates_r(geos(), plane.get()) + outline / spacing,
+                          "The maximum deviation is too small for the geometry.");
+    return geos_check(GEOSDensify_r(geos(), plane.get(), spacing), "geodetic buffer");
+}
+
+// The buffer of the plane back in the geometry's own coordinates, folded into one turn where they
+// run round it, without the rings that hold no area.
+GeometryPtr on_the_ellipsoid(const GEOSGeometry* plane, const model::Geometry& geometry, const GeodeticFrame& frame,
+                             LonLat centre, double distance, double deviation) {
+    auto polygon = geographic_polygon(plane, frame, centre, std::abs(distance), deviation);
+    polygon->set_spatial_reference(geometry.spatial_reference());
+    const auto range = longitude_range(*geometry.spatial_reference());
+    for (auto& ring : static_cast<model::Multipart&>(*polygon).parts) {
+        if (!frame.from_geographic) continue;
+        frame.from_geographic->run(ring.points);
+        // The projection wraps longitudes past the antimeridian; the ring must run on.
+        if (range) unroll(ring.points, *range);
+    }
+    return without_degenerate_rings(range ? folded(*polygon, *range) : std::move(polygon));
+}
+
 }  // namespace
 
 double default_max_deviation(double distance) {
     return distance == 0 ? 1.0 : std::min(std::abs(distance) / 1000.0, 1000.0);
 }
 
+// The stages, each a function above: the geometry's vertices on the ellipsoid, the plane about
+// their centre, the pieces counted and then built there, united by GEOS, followed by points, and
+// brought back to the ellipsoid and the geometry's own coordinates.
 GeometryPtr geodetic_buffer(const model::Geometry& geometry, CurveType type, double distance, double max_deviation) {
-    if (!std::isfinite(distance)) refuse(model::kInvalidArgument, "The buffer distance must be finite.");
-    if (!(max_deviation >= 0) || !std::isfinite(max_deviation))
-        refuse(model::kInvalidArgument, "The maximum deviation must be a finite number of at least 0.");
+    require_buffer_arguments(distance, max_deviation);
     const auto frame = frame_of(geometry);
     const bool area = dimension_of(geometry.kind()) == 2;
     if (is_empty(geometry) || (!area && distance <= 0)) return empty_polygon(geometry);
     const double deviation = max_deviation == 0 ? default_max_deviation(distance) : max_deviation;
-
-    // Every vertex in longitude and latitude, by part; lone points as parts of one vertex.
-    std::vector<model::Part> parts;
-    if (geometry.kind() == model::GeometryKind::Point || geometry.kind() == model::GeometryKind::Multipoint) {
-        for_each_vertex(geometry, [&](const model::Vertex& v) {
-            if (!std::isnan(v.x) && !std::isnan(v.y)) parts.push_back(model::Part{{v}, {}, false, {}});
-        });
-    } else {
-        for_each_straight_part(geometry, [&](const model::Part& part) { parts.push_back(part); });
-    }
-    std::vector<std::vector<LonLat>> geographic_parts;
-    std::vector<LonLat> all;
-    for (auto& part : parts) {
-        std::erase_if(part.points, [](const model::Vertex& v) { return std::isnan(v.x) || std::isnan(v.y); });
-        geographic_parts.push_back(geographic(*frame, part.points));
-        all.insert(all.end(), geographic_parts.back().begin(), geographic_parts.back().end());
-    }
-    const LonLat centre = centre_of(all);
-    const double reach = 0.75 * M_PI * frame->geodesic.EquatorialRadius();
-    for (const auto& p : all) {
-        double s = 0;
-        frame->geodesic.Inverse(centre.lat, centre.lon, p.lat, p.lon, s);
-        if (s + std::abs(distance) > reach)
-            refuse(model::kGeometryError, "The geometry is too large for a geodetic buffer.",
-                   "With the distance it reaches too far round the ellipsoid: buffer its parts one by one.");
-    }
-
+    const Outline outline = outline_of(geometry, *frame);
+    const LonLat centre = plane_centre(*frame, outline, distance);
     Builder builder(*frame, centre, distance, deviation);
-    double length = 0, vertices = 0;
-    for (size_t p = 0; p < parts.size(); ++p) {
-        const auto& points = geographic_parts[p];
-        vertices += static_cast<double>(points.size());
-        for (size_t i = 0; i < model::segment_count(parts[p]) && points.size() > 1; ++i) {
-            const size_t j = (i + 1) % points.size();
-            length += GeodeticSegment(*frame, type, parts[p].points[i], parts[p].points[j], points[i], points[j]).length();
-        }
-    }
-    builder.expect(distance != 0 ? vertices : 0, length);
-    // The polygon's own area, its rings following their curves, in the plane.
-    std::vector<model::Part> area_rings;
-    for (size_t p = 0; p < parts.size(); ++p) {
-        const auto& part = parts[p];
-        const auto& points = geographic_parts[p];
-        model::Part plane_ring{{}, {}, true, {}};
-        if (distance != 0)
-            for (const auto& v : points) builder.circle(v);
-        const size_t segments = model::segment_count(part);
-        for (size_t i = 0; i < segments && points.size() > 1; ++i) {
-            const auto samples = sampled(*frame, type, part, points, i, (i + 1) % points.size(), builder.spacing());
-            if (distance != 0) builder.band(samples);
-            for (size_t k = 0; k + 1 < samples.size(); ++k) plane_ring.points.push_back(builder.plane(samples[k].at));
-        }
-        if (area && plane_ring.points.size() >= 3) area_rings.push_back(std::move(plane_ring));
-    }
-    GeosPtr result;
-    if (area) {
-        const model::Multipart own(model::GeometryKind::Polygon, std::move(area_rings), {});
-        GeosPtr inside = to_geos(own);
-        if (distance == 0) {
-            result = unary_union(inside.get());
-        } else {
-            GeosPtr band = builder.united();
-            const auto op = distance > 0 ? GEOSUnion_r : GEOSDifference_r;
-            result = with_repair("geodetic buffer", [op](const GEOSGeometry* a, const GEOSGeometry* b) { return op(geos(), a, b); },
-                                 inside.get(), band.get());
-        }
-    } else {
-        result = builder.united();
-    }
-    // The outline is followed by points at the sampling spacing: counted before any is made, since a
-    // tiny deviation over a long outline asks for more than memory holds.
-    double outline = 0;
-    if (!GEOSLength_r(geos(), result.get(), &outline)) geos_failed("geodetic buffer");
-    require_vertex_budget(GEOSGetNumCoordinates_r(geos(), result.get()) + outline / builder.spacing(),
-                          "The maximum deviation is too small for the geometry.");
-    result = geos_check(GEOSDensify_r(geos(), result.get(), builder.spacing()), "geodetic buffer");
-
-    auto polygon = geographic_polygon(result.get(), *frame, centre, std::abs(distance), deviation);
-    polygon->set_spatial_reference(geometry.spatial_reference());
-    const auto range = longitude_range(*geometry.spatial_reference());
-    for (auto& ring : static_cast<model::Multipart&>(*polygon).parts) {
-        if (!frame->from_geographic) continue;
-        frame->from_geographic->run(ring.points);
-        // The projection wraps longitudes past the antimeridian; the ring must run on.
-        if (range) unroll(ring.points, *range);
-    }
-    return without_degenerate_rings(range ? folded(*polygon, *range) : std::move(polygon));
+    count_pieces(builder, *frame, type, outline, distance);
+    std::vector<model::Part> own_area = build_pieces(builder, *frame, type, outline, distance, area);
+    GeosPtr plane = united_in_plane(builder, std::move(own_area), distance, area);
+    plane = followed_by_points(std::move(plane), builder.spacing());
+    return on_the_ellipsoid(plane.get(), geometry, *frame, centre, distance, deviation);
 }
 
 Geometries geodetic_buffers(const std::vector<const model::Geometry*>& geometries, const std::vector<double>& distances,
