@@ -9,7 +9,7 @@
 #include "ops/curves/curve_measure.h"
 #include "ops/rings/ring_nesting.h"
 #include "ops/conversion/to_geos.h"
-#include "ops/turn_roles.h"
+#include "ops/geodetic/turn_roles.h"
 #include "ops/geodetic/unrolling.h"
 
 namespace ops {

@@ -1,4 +1,4 @@
-#include "ops/turn_roles.h"
+#include "ops/geodetic/turn_roles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 #include <span>
 
 #include "model/engine_error.h"
-#include "ops/curve_measure.h"
-#include "ops/from_geos.h"
-#include "ops/planar.h"
-#include "ops/ring_nesting.h"
-#include "ops/to_geos.h"
+#include "ops/curves/curve_measure.h"
+#include "ops/conversion/from_geos.h"
+#include "ops/conversion/planar.h"
+#include "ops/rings/ring_nesting.h"
+#include "ops/conversion/to_geos.h"
 
 namespace ops {
 namespace {
