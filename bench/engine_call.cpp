@@ -41,9 +41,8 @@ void CallWithRecord(benchmark::State& state) {
     KX_StringHandle handle = engine_string();
     size_t size = 0;
     for (auto _ : state) {
-        auto bytes = geometry::call([&](const KX_ErrorCallbackRecord* rec) {
-            return ffi().KX_String_getByteArray(handle, &size, rec);
-        });
+        auto bytes = geometry::call(
+            [&](const KX_ErrorCallbackRecord* rec) { return ffi().KX_String_getByteArray(handle, &size, rec); });
         benchmark::DoNotOptimize(bytes);
     }
 }

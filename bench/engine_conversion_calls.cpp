@@ -49,7 +49,8 @@ BENCHMARK(PlainSpatialReference);
 
 void EmptyPart(benchmark::State& state) {
     const Engine& e = engine();
-    for (auto _ : state) e.KX_MutablePart_destroy(e.KX_MutablePart_createWithSpatialReference(nullptr, nullptr), nullptr);
+    for (auto _ : state)
+        e.KX_MutablePart_destroy(e.KX_MutablePart_createWithSpatialReference(nullptr, nullptr), nullptr);
 }
 BENCHMARK(EmptyPart);
 
@@ -146,7 +147,9 @@ struct FilledCollection {
     const Engine& e;
     KX_MutablePartHandle part = filled_part(e);
     KX_MutablePartCollectionHandle parts = e.KX_MutablePartCollection_createWithSpatialReference(nullptr, nullptr);
-    explicit FilledCollection(const Engine& engine) : e(engine) { e.KX_MutablePartCollection_addPart(parts, part, nullptr); }
+    explicit FilledCollection(const Engine& engine) : e(engine) {
+        e.KX_MutablePartCollection_addPart(parts, part, nullptr);
+    }
     ~FilledCollection() {
         e.KX_MutablePartCollection_destroy(parts, nullptr);
         e.KX_MutablePart_destroy(part, nullptr);
@@ -236,7 +239,8 @@ void SpatialReferenceOut(benchmark::State& state) {
     KX_GeometryHandle line = e.KX_GeometryBuilder_toGeometry(builder, nullptr);
     for (auto _ : state) {
         KX_SpatialReferenceHandle sr = e.KX_Geometry_getSpatialReference(line, nullptr);
-        benchmark::DoNotOptimize(e.KX_SpatialReference_getWKID(sr, nullptr) + e.KX_SpatialReference_getVerticalWKID(sr, nullptr));
+        benchmark::DoNotOptimize(e.KX_SpatialReference_getWKID(sr, nullptr) +
+                                 e.KX_SpatialReference_getVerticalWKID(sr, nullptr));
         e.KX_SpatialReference_destroy(sr, nullptr);
     }
     e.KX_Geometry_destroy(line, nullptr);

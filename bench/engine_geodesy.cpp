@@ -2,10 +2,10 @@
 // geodetic area and length of polygons of 10, 100 and 10,000 vertices against GeographicLib's
 // PolygonArea and Geodesic::Inverse, and projecting a multipoint of 1,000,000 points from WGS 84
 // to Web Mercator against proj_trans_generic over arrays of coordinates. Ratios are printed at the end.
-#include <GeographicLib/Geodesic.hpp>
-#include <GeographicLib/PolygonArea.hpp>
 #include <benchmark/benchmark.h>
 #include <proj.h>
+#include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/PolygonArea.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -42,7 +42,11 @@ std::string json_of(const char* key, const std::vector<LonLat>& points, bool clo
     std::string s = std::string("{\"") + key + "\":[";
     if (close) s += "[";
     for (size_t i = 0; i < points.size(); ++i)
-        s.append(i ? ",[" : "[").append(std::to_string(points[i].lon)).append(",").append(std::to_string(points[i].lat)).append("]");
+        s.append(i ? ",[" : "[")
+            .append(std::to_string(points[i].lon))
+            .append(",")
+            .append(std::to_string(points[i].lat))
+            .append("]");
     if (close) s += ",[" + std::to_string(points[0].lon) + "," + std::to_string(points[0].lat) + "]]";
     return s + "],\"spatialReference\":{\"wkid\":4326}}";
 }
@@ -81,7 +85,8 @@ void GeographicLibArea(benchmark::State& state) {
 
 void EngineLength(benchmark::State& state) {
     const auto& p = polygon(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(ffi().KX_GeometryEngine_lengthGeodetic(p.engine, nullptr, 0, nullptr));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ffi().KX_GeometryEngine_lengthGeodetic(p.engine, nullptr, 0, nullptr));
 }
 
 void GeographicLibLength(benchmark::State& state) {
@@ -119,7 +124,8 @@ void EngineProject(benchmark::State& state) {
     // Built through JSON once; the benchmark is the projection alone.
     KX_GeometryHandle multipoint = ffi().KX_Geometry_fromJSON(json_of("points", points, false).c_str(), nullptr);
     KX_SpatialReferenceHandle mercator = ffi().KX_SpatialReference_create(3857, nullptr);
-    for (auto _ : state) ffi().KX_Geometry_destroy(ffi().KX_GeometryEngine_project(multipoint, mercator, nullptr), nullptr);
+    for (auto _ : state)
+        ffi().KX_Geometry_destroy(ffi().KX_GeometryEngine_project(multipoint, mercator, nullptr), nullptr);
     ffi().KX_SpatialReference_destroy(mercator, nullptr);
     ffi().KX_Geometry_destroy(multipoint, nullptr);
     state.SetItemsProcessed(state.iterations() * kProjectedPoints);

@@ -34,8 +34,13 @@ std::vector<std::pair<double, double>> ring(int n, double cx) {
 
 std::string json_of(const std::vector<std::pair<double, double>>& r) {
     std::string s = R"({"rings":[[)";
-    for (const auto& [x, y] : r) s.append("[").append(std::to_string(x)).append(",").append(std::to_string(y)).append("],");
-    s.append("[").append(std::to_string(r.front().first)).append(",").append(std::to_string(r.front().second)).append("]]]}");
+    for (const auto& [x, y] : r)
+        s.append("[").append(std::to_string(x)).append(",").append(std::to_string(y)).append("],");
+    s.append("[")
+        .append(std::to_string(r.front().first))
+        .append(",")
+        .append(std::to_string(r.front().second))
+        .append("]]]}");
     return s;
 }
 
@@ -142,8 +147,8 @@ void GeosBuilt(benchmark::State& state) {
     }
 }
 
-#define PLANAR_BENCH(op)                                                                   \
-    BENCHMARK(Engine<Op::op>)->Name("Engine/" #op)->Arg(10)->Arg(100)->Arg(10000);         \
+#define PLANAR_BENCH(op)                                                                       \
+    BENCHMARK(Engine<Op::op>)->Name("Engine/" #op)->Arg(10)->Arg(100)->Arg(10000);             \
     BENCHMARK(GeosPrebuilt<Op::op>)->Name("GeosPrebuilt/" #op)->Arg(10)->Arg(100)->Arg(10000); \
     BENCHMARK(GeosBuilt<Op::op>)->Name("GeosBuilt/" #op)->Arg(10)->Arg(100)->Arg(10000);
 PLANAR_BENCH(Area)

@@ -52,8 +52,8 @@ public:
         const bool polyline = data_.ConsumeBool();
         int count = data_.ConsumeIntegralInRange(1, 6);
         if (count == 6 && data_.ConsumeBool()) count = data_.ConsumeIntegralInRange(6, 100);
-        KX_GeometryHandle result = multipart(polyline, sr, count,
-                                             [&](KX_MutablePartHandle part, int) { add_ring(part, sr); }, rec_);
+        KX_GeometryHandle result = multipart(
+            polyline, sr, count, [&](KX_MutablePartHandle part, int) { add_ring(part, sr); }, rec_);
         KX_SpatialReference_destroy(sr, nullptr);
         return result;
     }
@@ -68,7 +68,9 @@ private:
     XY maybe(XY p) { return {maybe(p.x), maybe(p.y)}; }
 
     template <typename T, size_t N>
-    T pick(const std::array<T, N>& items) { return items[data_.ConsumeIntegralInRange<size_t>(0, N - 1)]; }
+    T pick(const std::array<T, N>& items) {
+        return items[data_.ConsumeIntegralInRange<size_t>(0, N - 1)];
+    }
 
     // A closed regular polygon (a polyline takes it as a closed path), its edges of any kind.
     void add_ring(KX_MutablePartHandle part, KX_SpatialReferenceHandle sr) {
@@ -83,8 +85,9 @@ private:
         const XY first = from;
         KX_MutablePart_addPointXY(part, from.x, from.y, rec_);
         for (int i = 1; i <= n; ++i) {
-            const XY to = i == n ? first
-                                 : maybe(XY{centre.x + radius * std::cos(turn * i), centre.y + radius * std::sin(turn * i)});
+            const XY to =
+                i == n ? first
+                       : maybe(XY{centre.x + radius * std::cos(turn * i), centre.y + radius * std::sin(turn * i)});
             add_edge(part, from, to, centre, clockwise, sr);
             from = to;
         }
@@ -99,11 +102,13 @@ private:
         KX_GeometryHandle end = KX_Point_createWithXY(to.x, to.y, rec_);
         KX_SegmentHandle segment = nullptr;
         switch (data_.ConsumeIntegralInRange(0, 4)) {
-            case 0: break;
+            case 0:
+                break;
             case 1: {
                 const XY through = maybe(XY{mid.x + bulge * normal.x, mid.y + bulge * normal.y});
                 KX_GeometryHandle p = KX_Point_createWithXY(through.x, through.y, rec_);
-                segment = KX_EllipticArcSegment_createCircularEllipticArcWithStartEndAndInterior(start, end, p, sr, rec_);
+                segment =
+                    KX_EllipticArcSegment_createCircularEllipticArcWithStartEndAndInterior(start, end, p, sr, rec_);
                 KX_Geometry_destroy(p, nullptr);
                 break;
             }
@@ -126,8 +131,10 @@ private:
                 break;
             }
             default: {
-                const XY c1 = maybe(XY{from.x + (to.x - from.x) / 3 + bulge * normal.x, from.y + (to.y - from.y) / 3 + bulge * normal.y});
-                const XY c2 = maybe(XY{to.x - (to.x - from.x) / 3 - bulge * normal.x, to.y - (to.y - from.y) / 3 - bulge * normal.y});
+                const XY c1 = maybe(XY{from.x + (to.x - from.x) / 3 + bulge * normal.x,
+                                       from.y + (to.y - from.y) / 3 + bulge * normal.y});
+                const XY c2 = maybe(
+                    XY{to.x - (to.x - from.x) / 3 - bulge * normal.x, to.y - (to.y - from.y) / 3 - bulge * normal.y});
                 KX_GeometryHandle p1 = KX_Point_createWithXY(c1.x, c1.y, rec_);
                 KX_GeometryHandle p2 = KX_Point_createWithXY(c2.x, c2.y, rec_);
                 segment = KX_CubicBezierSegment_create(start, p1, p2, end, sr, rec_);
@@ -136,8 +143,10 @@ private:
                 break;
             }
         }
-        if (segment != nullptr) KX_MutablePart_addSegment(part, segment, rec_);
-        else KX_MutablePart_addPointXY(part, to.x, to.y, rec_);
+        if (segment != nullptr)
+            KX_MutablePart_addSegment(part, segment, rec_);
+        else
+            KX_MutablePart_addPointXY(part, to.x, to.y, rec_);
         KX_Segment_destroy(segment, nullptr);
         KX_Geometry_destroy(end, nullptr);
         KX_Geometry_destroy(start, nullptr);

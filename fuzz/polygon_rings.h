@@ -27,7 +27,8 @@ inline std::vector<Ring> polygon_rings(KX_GeometryHandle polygon, const KX_Error
             KX_GeometryHandle p = KX_ImmutablePart_getPoint(part, k, rec);
             const XY v{KX_Point_getX(p, rec), KX_Point_getY(p, rec)};
             KX_Geometry_destroy(p, nullptr);
-            if (!std::isfinite(v.x) || !std::isfinite(v.y) || std::abs(v.x) > 1e100 || std::abs(v.y) > 1e100) usable = false;
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || std::abs(v.x) > 1e100 || std::abs(v.y) > 1e100)
+                usable = false;
             ring.push_back(v);
         }
         KX_ImmutablePart_destroy(part, nullptr);

@@ -31,7 +31,8 @@ public:
     RingReadingCheck& operator=(const RingReadingCheck&) = delete;
 
     void check(KX_GeometryHandle polygon) {
-        if (KX_Geometry_getObjectType(polygon, rec_) != KX_GEOMETRY_TYPE_POLYGON || KX_Geometry_getHasCurves(polygon, rec_) != 0)
+        if (KX_Geometry_getObjectType(polygon, rec_) != KX_GEOMETRY_TYPE_POLYGON ||
+            KX_Geometry_getHasCurves(polygon, rec_) != 0)
             return;
         check_union(polygon);
         const auto rings = polygon_rings(polygon, rec_);
@@ -53,7 +54,8 @@ private:
     // The exteriors of a polygon whose rings all run clockwise, united: the engine's union of the
     // polygon with itself against GEOS's union of each ring's polygon.
     void check_union(KX_GeometryHandle polygon) {
-        if (KX_Geometry_getObjectType(polygon, rec_) != KX_GEOMETRY_TYPE_POLYGON || KX_Geometry_getHasCurves(polygon, rec_) != 0)
+        if (KX_Geometry_getObjectType(polygon, rec_) != KX_GEOMETRY_TYPE_POLYGON ||
+            KX_Geometry_getHasCurves(polygon, rec_) != 0)
             return;
         const auto rings = polygon_rings(polygon, rec_);
         if (rings.size() < 2 || rings.size() > 8) return;
@@ -62,19 +64,21 @@ private:
         for (const Ring& r : rings) {
             Geos line = geos_ring(r);
             char ccw = 1;
-            if (!line || GEOSCoordSeq_isCCW_r(ctx_, GEOSGeom_getCoordSeq_r(ctx_, line.get()), &ccw) == 0 || ccw != 0) return;
+            if (!line || GEOSCoordSeq_isCCW_r(ctx_, GEOSGeom_getCoordSeq_r(ctx_, line.get()), &ccw) == 0 || ccw != 0)
+                return;
             parts.push_back(geos_polygon(r, {}));
             double a = 0, l = 0;
-            if (!parts.back() || GEOSisValid_r(ctx_, parts.back().get()) != 1 || GEOSArea_r(ctx_, parts.back().get(), &a) == 0 ||
-                GEOSLength_r(ctx_, parts.back().get(), &l) == 0)
+            if (!parts.back() || GEOSisValid_r(ctx_, parts.back().get()) != 1 ||
+                GEOSArea_r(ctx_, parts.back().get(), &a) == 0 || GEOSLength_r(ctx_, parts.back().get(), &l) == 0)
                 return;
             scale += a, boundary += l;
             for (const XY& v : r) magnitude = std::max({magnitude, std::abs(v.x), std::abs(v.y)});
         }
         std::vector<GEOSGeometry*> raw;
         for (Geos& p : parts) raw.push_back(p.release());
-        Geos all(GEOSGeom_createCollection_r(ctx_, GEOS_GEOMETRYCOLLECTION, raw.data(), static_cast<unsigned>(raw.size())),
-                 Deleter{ctx_});
+        Geos all(
+            GEOSGeom_createCollection_r(ctx_, GEOS_GEOMETRYCOLLECTION, raw.data(), static_cast<unsigned>(raw.size())),
+            Deleter{ctx_});
         if (!all) {
             for (GEOSGeometry* g : raw) GEOSGeom_destroy_r(ctx_, g);
             return;
@@ -127,7 +131,8 @@ private:
             for (GEOSGeometry* g : h) GEOSGeom_destroy_r(ctx_, g);
             return Geos(nullptr, Deleter{ctx_});
         }
-        return Geos(GEOSGeom_createPolygon_r(ctx_, s.release(), h.data(), static_cast<unsigned>(h.size())), Deleter{ctx_});
+        return Geos(GEOSGeom_createPolygon_r(ctx_, s.release(), h.data(), static_cast<unsigned>(h.size())),
+                    Deleter{ctx_});
     }
 
     // GEOS's area of the multipolygon the rings mean in the engine's winding, or NaN where GEOS
@@ -140,7 +145,8 @@ private:
             alone.push_back(geos_polygon(r, {}));
             char ccw = 0;
             Geos line = geos_ring(r);
-            if (!alone.back() || !line || GEOSCoordSeq_isCCW_r(ctx_, GEOSGeom_getCoordSeq_r(ctx_, line.get()), &ccw) == 0)
+            if (!alone.back() || !line ||
+                GEOSCoordSeq_isCCW_r(ctx_, GEOSGeom_getCoordSeq_r(ctx_, line.get()), &ccw) == 0)
                 return NAN;
             clockwise.push_back(ccw == 0);
             double a = 0;
@@ -166,7 +172,8 @@ private:
             for (GEOSGeometry* g : polygons) GEOSGeom_destroy_r(ctx_, g);
             return NAN;
         }
-        Geos all(GEOSGeom_createCollection_r(ctx_, GEOS_MULTIPOLYGON, polygons.data(), static_cast<unsigned>(polygons.size())),
+        Geos all(GEOSGeom_createCollection_r(ctx_, GEOS_MULTIPOLYGON, polygons.data(),
+                                             static_cast<unsigned>(polygons.size())),
                  Deleter{ctx_});
         double area = NAN;
         if (!all || GEOSisValid_r(ctx_, all.get()) != 1 || GEOSArea_r(ctx_, all.get(), &area) == 0) return NAN;
@@ -175,13 +182,16 @@ private:
 
     // An engine polygon of the rings, each reversed when asked.
     KX_GeometryHandle built(const std::vector<Ring>& rings, bool reverse) const {
-        return multipart(false, nullptr, static_cast<int>(rings.size()), [&](KX_MutablePartHandle part, int i) {
-            const Ring& r = rings[i];
-            for (size_t k = 0; k < r.size(); ++k) {
-                const XY& v = r[reverse ? r.size() - 1 - k : k];
-                KX_MutablePart_addPointXY(part, v.x, v.y, rec_);
-            }
-        }, rec_);
+        return multipart(
+            false, nullptr, static_cast<int>(rings.size()),
+            [&](KX_MutablePartHandle part, int i) {
+                const Ring& r = rings[i];
+                for (size_t k = 0; k < r.size(); ++k) {
+                    const XY& v = r[reverse ? r.size() - 1 - k : k];
+                    KX_MutablePart_addPointXY(part, v.x, v.y, rec_);
+                }
+            },
+            rec_);
     }
 
     const KX_ErrorCallbackRecord* rec_;

@@ -18,8 +18,7 @@ inline constexpr const char* panic_exception = "pyo3_runtime.PanicException";
 inline constexpr const char* once_poisoned = "Once instance has previously been poisoned";
 inline constexpr const char* lazy_lock_poisoned = "LazyLock instance has previously been poisoned";
 // The stop of the library path's lock, poisoned by a stop while it was held.
-inline constexpr const char* library_path_poisoned =
-    "Failed to acquire lock on GEOMETRY_LIB_PATH: PoisonError { .. }";
+inline constexpr const char* library_path_poisoned = "Failed to acquire lock on GEOMETRY_LIB_PATH: PoisonError { .. }";
 
 // The text of a failed cast: "'<type name>' object cannot be cast as '<target>'".
 inline std::string cast_text(std::string_view type_name, std::string_view target) {

@@ -30,8 +30,12 @@ public:
         using Value = std::conditional_t<Reading, const T, T>;
 
         BasicGuard(BasicGuard&& other) noexcept
-            : owner_(std::exchange(other.owner_, nullptr)), lock_(std::move(other.lock_)), counts_(other.counts_),
-              exceptions_(other.exceptions_), deferred_(other.deferred_), faults_(other.faults_) {}
+            : owner_(std::exchange(other.owner_, nullptr)),
+              lock_(std::move(other.lock_)),
+              counts_(other.counts_),
+              exceptions_(other.exceptions_),
+              deferred_(other.deferred_),
+              faults_(other.faults_) {}
         BasicGuard(const BasicGuard&) = delete;
         BasicGuard& operator=(const BasicGuard&) = delete;
         BasicGuard& operator=(BasicGuard&&) = delete;
@@ -47,8 +51,12 @@ public:
         friend class PoisonMutex;
         // The thread's counters are looked up once and read through their address afterwards.
         explicit BasicGuard(PoisonMutex& owner)
-            : owner_(&owner), lock_(owner.mutex_), counts_(&fault_counts()), exceptions_(std::uncaught_exceptions()),
-              deferred_(counts_->deferred), faults_(counts_->alive) {}
+            : owner_(&owner),
+              lock_(owner.mutex_),
+              counts_(&fault_counts()),
+              exceptions_(std::uncaught_exceptions()),
+              deferred_(counts_->deferred),
+              faults_(counts_->alive) {}
         PoisonMutex* owner_;
         std::unique_lock<std::mutex> lock_;
         const FaultCounts* counts_;

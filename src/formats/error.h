@@ -48,7 +48,6 @@ private:
 // Collections nest by recursion in every reader; the cap keeps hostile input off the end of the
 // stack.
 inline constexpr int max_collection_depth = 128;
-inline constexpr const char* too_deep_text =
-    "geometry collections nested deeper than the limit of 128 levels";
+inline constexpr const char* too_deep_text = "geometry collections nested deeper than the limit of 128 levels";
 
 }  // namespace formats

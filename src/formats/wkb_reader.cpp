@@ -144,7 +144,8 @@ private:
     // Members that carry a header of their own: `member(header, i)`.
     template <typename Begin, typename Member>
     Status headed(const Header& h, Begin&& begin, Member&& member) {
-        return counted(h, begin, [&](std::uint32_t i) { return with_header([&](const Header& m) { return member(m, i); }); });
+        return counted(h, begin,
+                       [&](std::uint32_t i) { return with_header([&](const Header& m) { return member(m, i); }); });
     }
 
     template <typename Member>
@@ -154,27 +155,39 @@ private:
 
     Status geometry(const Header& h, std::size_t idx) {
         switch (h.kind) {
-            case point: return read_point(h, idx);
-            case linestring: return read_linestring(h, true, idx);
-            case polygon: return read_polygon(h, true, idx);
-            case multipoint: return read_multipoint(h, idx);
+            case point:
+                return read_point(h, idx);
+            case linestring:
+                return read_linestring(h, true, idx);
+            case polygon:
+                return read_polygon(h, true, idx);
+            case multipoint:
+                return read_multipoint(h, idx);
             case multilinestring:
                 return read_multi(h, idx, &Processor::multilinestring_begin, &Processor::multilinestring_end,
                                   [&](const Header& m, std::size_t i) { return read_linestring(m, false, i); });
             case multipolygon:
                 return read_multi(h, idx, &Processor::multipolygon_begin, &Processor::multipolygon_end,
                                   [&](const Header& m, std::size_t i) { return read_polygon(m, false, i); });
-            case geometrycollection: return read_collection(h, idx);
-            case circularstring: return read_vertices(h);
-            case compoundcurve: return read_curve_members(h, false);
+            case geometrycollection:
+                return read_collection(h, idx);
+            case circularstring:
+                return read_vertices(h);
+            case compoundcurve:
+                return read_curve_members(h, false);
             case curvepolygon:
-            case multicurve: return read_curve_members(h, true);
-            case multisurface: return read_multisurface(h);
+            case multicurve:
+                return read_curve_members(h, true);
+            case multisurface:
+                return read_multisurface(h);
             case polyhedralsurface:
                 return headed_members(h, [&](const Header& m, std::size_t i) { return read_polygon(m, false, i); });
-            case tin: return headed_members(h, [&](const Header& m, std::size_t) { return read_rings(m); });
-            case triangle: return read_rings(h);
-            default: return Error::unsupported();
+            case tin:
+                return headed_members(h, [&](const Header& m, std::size_t) { return read_rings(m); });
+            case triangle:
+                return read_rings(h);
+            default:
+                return Error::unsupported();
         }
     }
 
@@ -257,12 +270,15 @@ private:
     Status read_curve_members(const Header& h, bool compound_allowed) {
         return headed_members(h, [&](const Header& m, std::size_t i) -> Status {
             switch (m.kind) {
-                case circularstring: return read_vertices(m);
-                case linestring: return read_linestring(m, false, i);
+                case circularstring:
+                    return read_vertices(m);
+                case linestring:
+                    return read_linestring(m, false, i);
                 case compoundcurve:
                     if (compound_allowed) return read_curve_members(m, false);
                     [[fallthrough]];
-                default: return Error::unsupported();
+                default:
+                    return Error::unsupported();
             }
         });
     }
@@ -270,9 +286,12 @@ private:
     Status read_multisurface(const Header& h) {
         return headed_members(h, [&](const Header& m, std::size_t i) -> Status {
             switch (m.kind) {
-                case curvepolygon: return read_curve_members(m, true);
-                case polygon: return read_polygon(m, false, i);
-                default: return Error::unsupported();
+                case curvepolygon:
+                    return read_curve_members(m, true);
+                case polygon:
+                    return read_polygon(m, false, i);
+                default:
+                    return Error::unsupported();
             }
         });
     }

@@ -37,9 +37,9 @@ constexpr std::size_t kept_digits = 19;
 // A decimal number without its sign: digits, an optional point with digits, at least one digit
 // in all, then an optional exponent; nothing after it.
 struct Decimal {
-    std::uint64_t digits = 0;   // every digit of the text, when there are at most 19
-    std::size_t count = 0;      // how many digits the text has
-    long long exponent = 0;     // the value is digits * 10^exponent
+    std::uint64_t digits = 0;  // every digit of the text, when there are at most 19
+    std::size_t count = 0;     // how many digits the text has
+    long long exponent = 0;    // the value is digits * 10^exponent
 };
 
 std::size_t read_digits(std::string_view text, std::size_t i, Decimal& d) {

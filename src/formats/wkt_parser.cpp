@@ -134,16 +134,22 @@ private:
                 f = coord(dimension);
                 count = 1;
                 break;
-            case WktKind::linestring: f = many(count, [&] { return coord(dimension); }); break;
+            case WktKind::linestring:
+                f = many(count, [&] { return coord(dimension); });
+                break;
             case WktKind::polygon:
             case WktKind::multilinestring:
                 f = many(count, [&] { return with_parens(WktKind::linestring, dimension); });
                 break;
-            case WktKind::multipoint: f = many(count, [&] { return multipoint_member(dimension); }); break;
+            case WktKind::multipoint:
+                f = many(count, [&] { return multipoint_member(dimension); });
+                break;
             case WktKind::multipolygon:
                 f = many(count, [&] { return with_parens(WktKind::polygon, dimension); });
                 break;
-            case WktKind::geometrycollection: f = collection_members(count); break;
+            case WktKind::geometrycollection:
+                f = collection_members(count);
+                break;
         }
         document_.nodes[node].count = count;
         return f;

@@ -10,7 +10,15 @@
 
 namespace formats {
 
-enum class WktKind : std::uint8_t { point, linestring, polygon, multipoint, multilinestring, multipolygon, geometrycollection };
+enum class WktKind : std::uint8_t {
+    point,
+    linestring,
+    polygon,
+    multipoint,
+    multilinestring,
+    multipolygon,
+    geometrycollection
+};
 
 struct WktDimension {
     bool has_z = false;

@@ -14,10 +14,14 @@ public:
 private:
     Status geometry(const WktNode& node, std::size_t idx) {
         switch (node.kind) {
-            case WktKind::point: return point(node, idx);
-            case WktKind::linestring: return linestring(node, true, idx);
-            case WktKind::polygon: return polygon(node, true, idx);
-            case WktKind::multipoint: return multipoint(node, idx);
+            case WktKind::point:
+                return point(node, idx);
+            case WktKind::linestring:
+                return linestring(node, true, idx);
+            case WktKind::polygon:
+                return polygon(node, true, idx);
+            case WktKind::multipoint:
+                return multipoint(node, idx);
             case WktKind::multilinestring:
                 return members(node, idx, &Processor::multilinestring_begin, &Processor::multilinestring_end,
                                [&](const WktNode& ring, std::size_t i) { return linestring(ring, false, i); });

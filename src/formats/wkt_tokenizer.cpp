@@ -50,11 +50,16 @@ Token Tokens::read() {
     if (pos_ == end_) return {};
     const char c = *pos_++;
     switch (c) {
-        case '\0': return {};
-        case '(': return {Token::Type::open};
-        case ')': return {Token::Type::close};
-        case ',': return {Token::Type::comma};
-        default: break;
+        case '\0':
+            return {};
+        case '(':
+            return {Token::Type::open};
+        case ')':
+            return {Token::Type::close};
+        case ',':
+            return {Token::Type::comma};
+        default:
+            break;
     }
     if (!starts_number(c)) return {Token::Type::word, 0, read_until_delimiter(pos_ - 1)};
     Token t{Token::Type::number};

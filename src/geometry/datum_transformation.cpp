@@ -23,12 +23,14 @@ datum_transformation_type::DatumTransformationType object_type(KX_DatumTransform
     return *kind;
 }
 
-std::optional<spatial_reference::SpatialReference> input_spatial_reference(KX_DatumTransformationHandle transformation) {
+std::optional<spatial_reference::SpatialReference> input_spatial_reference(
+    KX_DatumTransformationHandle transformation) {
     return optional_reference(
         call_or_stop(NAMED_ENGINE_CALL(DatumTransformation_getInputSpatialReference, transformation)));
 }
 
-std::optional<spatial_reference::SpatialReference> output_spatial_reference(KX_DatumTransformationHandle transformation) {
+std::optional<spatial_reference::SpatialReference> output_spatial_reference(
+    KX_DatumTransformationHandle transformation) {
     return optional_reference(
         call_or_stop(NAMED_ENGINE_CALL(DatumTransformation_getOutputSpatialReference, transformation)));
 }

@@ -17,7 +17,8 @@ namespace detail {
 std::string name(KX_DatumTransformationHandle transformation);
 datum_transformation_type::DatumTransformationType object_type(KX_DatumTransformationHandle transformation);
 std::optional<spatial_reference::SpatialReference> input_spatial_reference(KX_DatumTransformationHandle transformation);
-std::optional<spatial_reference::SpatialReference> output_spatial_reference(KX_DatumTransformationHandle transformation);
+std::optional<spatial_reference::SpatialReference> output_spatial_reference(
+    KX_DatumTransformationHandle transformation);
 bool is_missing_tarnel_files(KX_DatumTransformationHandle transformation);
 Result<DatumTransformationOwned> get_inverse(KX_DatumTransformationHandle transformation);
 }  // namespace detail

@@ -30,8 +30,8 @@ int32_t segment_kind(KX_SegmentHandle segment);
 // Consumes the geometry. To a typed owner: the same handle when the kinds match; otherwise the
 // conversion error, and the geometry has been destroyed. To GeometryOwned: any kind passes.
 template <typename T>
-    requires std::is_same_v<T, geometry::GeometryOwned> || geometry::TypedGeometry<T>
-Result<T> downcast(geometry::GeometryOwned owned) {
+requires std::is_same_v<T, geometry::GeometryOwned> || geometry::TypedGeometry<T> Result<T> downcast(
+    geometry::GeometryOwned owned) {
     const int32_t code = detail::geometry_kind(owned.handle(), detail::Narrowing::Consuming);
     if constexpr (std::is_same_v<T, geometry::GeometryOwned>) {
         return owned;
@@ -46,8 +46,8 @@ Result<T> downcast(geometry::GeometryOwned owned) {
 // Borrows the geometry as a polygon, for as long as the GeometryOwned lives; any other kind is the
 // conversion error and the geometry stays untouched.
 template <typename T>
-    requires std::is_same_v<T, polygon::Polygon>
-Result<polygon::PolygonRef> downcast_ref(const geometry::GeometryOwned& owned) {
+requires std::is_same_v<T, polygon::Polygon> Result<polygon::PolygonRef> downcast_ref(
+    const geometry::GeometryOwned& owned) {
     const int32_t code = detail::geometry_kind(owned.handle(), detail::Narrowing::Borrowing);
     if (code != static_cast<int32_t>(T::kind))
         return std::unexpected(Error::new_conversion_error("GeometryOwned", T::type_name));

@@ -25,8 +25,8 @@ Envelope with_x_y_z_m_or_null(double x0, double x1, double y0, double y1, std::o
     }
     auto* s = sr->handle();
     if (z && m)
-        return handle::create_or_stop<Envelope>(NAMED_ENGINE_CALL(
-            Envelope_createWithZMSpatialReference, s, x0, x1, y0, y1, z->first, z->second, m->first, m->second));
+        return handle::create_or_stop<Envelope>(NAMED_ENGINE_CALL(Envelope_createWithZMSpatialReference, s, x0, x1, y0,
+                                                                  y1, z->first, z->second, m->first, m->second));
     if (z)
         return handle::create_or_stop<Envelope>(
             NAMED_ENGINE_CALL(Envelope_createWithXYZSpatialReference, s, x0, x1, y0, y1, z->first, z->second));
@@ -65,19 +65,23 @@ double Envelope::y_min() const { return call_or_stop(NAMED_ENGINE_CALL(Envelope_
 double Envelope::y_max() const { return call_or_stop(NAMED_ENGINE_CALL(Envelope_getYMax, handle())); }
 
 std::optional<double> Envelope::z_min() const {
-    return geometry::detail::if_present(has_z(), [&] { return call_or_stop(NAMED_ENGINE_CALL(Envelope_getZMin, handle())); });
+    return geometry::detail::if_present(has_z(),
+                                        [&] { return call_or_stop(NAMED_ENGINE_CALL(Envelope_getZMin, handle())); });
 }
 
 std::optional<double> Envelope::z_max() const {
-    return geometry::detail::if_present(has_z(), [&] { return call_or_stop(NAMED_ENGINE_CALL(Envelope_getZMax, handle())); });
+    return geometry::detail::if_present(has_z(),
+                                        [&] { return call_or_stop(NAMED_ENGINE_CALL(Envelope_getZMax, handle())); });
 }
 
 std::optional<double> Envelope::m_min() const {
-    return geometry::detail::if_present(has_m(), [&] { return call_or_stop(NAMED_ENGINE_CALL(Envelope_getMMin, handle())); });
+    return geometry::detail::if_present(has_m(),
+                                        [&] { return call_or_stop(NAMED_ENGINE_CALL(Envelope_getMMin, handle())); });
 }
 
 std::optional<double> Envelope::m_max() const {
-    return geometry::detail::if_present(has_m(), [&] { return call_or_stop(NAMED_ENGINE_CALL(Envelope_getMMax, handle())); });
+    return geometry::detail::if_present(has_m(),
+                                        [&] { return call_or_stop(NAMED_ENGINE_CALL(Envelope_getMMax, handle())); });
 }
 
 point::Point Envelope::center() const {

@@ -16,9 +16,8 @@ void start() {
     const KX_ErrorCallbackRecord discard{&discard_error, nullptr};
     ffi.KX_VornixRuntimeEnvironment_setErrorCallback(&discard_error, nullptr, &discard);
     // Only whether the engine answers matters; the directory itself is not needed.
-    auto directory = call([&](const KX_ErrorCallbackRecord* rec) {
-        return ffi.KX_VornixRuntimeEnvironment_getInstallDirectory(rec);
-    });
+    auto directory = call(
+        [&](const KX_ErrorCallbackRecord* rec) { return ffi.KX_VornixRuntimeEnvironment_getInstallDirectory(rec); });
     if (!directory) stop_with("Internal error: Failed to initialize runtime environment", directory.error());
     handle::StringOwner::from_handle(*directory);  // destroyed at once
 }

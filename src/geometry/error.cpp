@@ -76,12 +76,24 @@ void append_quoted(std::string& out, std::string_view raw) {
         const auto d = *unicode::decode_at(text, pos);
         const char32_t c = d.code_point;
         switch (c) {
-            case '"': out.append("\\\""); break;
-            case '\\': out.append("\\\\"); break;
-            case '\n': out.append("\\n"); break;
-            case '\r': out.append("\\r"); break;
-            case '\t': out.append("\\t"); break;
-            case '\0': out.append("\\0"); break;
+            case '"':
+                out.append("\\\"");
+                break;
+            case '\\':
+                out.append("\\\\");
+                break;
+            case '\n':
+                out.append("\\n");
+                break;
+            case '\r':
+                out.append("\\r");
+                break;
+            case '\t':
+                out.append("\\t");
+                break;
+            case '\0':
+                out.append("\\0");
+                break;
             default:
                 if (unicode::is_debug_escaped(c))
                     append_unicode_escape(out, c);
@@ -165,11 +177,13 @@ std::string string_from_handle(KX_StringHandle handle) {
     const auto& ffi = bindings::ffi();
     auto owner = handle::StringOwner::from_handle(handle);
     size_t size = 0;
-    auto bytes = call([&](const KX_ErrorCallbackRecord* rec) { return ffi.KX_String_getByteArray(handle, &size, rec); });
+    auto bytes =
+        call([&](const KX_ErrorCallbackRecord* rec) { return ffi.KX_String_getByteArray(handle, &size, rec); });
     if (!bytes) stop_with("Internal error: Failed to get byte array from String handle", bytes.error());
     std::string text;
     if (*bytes != nullptr && size != 0) text.assign(reinterpret_cast<const char*>(*bytes), size);
-    auto destroyed = call([&](const KX_ErrorCallbackRecord* rec) { ffi.KX_String_destroy(std::move(owner).release(), rec); });
+    auto destroyed =
+        call([&](const KX_ErrorCallbackRecord* rec) { ffi.KX_String_destroy(std::move(owner).release(), rec); });
     if (!destroyed) stop_with("Internal error: Failed to destroy String handle", destroyed.error());
     return text;
 }

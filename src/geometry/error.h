@@ -77,8 +77,7 @@ template <typename F>
 auto call_or_stop(std::string_view function, F&& f) -> std::invoke_result_t<F, const KX_ErrorCallbackRecord*> {
     auto result = call(std::forward<F>(f));
     if (!result) stop_unexpected(function, result.error());
-    if constexpr (!std::is_void_v<std::invoke_result_t<F, const KX_ErrorCallbackRecord*>>)
-        return std::move(*result);
+    if constexpr (!std::is_void_v<std::invoke_result_t<F, const KX_ErrorCallbackRecord*>>) return std::move(*result);
 }
 
 // Calls `f(record, i)` for each i below `count`, all with one error record, as a loop of
@@ -90,7 +89,8 @@ void call_each_or_stop(std::string_view function, std::size_t count, F&& f) {
     const KX_ErrorCallbackRecord record{&write_error, &slot};
     for (std::size_t i = 0; i < count; ++i) {
         f(&record, i);
-        if (slot) [[unlikely]] stop_unexpected(function, *slot);
+        if (slot) [[unlikely]]
+            stop_unexpected(function, *slot);
     }
 }
 

@@ -33,4 +33,3 @@ public:
 };
 
 }  // namespace geometry::geometry
-

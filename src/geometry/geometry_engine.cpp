@@ -57,8 +57,8 @@ std::optional<T> optional_of(typename T::Handle raw) {
 
 }  // namespace
 
-#define PAIRWISE(wrapper, function, Result, how)                                  \
-    Result wrapper(GeometryArg geometry, GeometryArg other) {                     \
+#define PAIRWISE(wrapper, function, Result, how)                                               \
+    Result wrapper(GeometryArg geometry, GeometryArg other) {                                  \
         return how(ENGINE_CALL(GeometryEngine_##function, geometry.handle(), other.handle())); \
     }
 
@@ -168,14 +168,14 @@ Result<double> length_geodetic(GeometryArg geometry, const linear_unit::LinearUn
         ENGINE_CALL(GeometryEngine_lengthGeodetic, geometry.handle(), handle::raw_or_null(unit), curve_type));
 }
 
-Result<polygon::Polygon> buffer_geodetic(GeometryArg geometry, const linear_unit::LinearUnit* unit,
-                                         int32_t curve_type, double distance, double max_deviation) {
+Result<polygon::Polygon> buffer_geodetic(GeometryArg geometry, const linear_unit::LinearUnit* unit, int32_t curve_type,
+                                         double distance, double max_deviation) {
     return owned<polygon::Polygon>(ENGINE_CALL(GeometryEngine_bufferGeodetic, geometry.handle(),
                                                handle::raw_or_null(unit), curve_type, distance, max_deviation));
 }
 
-Result<GeometryOwned> densify_geodetic(GeometryArg geometry, const linear_unit::LinearUnit* unit,
-                                       int32_t curve_type, double max_segment_length) {
+Result<GeometryOwned> densify_geodetic(GeometryArg geometry, const linear_unit::LinearUnit* unit, int32_t curve_type,
+                                       double max_segment_length) {
     return owned<GeometryOwned>(ENGINE_CALL(GeometryEngine_densifyGeodetic, geometry.handle(),
                                             handle::raw_or_null(unit), curve_type, max_segment_length));
 }
@@ -217,9 +217,9 @@ Result<GeometryOwned> project(GeometryArg geometry, const spatial_reference::Spa
     return owned<GeometryOwned>(ENGINE_CALL(GeometryEngine_project, geometry.handle(), spatial_reference.handle()));
 }
 
-Result<GeometryOwned> project_with_transformation(GeometryArg geometry,
-                                                  const spatial_reference::SpatialReference& spatial_reference,
-                                                  const datum_transformation::DatumTransformationOwned& transformation) {
+Result<GeometryOwned> project_with_transformation(
+    GeometryArg geometry, const spatial_reference::SpatialReference& spatial_reference,
+    const datum_transformation::DatumTransformationOwned& transformation) {
     return owned<GeometryOwned>(ENGINE_CALL(GeometryEngine_projectWithTransformation, geometry.handle(),
                                             spatial_reference.handle(), transformation.handle()));
 }
@@ -243,17 +243,18 @@ Result<PolygonItems> auto_complete(const Vector& existing_boundaries, const Vect
 
 }  // namespace detail
 
-Result<PolygonItems> buffer_slice(const vector::Vector& geometries, const vector::Vector& distances, bool union_result) {
-    return items<polygon::Polygon>(ENGINE_CALL(GeometryEngine_bufferCollection, geometries.handle(),
-                                                distances.handle(), flag(union_result)));
+Result<PolygonItems> buffer_slice(const vector::Vector& geometries, const vector::Vector& distances,
+                                  bool union_result) {
+    return items<polygon::Polygon>(
+        ENGINE_CALL(GeometryEngine_bufferCollection, geometries.handle(), distances.handle(), flag(union_result)));
 }
 
 Result<PolygonItems> buffer_geodetic_slice(const vector::Vector& geometries, const vector::Vector& distances,
                                            const linear_unit::LinearUnit* unit, int32_t curve_type,
                                            double max_deviation, bool union_result) {
     return items<polygon::Polygon>(ENGINE_CALL(GeometryEngine_bufferGeodeticCollection, geometries.handle(),
-                                                distances.handle(), handle::raw_or_null(unit), curve_type,
-                                                flag(union_result), max_deviation));
+                                               distances.handle(), handle::raw_or_null(unit), curve_type,
+                                               flag(union_result), max_deviation));
 }
 
 }  // namespace geometry::geometry_engine

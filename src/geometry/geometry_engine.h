@@ -19,8 +19,8 @@
 #include "geometry/array.h"
 #include "geometry/datum_transformation.h"
 #include "geometry/downcast.h"
-#include "geometry/environment.h"
 #include "geometry/envelope.h"
+#include "geometry/environment.h"
 #include "geometry/geometry.h"
 #include "geometry/linear_unit.h"
 #include "geometry/point.h"
@@ -35,9 +35,9 @@ namespace geometry::geometry_engine {
 class GeometryArg {
 public:
     template <typename G>
-        requires requires(const G& g) {
-            { g.handle() } -> std::same_as<KX_GeometryHandle>;
-        }
+    requires requires(const G& g) {
+        { g.handle() } -> std::same_as<KX_GeometryHandle>;
+    }
     GeometryArg(const G& geometry) : handle_(geometry.handle()) {}  // NOLINT: implicit on purpose
     KX_GeometryHandle handle() const { return handle_; }
 
@@ -102,10 +102,10 @@ bool is_simple(GeometryArg geometry);
 // ---- geodetic; no unit: the engine's default (metres, square metres) ----
 Result<double> area_geodetic(GeometryArg geometry, const area_unit::AreaUnit* unit, int32_t curve_type);
 Result<double> length_geodetic(GeometryArg geometry, const linear_unit::LinearUnit* unit, int32_t curve_type);
-Result<polygon::Polygon> buffer_geodetic(GeometryArg geometry, const linear_unit::LinearUnit* unit,
-                                         int32_t curve_type, double distance, double max_deviation);
-Result<GeometryOwned> densify_geodetic(GeometryArg geometry, const linear_unit::LinearUnit* unit,
-                                       int32_t curve_type, double max_segment_length);
+Result<polygon::Polygon> buffer_geodetic(GeometryArg geometry, const linear_unit::LinearUnit* unit, int32_t curve_type,
+                                         double distance, double max_deviation);
+Result<GeometryOwned> densify_geodetic(GeometryArg geometry, const linear_unit::LinearUnit* unit, int32_t curve_type,
+                                       double max_segment_length);
 
 // ---- polylines ----
 Result<double> fraction_along(const polyline::Polyline& line, const point::Point& point, double tolerance);
@@ -230,7 +230,7 @@ Result<PolygonItems> buffer_collection(S& geometries, D& distances, bool union_r
 
 template <vector::Source<GeometryOwned> S, vector::Source<double> D>
 Result<PolygonItems> buffer_geodetic_collection(S& geometries, D& distances, const linear_unit::LinearUnit* unit,
-                                               double max_deviation, int32_t curve_type, bool union_result) {
+                                                double max_deviation, int32_t curve_type, bool union_result) {
     environment::init();
     return detail::with_vector(detail::geometries_of(geometries), [&](const vector::Vector& first) {
         return detail::with_vector(detail::floats_of(distances), [&](const vector::Vector& second) {
@@ -256,8 +256,10 @@ public:
             auto limited = [&]() -> std::optional<GeometryOwned> {
                 if (left == 0) return std::nullopt;
                 auto item = geometries();
-                if (!item) more = false;
-                else --left;
+                if (!item)
+                    more = false;
+                else
+                    --left;
                 return item;
             };
             auto vector = vector::Vector::try_from_geometries(limited);
@@ -279,7 +281,8 @@ public:
         if (slices_.size() > 1) {
             auto none = vector::Vector::create(vector::VectorElementType::Geometry);
             if (!none) return std::unexpected(std::move(none).error());
-            auto checked = with_distances(0, distances_.size(), [&](const vector::Vector& d) { return call(*none, d); });
+            auto checked =
+                with_distances(0, distances_.size(), [&](const vector::Vector& d) { return call(*none, d); });
             if (!checked) return std::unexpected(std::move(checked).error());
         }
         // A single call is given every distance, as the call over everything would be.
@@ -325,9 +328,8 @@ template <vector::Source<GeometryOwned> S, vector::Source<GeometryOwned> N>
 Result<PolygonItems> auto_complete(S& existing_boundaries, N& new_boundaries) {
     environment::init();
     return detail::with_vector(detail::geometries_of(existing_boundaries), [&](const vector::Vector& first) {
-        return detail::with_vector(detail::geometries_of(new_boundaries), [&](const vector::Vector& second) {
-            return detail::auto_complete(first, second);
-        });
+        return detail::with_vector(detail::geometries_of(new_boundaries),
+                                   [&](const vector::Vector& second) { return detail::auto_complete(first, second); });
     });
 }
 

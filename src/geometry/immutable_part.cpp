@@ -11,7 +11,9 @@ uint64_t ImmutablePart::point_count() const {
     return call_or_stop(NAMED_ENGINE_CALL(ImmutablePart_getPointCount, handle()));
 }
 
-bool ImmutablePart::is_empty() const { return call_or_stop(NAMED_ENGINE_CALL(ImmutablePart_getIsEmpty, handle())) != 0; }
+bool ImmutablePart::is_empty() const {
+    return call_or_stop(NAMED_ENGINE_CALL(ImmutablePart_getIsEmpty, handle())) != 0;
+}
 
 bool ImmutablePart::has_curves() const {
     return call_or_stop(NAMED_ENGINE_CALL(ImmutablePart_getHasCurves, handle())) != 0;

@@ -5,10 +5,9 @@
 
 namespace geometry::immutable_part_collection_iter {
 
-class ImmutablePartIntoIter
-    : public into_iter::IntoIter<immutable_part_collection::ImmutablePartCollection,
-                                 &immutable_part_collection::ImmutablePartCollection::get_part,
-                                 "Internal error: Index of part out of range"> {
+class ImmutablePartIntoIter : public into_iter::IntoIter<immutable_part_collection::ImmutablePartCollection,
+                                                         &immutable_part_collection::ImmutablePartCollection::get_part,
+                                                         "Internal error: Index of part out of range"> {
 public:
     using IntoIter::IntoIter;
 };

@@ -7,8 +7,7 @@
 
 namespace geometry::linear_unit {
 
-class LinearUnit
-    : public handle::Owner<LinearUnit, &bindings::CorvaneFFI::KX_Unit_destroy, "LinearUnit", "Unit"> {
+class LinearUnit : public handle::Owner<LinearUnit, &bindings::CorvaneFFI::KX_Unit_destroy, "LinearUnit", "Unit"> {
 public:
     using BasicOwner::BasicOwner;
 

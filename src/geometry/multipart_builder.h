@@ -39,9 +39,8 @@ public:
     static MultipartGeometryBuilder with_spatial_reference(const spatial_reference::SpatialReference* sr) {
         environment::init();
         return handle::create_or_stop<MultipartGeometryBuilder>(
-            CreateFunction.view(), [&](const KX_ErrorCallbackRecord* rec) {
-                return (bindings::ffi().*Create)(handle::raw_or_null(sr), rec);
-            });
+            CreateFunction.view(),
+            [&](const KX_ErrorCallbackRecord* rec) { return (bindings::ffi().*Create)(handle::raw_or_null(sr), rec); });
     }
 };
 

@@ -6,10 +6,9 @@
 
 namespace geometry::multipoint_builder {
 
-class MultipointBuilder
-    : public handle::Owner<MultipointBuilder, &bindings::CorvaneFFI::KX_GeometryBuilder_destroy, "MultipointBuilder",
-                           "GeometryBuilder">,
-      public geometry_builder::GeometryBuilder<MultipointBuilder> {
+class MultipointBuilder : public handle::Owner<MultipointBuilder, &bindings::CorvaneFFI::KX_GeometryBuilder_destroy,
+                                               "MultipointBuilder", "GeometryBuilder">,
+                          public geometry_builder::GeometryBuilder<MultipointBuilder> {
 public:
     using BasicOwner::BasicOwner;
 

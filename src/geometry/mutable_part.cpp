@@ -28,8 +28,7 @@ void MutablePart::add_point_x_y_z_m(double x, double y, std::optional<double> z,
     }
 }
 
-void MutablePart::add_points(std::span<const double> xs, std::span<const double> ys,
-                             std::span<const double> zs) const {
+void MutablePart::add_points(std::span<const double> xs, std::span<const double> ys, std::span<const double> zs) const {
     const auto& engine = bindings::ffi();
     KX_MutablePartHandle part = handle();
     if (zs.empty()) {

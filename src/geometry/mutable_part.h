@@ -16,8 +16,8 @@ concept AppendableSegment = requires(const S& s) {
     { s.handle() } -> std::same_as<KX_SegmentHandle>;
 };
 
-class MutablePart : public handle::Owner<MutablePart, &bindings::CorvaneFFI::KX_MutablePart_destroy, "MutablePart",
-                                         "MutablePart"> {
+class MutablePart
+    : public handle::Owner<MutablePart, &bindings::CorvaneFFI::KX_MutablePart_destroy, "MutablePart", "MutablePart"> {
 public:
     using BasicOwner::BasicOwner;
 

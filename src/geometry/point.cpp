@@ -16,7 +16,8 @@ Point with_x_y_z_m_or_null(double x, double y, std::optional<double> z, std::opt
         return handle::create_or_stop<Point>(NAMED_ENGINE_CALL(Point_createWithM, x, y, *m));
     }
     auto* s = sr->handle();
-    if (z && m) return handle::create_or_stop<Point>(NAMED_ENGINE_CALL(Point_createWithZMSpatialReference, s, x, y, *z, *m));
+    if (z && m)
+        return handle::create_or_stop<Point>(NAMED_ENGINE_CALL(Point_createWithZMSpatialReference, s, x, y, *z, *m));
     if (z) return handle::create_or_stop<Point>(NAMED_ENGINE_CALL(Point_createWithXYZSpatialReference, s, x, y, *z));
     return handle::create_or_stop<Point>(NAMED_ENGINE_CALL(Point_createWithMSpatialReference, s, x, y, *m));
 }

@@ -17,8 +17,8 @@ public:
     using BasicOwner::BasicOwner;
     static constexpr geometry_type::GeometryType kind = geometry_type::GeometryType::Polygon;
     static constexpr std::string_view type_name = "geometry::polygon::Polygon";
-    using Ref = handle::View<KX_GeometryHandle, geometry::Geometry, json_serializable::JSONSerializable,
-                             multipart::Multipart>;
+    using Ref =
+        handle::View<KX_GeometryHandle, geometry::Geometry, json_serializable::JSONSerializable, multipart::Multipart>;
 };
 
 using PolygonRef = Polygon::Ref;

@@ -66,9 +66,7 @@ std::optional<fs::path> current_executable() {
     return path;
 }
 
-[[noreturn]] void stop_poisoned() {
-    core::stop(core::kept_texts::library_path_poisoned);
-}
+[[noreturn]] void stop_poisoned() { core::stop(core::kept_texts::library_path_poisoned); }
 
 }  // namespace
 
@@ -86,8 +84,8 @@ std::optional<std::string> stored_path(PathStore& store) {
     return **guard;
 }
 
-std::string search(const std::optional<std::string>& environment_value,
-                   const std::optional<fs::path>& executable, const fs::path& build_directory) {
+std::string search(const std::optional<std::string>& environment_value, const std::optional<fs::path>& executable,
+                   const fs::path& build_directory) {
     if (environment_value && unicode::is_valid_utf8(*environment_value) && status_readable(*environment_value))
         return *environment_value;
     for (const auto& candidate : candidates_near_executable(executable))

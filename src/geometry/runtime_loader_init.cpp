@@ -17,10 +17,10 @@ std::expected<void, IoError> init_with_library(const std::string& path) {
     if (::stat(path.c_str(), &status) != 0) {
         const int error = errno;
         if (error == ENOENT)
-            return std::unexpected(IoError{IoError::Kind::NotFound,
-                                           "Could not find dynamic library at " + unicode::lossy(path)});
-        return std::unexpected(
-            IoError{IoError::Kind::Other, std::string(std::strerror(error)) + " (os error " + std::to_string(error) + ")"});
+            return std::unexpected(
+                IoError{IoError::Kind::NotFound, "Could not find dynamic library at " + unicode::lossy(path)});
+        return std::unexpected(IoError{
+            IoError::Kind::Other, std::string(std::strerror(error)) + " (os error " + std::to_string(error) + ")"});
     }
     set_library_path(path);
     bindings::ffi();

@@ -13,8 +13,7 @@ Result<SpatialReference> SpatialReference::with_wkid(uint32_t wkid) {
 
 Result<SpatialReference> SpatialReference::with_wkid_vertical_wkid(uint32_t wkid, uint32_t vertical_wkid) {
     environment::init();
-    return handle::create<SpatialReference>(ENGINE_CALL(SpatialReference_createVerticalWKID,
-                                                        static_cast<int32_t>(wkid),
+    return handle::create<SpatialReference>(ENGINE_CALL(SpatialReference_createVerticalWKID, static_cast<int32_t>(wkid),
                                                         static_cast<int32_t>(vertical_wkid)));
 }
 
@@ -27,9 +26,7 @@ Result<SpatialReference> SpatialReference::with_wktext(std::string_view wktext) 
     return handle::create<SpatialReference>(ENGINE_CALL(SpatialReference_createFromWKText, text.c_str()));
 }
 
-uint32_t SpatialReference::wkid() const {
-    return call_or_stop(NAMED_ENGINE_CALL(SpatialReference_getWKID, handle()));
-}
+uint32_t SpatialReference::wkid() const { return call_or_stop(NAMED_ENGINE_CALL(SpatialReference_getWKID, handle())); }
 
 uint32_t SpatialReference::vertical_wkid() const {
     return call_or_stop(NAMED_ENGINE_CALL(SpatialReference_getVerticalWKID, handle()));

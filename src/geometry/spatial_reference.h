@@ -10,9 +10,8 @@
 
 namespace geometry::spatial_reference {
 
-class SpatialReference
-    : public handle::Owner<SpatialReference, &bindings::CorvaneFFI::KX_SpatialReference_destroy, "SpatialReference",
-                           "SpatialReference"> {
+class SpatialReference : public handle::Owner<SpatialReference, &bindings::CorvaneFFI::KX_SpatialReference_destroy,
+                                              "SpatialReference", "SpatialReference"> {
 public:
     using BasicOwner::BasicOwner;
 

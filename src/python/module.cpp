@@ -73,8 +73,8 @@ struct Submodule {
 
 // Filled by their own files; stored in sys.modules so that `import vornix_geometry.utils` works.
 const Submodule kSubmodules[] = {
-    {"projection", "vornix_geometry.projection",
-     "Projection and datum transformation utilities for Vornix geometries", &projection::populate},
+    {"projection", "vornix_geometry.projection", "Projection and datum transformation utilities for Vornix geometries",
+     &projection::populate},
     {"utils", "vornix_geometry.utils", "Utility functions for Vornix geometries", &utils::populate},
 };
 
@@ -103,7 +103,11 @@ PyModuleDef kModuleDef = {
     "A high-performance Python library of geographic geometries.",
     0,  // not -1: the interpreter then calls the initialiser again instead of copying the module
 
-    nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 // The module of the first successful start-up: a second initialisation in the same interpreter

@@ -31,7 +31,9 @@ TEST(EngineFunctions, EveryStubReportsThatItIsNotSupported) {
         ASSERT_NE(stub, nullptr) << name;
         ErrorSink sink;
         EXPECT_EQ(stub(sink.rec()), nullptr) << name;
-        EXPECT_EQ(sink.errors(), (std::vector<Reported>{{KX_ERROR_NOT_IMPLEMENTED, "Not supported.", name + " is not supported by this engine."}})) << name;
+        EXPECT_EQ(sink.errors(), (std::vector<Reported>{{KX_ERROR_NOT_IMPLEMENTED, "Not supported.",
+                                                         name + " is not supported by this engine."}}))
+            << name;
         EXPECT_EQ(stub(nullptr), nullptr) << name;
     }
     EXPECT_EQ(stubs().size(), 635u - 191u);

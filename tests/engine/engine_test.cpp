@@ -3,10 +3,22 @@
 namespace engine_test {
 namespace {
 
-const char* const kClasses[] = {"Geometry", "Segment", "GeometryBuilder", "MutablePart", "ImmutablePart",
-                                "MutablePartCollection", "ImmutablePartCollection", "MutablePointCollection",
-                                "ImmutablePointCollection", "SpatialReference", "Unit", "Array", "Element",
-                                "Vector", "String", "Error"};
+const char* const kClasses[] = {"Geometry",
+                                "Segment",
+                                "GeometryBuilder",
+                                "MutablePart",
+                                "ImmutablePart",
+                                "MutablePartCollection",
+                                "ImmutablePartCollection",
+                                "MutablePointCollection",
+                                "ImmutablePointCollection",
+                                "SpatialReference",
+                                "Unit",
+                                "Array",
+                                "Element",
+                                "Vector",
+                                "String",
+                                "Error"};
 
 Caught read_error(KX_ErrorHandle e) {
     Caught c{KX_Error_getCode(e, nullptr), text_of(KX_Error_getMessage(e, nullptr)),

@@ -33,8 +33,8 @@ public:
     const std::vector<Reported>& errors() const { return errors_; }
     static void collect(void* self, KX_ErrorHandle error) {
         static_cast<ErrorSink*>(self)->errors_.push_back({KX_Error_getCode(error, nullptr),
-                                                         take_text(KX_Error_getMessage(error, nullptr)),
-                                                         take_text(KX_Error_getAdditionalMessage(error, nullptr))});
+                                                          take_text(KX_Error_getMessage(error, nullptr)),
+                                                          take_text(KX_Error_getAdditionalMessage(error, nullptr))});
         KX_Error_destroy(error, nullptr);
     }
 

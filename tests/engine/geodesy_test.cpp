@@ -105,14 +105,17 @@ TEST_F(GeodesyTest, LengthAndAreaMatchGeographicLib) {
             Geometry polygon = shape("rings", c.points, c.wkid);
             Geometry polyline = shape("paths", c.points, c.wkid);
             const double perimeter = peer_length(lonlat, true, curve);
-            EXPECT_NEAR(KX_GeometryEngine_lengthGeodetic(polygon.get(), nullptr, curve, ok()), perimeter, 1e-9 * perimeter);
+            EXPECT_NEAR(KX_GeometryEngine_lengthGeodetic(polygon.get(), nullptr, curve, ok()), perimeter,
+                        1e-9 * perimeter);
             const double path = peer_length(lonlat, false, curve);
             EXPECT_NEAR(KX_GeometryEngine_lengthGeodetic(polyline.get(), nullptr, curve, ok()), path, 1e-9 * path);
             const double area = peer_area(lonlat, curve);
-            EXPECT_NEAR(KX_GeometryEngine_areaGeodetic(polygon.get(), nullptr, curve, ok()), area, 1e-6 * std::abs(area));
+            EXPECT_NEAR(KX_GeometryEngine_areaGeodetic(polygon.get(), nullptr, curve, ok()), area,
+                        1e-6 * std::abs(area));
             // The same ring run the other way holds the same region.
             Geometry reversed = shape("rings", {c.points.rbegin(), c.points.rend()}, c.wkid);
-            EXPECT_NEAR(KX_GeometryEngine_areaGeodetic(reversed.get(), nullptr, curve, ok()), area, 1e-6 * std::abs(area));
+            EXPECT_NEAR(KX_GeometryEngine_areaGeodetic(reversed.get(), nullptr, curve, ok()), area,
+                        1e-6 * std::abs(area));
             EXPECT_EQ(KX_GeometryEngine_areaGeodetic(polyline.get(), nullptr, curve, ok()), 0.0);
         }
     }
@@ -139,9 +142,14 @@ TEST_F(GeodesyTest, UnitsConvertTheResults) {
         int32_t code;
         double factor;  // base units per unit
     };
-    for (const auto& u : std::vector<UnitCase>{{true, 109401, 1e4}, {true, 109402, 4046.8564224}, {true, 109414, 1e6},
-                                               {true, 109405, 0.09290304}, {false, 9036, 1000}, {false, 9002, 0.3048},
-                                               {false, 9030, 1852}, {false, 9093, 1609.344}}) {
+    for (const auto& u : std::vector<UnitCase>{{true, 109401, 1e4},
+                                               {true, 109402, 4046.8564224},
+                                               {true, 109414, 1e6},
+                                               {true, 109405, 0.09290304},
+                                               {false, 9036, 1000},
+                                               {false, 9002, 0.3048},
+                                               {false, 9030, 1852},
+                                               {false, 9093, 1609.344}}) {
         Unit unit(u.area ? KX_AreaUnit_create(u.code, ok()) : KX_LinearUnit_create(u.code, ok()));
         const double value = u.area ? KX_GeometryEngine_areaGeodetic(polygon.get(), unit.get(), kGeodesic, ok())
                                     : KX_GeometryEngine_lengthGeodetic(polygon.get(), unit.get(), kGeodesic, ok());
@@ -159,7 +167,8 @@ TEST_F(GeodesyTest, PlaneSectionsStayInTheirPlanes) {
         return p;
     };
     const auto det = [](std::array<double, 3> a, std::array<double, 3> b, std::array<double, 3> c) {
-        return a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) + a[2] * (b[0] * c[1] - b[1] * c[0]);
+        return a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+               a[2] * (b[0] * c[1] - b[1] * c[0]);
     };
     const Vertex start{-30, 10}, end{60, 55};
     Geometry line = shape("paths", {start, end}, 4326);
@@ -169,10 +178,13 @@ TEST_F(GeodesyTest, PlaneSectionsStayInTheirPlanes) {
         ASSERT_GT(points.size(), 10u);
         const auto p1 = ecef(start.x, start.y), p2 = ecef(end.x, end.y);
         const double phi = start.y * M_PI / 180, lambda = start.x * M_PI / 180;
-        const std::array<double, 3> normal{std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
+        const std::array<double, 3> normal{std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda),
+                                           std::sin(phi)};
         for (const auto& v : points) {
             const auto q = ecef(v.x, v.y);
-            const auto rel = [&](std::array<double, 3> p) { return std::array<double, 3>{p[0] - p1[0], p[1] - p1[1], p[2] - p1[2]}; };
+            const auto rel = [&](std::array<double, 3> p) {
+                return std::array<double, 3>{p[0] - p1[0], p[1] - p1[1], p[2] - p1[2]};
+            };
             // The volume spanned, over the product of the spanning lengths: the sine of the tilt.
             const double tilt = curve == kGreatElliptic ? det(p1, p2, q) / (6378137.0 * 6378137.0 * 6378137.0)
                                                         : det(normal, rel(p2), rel(q)) / (6378137.0 * 6378137.0);
@@ -288,7 +300,8 @@ TEST_F(GeodesyTest, ShapePreservingIsExactAlongParallelsNearThePoles) {
         for (int k = 0; k <= 4; ++k) pieces.push_back({from + (to - from) * k / 4, c.path[0].y});
         const double expected = peer_length(pieces, false, kLoxodrome);
         Geometry line = shape("paths", c.path, 4326);
-        EXPECT_NEAR(KX_GeometryEngine_lengthGeodetic(line.get(), nullptr, kShapePreserving, ok()), expected, 1e-8 * expected);
+        EXPECT_NEAR(KX_GeometryEngine_lengthGeodetic(line.get(), nullptr, kShapePreserving, ok()), expected,
+                    1e-8 * expected);
     }
     // A box of two parallels and two meridians near the south pole: its area, against Planimeter's
     // rhumb-line area of the same box.
@@ -342,7 +355,8 @@ double smaller_side(const std::vector<Vertex>& ring, int32_t curve) {
 // kilometre and 0.025 degrees) are measured alike by every curve type.
 TEST_F(GeodesyTest, AreasKeepTheirDigitsFromSquareMillimetresToPastHalfTheEllipsoid) {
     const auto square = [](double lon, double lat, double side) {  // clockwise
-        return std::vector<Vertex>{{lon, lat}, {lon, lat + side}, {lon + side * 1.4, lat + side}, {lon + side * 1.4, lat}};
+        return std::vector<Vertex>{
+            {lon, lat}, {lon, lat + side}, {lon + side * 1.4, lat + side}, {lon + side * 1.4, lat}};
     };
     struct Case {
         const char* name;
@@ -358,7 +372,10 @@ TEST_F(GeodesyTest, AreasKeepTheirDigitsFromSquareMillimetresToPastHalfTheEllips
         {"1e6 m2", square(10, 45, 0.007), true, false},
         {"1e10 m2", square(10, 45, 0.9), false, false},
         {"1e13 m2", square(-20, -40, 30), false, false},
-        {"north of 30 S", {{-180, -30}, {-180, 90}, {180, 90}, {180, -30}, {90, -30}, {0, -30}, {-90, -30}}, false, true},
+        {"north of 30 S",
+         {{-180, -30}, {-180, 90}, {180, 90}, {180, -30}, {90, -30}, {0, -30}, {-90, -30}},
+         false,
+         true},
     };
     const double whole = GeographicLib::Geodesic::WGS84().EllipsoidArea();
     for (const auto& c : cases) {
@@ -371,7 +388,8 @@ TEST_F(GeodesyTest, AreasKeepTheirDigitsFromSquareMillimetresToPastHalfTheEllips
                 const double side = smaller_side(ring, curve == kLoxodrome ? kLoxodrome : kGeodesic);
                 const double expected = c.past_half ? whole - side : side;
                 Geometry polygon = shape("rings", ring, 4326);
-                EXPECT_NEAR(KX_GeometryEngine_areaGeodetic(polygon.get(), nullptr, curve, ok()), expected, 1e-12 * expected);
+                EXPECT_NEAR(KX_GeometryEngine_areaGeodetic(polygon.get(), nullptr, curve, ok()), expected,
+                            1e-12 * expected);
             }
         }
     }
@@ -400,7 +418,8 @@ TEST_F(GeodesyTest, RegionsBoundedByMeridiansAndTheEquatorMeasureExactlyForEvery
                 if (reversed) std::reverse(ring.begin(), ring.end());
                 Geometry polygon = shape("rings", ring, 4326);
                 const double expected = c.share * whole;
-                EXPECT_NEAR(KX_GeometryEngine_areaGeodetic(polygon.get(), nullptr, curve, ok()), expected, 1e-12 * expected);
+                EXPECT_NEAR(KX_GeometryEngine_areaGeodetic(polygon.get(), nullptr, curve, ok()), expected,
+                            1e-12 * expected);
             }
 }
 
@@ -434,7 +453,9 @@ TEST_F(GeodesyTest, RingsHoldTheRegionTheyDrawHoweverTheirEdgesBowOrTheirLongitu
         return ring;
     };
     std::vector<Vertex> stepped = {{20, 40}, {20, 40.002}};  // a 25-degree strip, its north side in steps
-    for (int k = 1; k <= 5; ++k) stepped.insert(stepped.end(), {{20.0 + 5 * k, 40.002 + 0.001 * (k % 2)}, {20.0 + 5 * k, 40.002 + 0.001 * ((k + 1) % 2)}});
+    for (int k = 1; k <= 5; ++k)
+        stepped.insert(stepped.end(),
+                       {{20.0 + 5 * k, 40.002 + 0.001 * (k % 2)}, {20.0 + 5 * k, 40.002 + 0.001 * ((k + 1) % 2)}});
     stepped.push_back({45, 40});
     const std::vector<Case> cases = {
         {"sliver on a parallel", {{{0, 60}, {10, 60}, {5, 60.05}}}, 4326},
@@ -455,7 +476,8 @@ TEST_F(GeodesyTest, RingsHoldTheRegionTheyDrawHoweverTheirEdgesBowOrTheirLongitu
         for (const auto& ring : c.rings) own.push_back(c.wkid == 3857 ? web_mercator(ring) : ring);
         std::map<int32_t, double> expected;
         for (int32_t curve : {kGeodesic, kLoxodrome})
-            for (size_t r = 0; r < own.size(); ++r) expected[curve] += (r ? -1 : 1) * peer_area(geographic(own[r], c.wkid), curve);
+            for (size_t r = 0; r < own.size(); ++r)
+                expected[curve] += (r ? -1 : 1) * peer_area(geographic(own[r], c.wkid), curve);
         for (bool reversed : {false, true}) {
             auto rings = own;
             if (reversed)
@@ -491,10 +513,12 @@ TEST_F(GeodesyTest, DensifyInAProjectionReturnsToIt) {
 }
 
 TEST_F(GeodesyTest, EmptiesPointsAndCurves) {
-    for (const char* json : {R"({"rings":[],"spatialReference":{"wkid":4326}})", R"({"paths":[],"spatialReference":{"wkid":4326}})",
-                             R"({"x":null,"y":null,"spatialReference":{"wkid":4326}})", R"({"x":1,"y":2,"spatialReference":{"wkid":4326}})",
-                             R"({"points":[[1,2],[3,4]],"spatialReference":{"wkid":4326}})",
-                             R"({"xmin":null,"ymin":null,"xmax":null,"ymax":null,"spatialReference":{"wkid":4326}})"}) {
+    for (const char* json :
+         {R"({"rings":[],"spatialReference":{"wkid":4326}})", R"({"paths":[],"spatialReference":{"wkid":4326}})",
+          R"({"x":null,"y":null,"spatialReference":{"wkid":4326}})",
+          R"({"x":1,"y":2,"spatialReference":{"wkid":4326}})",
+          R"({"points":[[1,2],[3,4]],"spatialReference":{"wkid":4326}})",
+          R"({"xmin":null,"ymin":null,"xmax":null,"ymax":null,"spatialReference":{"wkid":4326}})"}) {
         Geometry g = from_json(json);
         for (int32_t curve : {kGeodesic, kLoxodrome, kGreatElliptic, kNormalSection, kShapePreserving}) {
             EXPECT_EQ(KX_GeometryEngine_areaGeodetic(g.get(), nullptr, curve, ok()), 0.0) << json;
@@ -525,15 +549,25 @@ TEST_F(GeodesyTest, RefusedArguments) {
         int32_t code;
     };
     const std::vector<Case> cases = {
-        {"curve type 5", [&](auto rec) { KX_GeometryEngine_lengthGeodetic(line.get(), nullptr, 5, rec); }, KX_ERROR_INVALID_ARGUMENT},
-        {"curve type -1", [&](auto rec) { KX_GeometryEngine_areaGeodetic(line.get(), nullptr, -1, rec); }, KX_ERROR_INVALID_ARGUMENT},
-        {"no spatial reference", [&](auto rec) { KX_GeometryEngine_lengthGeodetic(plain.get(), nullptr, 0, rec); }, KX_ERROR_SPATIAL_REFERENCE},
-        {"area unit for a length", [&](auto rec) { KX_GeometryEngine_lengthGeodetic(line.get(), area.get(), 0, rec); }, KX_ERROR_UNIT},
-        {"linear unit for an area", [&](auto rec) { KX_GeometryEngine_areaGeodetic(line.get(), linear.get(), 0, rec); }, KX_ERROR_UNIT},
-        {"latitude beyond the pole", [&](auto rec) { KX_GeometryEngine_lengthGeodetic(beyond.get(), nullptr, 0, rec); }, KX_ERROR_GEOMETRY},
-        {"zero spacing", [&](auto rec) { KX_GeometryEngine_densifyGeodetic(line.get(), nullptr, 0, 0.0, rec); }, KX_ERROR_INVALID_ARGUMENT},
-        {"NaN spacing", [&](auto rec) { KX_GeometryEngine_densifyGeodetic(line.get(), nullptr, 0, NAN, rec); }, KX_ERROR_INVALID_ARGUMENT},
-        {"spacing too fine", [&](auto rec) { Geometry(KX_GeometryEngine_densifyGeodetic(line.get(), nullptr, 0, 1e-6, rec)); }, KX_ERROR_GEOMETRY},
+        {"curve type 5", [&](auto rec) { KX_GeometryEngine_lengthGeodetic(line.get(), nullptr, 5, rec); },
+         KX_ERROR_INVALID_ARGUMENT},
+        {"curve type -1", [&](auto rec) { KX_GeometryEngine_areaGeodetic(line.get(), nullptr, -1, rec); },
+         KX_ERROR_INVALID_ARGUMENT},
+        {"no spatial reference", [&](auto rec) { KX_GeometryEngine_lengthGeodetic(plain.get(), nullptr, 0, rec); },
+         KX_ERROR_SPATIAL_REFERENCE},
+        {"area unit for a length", [&](auto rec) { KX_GeometryEngine_lengthGeodetic(line.get(), area.get(), 0, rec); },
+         KX_ERROR_UNIT},
+        {"linear unit for an area", [&](auto rec) { KX_GeometryEngine_areaGeodetic(line.get(), linear.get(), 0, rec); },
+         KX_ERROR_UNIT},
+        {"latitude beyond the pole", [&](auto rec) { KX_GeometryEngine_lengthGeodetic(beyond.get(), nullptr, 0, rec); },
+         KX_ERROR_GEOMETRY},
+        {"zero spacing", [&](auto rec) { KX_GeometryEngine_densifyGeodetic(line.get(), nullptr, 0, 0.0, rec); },
+         KX_ERROR_INVALID_ARGUMENT},
+        {"NaN spacing", [&](auto rec) { KX_GeometryEngine_densifyGeodetic(line.get(), nullptr, 0, NAN, rec); },
+         KX_ERROR_INVALID_ARGUMENT},
+        {"spacing too fine",
+         [&](auto rec) { Geometry(KX_GeometryEngine_densifyGeodetic(line.get(), nullptr, 0, 1e-6, rec)); },
+         KX_ERROR_GEOMETRY},
     };
     for (const auto& c : cases) {
         Errors errors;

@@ -173,7 +173,8 @@ TEST_F(GeodeticBufferTest, PolygonsGrowAndShrink) {
     // less the four corner squares the inner offset cuts off.
     EXPECT_NEAR(KX_GeometryEngine_areaGeodetic(grown.get(), nullptr, 0, ok()), area + perimeter * 1e5 + M_PI * 1e10,
                 0.01 * area);
-    EXPECT_NEAR(KX_GeometryEngine_areaGeodetic(shrunk.get(), nullptr, 0, ok()), area - perimeter * 1e5 + 4e10, 0.01 * area);
+    EXPECT_NEAR(KX_GeometryEngine_areaGeodetic(shrunk.get(), nullptr, 0, ok()), area - perimeter * 1e5 + 4e10,
+                0.01 * area);
     // Shrunk past its size, nothing is left.
     Geometry gone(KX_GeometryEngine_bufferGeodetic(square.get(), nullptr, 0, -1e6, 0, ok()));
     EXPECT_EQ(part_count(gone.get()), 0u);
@@ -188,7 +189,8 @@ TEST_F(GeodeticBufferTest, ProjectedGeometriesAreBufferedOnTheirEllipsoid) {
     // In UTM the circle keeps its metres.
     Geometry u = from_json(R"({"x":500000,"y":5000000,"spatialReference":{"wkid":32632}})");
     Geometry circle(KX_GeometryEngine_bufferGeodetic(u.get(), nullptr, 0, 1000, 0, ok()));
-    for (const auto& v : all_points(circle.get())) EXPECT_NEAR(std::hypot(v.x - 500000, v.y - 5000000), 1000 * 0.9996, 2);
+    for (const auto& v : all_points(circle.get()))
+        EXPECT_NEAR(std::hypot(v.x - 500000, v.y - 5000000), 1000 * 0.9996, 2);
 }
 
 TEST_F(GeodeticBufferTest, CollectionsRepeatTheLastDistanceAndUnite) {
@@ -216,7 +218,8 @@ TEST_F(GeodeticBufferTest, CollectionsRepeatTheLastDistanceAndUnite) {
     }
     EXPECT_NEAR(areas[1], areas[2], areas[2] * 1e-6);  // the last distance repeats
     EXPECT_NEAR(areas[0], 4 * areas[1], areas[0] * 1e-2);
-    Array united(KX_GeometryEngine_bufferGeodeticCollection(geometries.get(), distances.get(), km.get(), 0, 1, 0, ok()));
+    Array united(
+        KX_GeometryEngine_bufferGeodeticCollection(geometries.get(), distances.get(), km.get(), 0, 1, 0, ok()));
     ASSERT_EQ(KX_Array_getSize(united.get(), ok()), 1u);
     Element e(KX_Array_at(united.get(), 0, ok()));
     Geometry g(KX_Element_getValueAsGeometry(e.get(), ok()));
@@ -225,14 +228,15 @@ TEST_F(GeodeticBufferTest, CollectionsRepeatTheLastDistanceAndUnite) {
     EXPECT_LT(total, areas[0] + areas[1] + areas[2]);
     EXPECT_GT(total, areas[0] + areas[2]);
     Errors errors;
-    EXPECT_EQ(KX_GeometryEngine_bufferGeodeticCollection(geometries.get(), none.get(), nullptr, 0, 0, 0, errors.rec()), nullptr);
+    EXPECT_EQ(KX_GeometryEngine_bufferGeodeticCollection(geometries.get(), none.get(), nullptr, 0, 0, 0, errors.rec()),
+              nullptr);
     EXPECT_EQ(errors.only().code, KX_ERROR_INVALID_ARGUMENT);
 }
 
 TEST_F(GeodeticBufferTest, EmptiesAndRefusals) {
-    for (const char* json : {R"({"x":null,"y":null,"spatialReference":{"wkid":4326}})",
-                             R"({"paths":[],"spatialReference":{"wkid":4326}})",
-                             R"({"points":[[null,null]],"spatialReference":{"wkid":4326}})"}) {
+    for (const char* json :
+         {R"({"x":null,"y":null,"spatialReference":{"wkid":4326}})", R"({"paths":[],"spatialReference":{"wkid":4326}})",
+          R"({"points":[[null,null]],"spatialReference":{"wkid":4326}})"}) {
         Geometry g = from_json(json);
         Geometry b(KX_GeometryEngine_bufferGeodetic(g.get(), nullptr, 0, 1000, 0, ok()));
         EXPECT_EQ(to_json(b.get()), R"({"rings":[],"spatialReference":{"wkid":4326}})") << json;
@@ -248,12 +252,23 @@ TEST_F(GeodeticBufferTest, EmptiesAndRefusals) {
         int32_t code;
     };
     const std::vector<Case> cases = {
-        {"NaN distance", [&](auto rec) { return KX_GeometryEngine_bufferGeodetic(line.get(), nullptr, 0, NAN, 0, rec); }, KX_ERROR_INVALID_ARGUMENT},
-        {"negative deviation", [&](auto rec) { return KX_GeometryEngine_bufferGeodetic(line.get(), nullptr, 0, 10, -1, rec); }, KX_ERROR_INVALID_ARGUMENT},
-        {"curve type 7", [&](auto rec) { return KX_GeometryEngine_bufferGeodetic(line.get(), nullptr, 7, 10, 0, rec); }, KX_ERROR_INVALID_ARGUMENT},
-        {"no spatial reference", [&](auto rec) { return KX_GeometryEngine_bufferGeodetic(plain.get(), nullptr, 0, 10, 0, rec); }, KX_ERROR_SPATIAL_REFERENCE},
-        {"round the world", [&](auto rec) { return KX_GeometryEngine_bufferGeodetic(world.get(), nullptr, 0, 10, 0, rec); }, KX_ERROR_GEOMETRY},
-        {"deviation too fine", [&](auto rec) { return KX_GeometryEngine_bufferGeodetic(line.get(), nullptr, 0, 1e6, 1e-9, rec); }, KX_ERROR_GEOMETRY},
+        {"NaN distance",
+         [&](auto rec) { return KX_GeometryEngine_bufferGeodetic(line.get(), nullptr, 0, NAN, 0, rec); },
+         KX_ERROR_INVALID_ARGUMENT},
+        {"negative deviation",
+         [&](auto rec) { return KX_GeometryEngine_bufferGeodetic(line.get(), nullptr, 0, 10, -1, rec); },
+         KX_ERROR_INVALID_ARGUMENT},
+        {"curve type 7", [&](auto rec) { return KX_GeometryEngine_bufferGeodetic(line.get(), nullptr, 7, 10, 0, rec); },
+         KX_ERROR_INVALID_ARGUMENT},
+        {"no spatial reference",
+         [&](auto rec) { return KX_GeometryEngine_bufferGeodetic(plain.get(), nullptr, 0, 10, 0, rec); },
+         KX_ERROR_SPATIAL_REFERENCE},
+        {"round the world",
+         [&](auto rec) { return KX_GeometryEngine_bufferGeodetic(world.get(), nullptr, 0, 10, 0, rec); },
+         KX_ERROR_GEOMETRY},
+        {"deviation too fine",
+         [&](auto rec) { return KX_GeometryEngine_bufferGeodetic(line.get(), nullptr, 0, 1e6, 1e-9, rec); },
+         KX_ERROR_GEOMETRY},
     };
     for (const auto& c : cases) {
         Errors errors;
@@ -270,7 +285,8 @@ TEST_F(GeodeticBufferTest, NormalizingFoldsIntoOneTurnOfLongitude) {
         const char* expected;  // null: no geometry
     };
     const std::vector<Case> cases = {
-        {R"({"x":190,"y":10,"spatialReference":{"wkid":4326}})", R"({"x":-170.0,"y":10.0,"spatialReference":{"wkid":4326}})"},
+        {R"({"x":190,"y":10,"spatialReference":{"wkid":4326}})",
+         R"({"x":-170.0,"y":10.0,"spatialReference":{"wkid":4326}})"},
         {R"({"points":[[-540,1],[180,2],[-180,3]],"spatialReference":{"wkid":4326}})",
          R"({"points":[[-180.0,1.0],[-180.0,2.0],[-180.0,3.0]],"spatialReference":{"wkid":4326}})"},
         // Whole turns taken off exactly: every digit kept, and a hair west of -180 stays inside.
@@ -282,7 +298,8 @@ TEST_F(GeodeticBufferTest, NormalizingFoldsIntoOneTurnOfLongitude) {
         {R"({"curvePaths":[[[0,0],{"c":[[2,0],[1,1]]}]],"spatialReference":{"wkid":4326}})",
          R"({"curvePaths":[[[0.0,0.0],{"c":[[2.0,0.0],[1.0,1.0]]}]],"spatialReference":{"wkid":4326}})"},
         // Not a geographic or Mercator reference, or none: copied.
-        {R"({"x":1e7,"y":0,"spatialReference":{"wkid":32632}})", R"({"x":10000000.0,"y":0.0,"spatialReference":{"wkid":32632}})"},
+        {R"({"x":1e7,"y":0,"spatialReference":{"wkid":32632}})",
+         R"({"x":10000000.0,"y":0.0,"spatialReference":{"wkid":32632}})"},
         {R"({"x":500,"y":0})", R"({"x":500.0,"y":0.0})"},
         {R"({"x":20037508.342789244,"y":5,"spatialReference":{"wkid":3857}})",
          R"({"x":-20037508.342789244,"y":5.0,"spatialReference":{"wkid":3857}})"},
@@ -305,7 +322,8 @@ TEST_F(GeodeticBufferTest, NormalizingFoldsIntoOneTurnOfLongitude) {
     // The call has no error to give. Rings of billions of degrees, infinite coordinates: copied.
     SpatialReference wgs84_sr(KX_SpatialReference_create(4326, ok()));
     std::vector<Geometry> unfoldable;
-    unfoldable.push_back(from_json(R"({"rings":[[[0,80],[90,81],[1899999999990,80],[1,80]]],"spatialReference":{"wkid":4326}})"));
+    unfoldable.push_back(
+        from_json(R"({"rings":[[[0,80],[90,81],[1899999999990,80],[1,80]]],"spatialReference":{"wkid":4326}})"));
     unfoldable.push_back(from_json(R"({"paths":[[[0,0],[1e300,1]]],"spatialReference":{"wkid":3857}})"));
     unfoldable.push_back(multipart(false, {{{0, 0}, {INFINITY, 1}}}, false, false, wgs84_sr.get()));
     unfoldable.push_back(multipart(true, {{{0, 0}, {-INFINITY, 1}, {1, 1}}}, false, false, wgs84_sr.get()));
@@ -324,7 +342,8 @@ TEST_F(GeodeticBufferTest, NormalizingFoldsIntoOneTurnOfLongitude) {
         EXPECT_LE(v.x, 180);
     }
     // A polygon across the antimeridian becomes two, with the same area in longitude and latitude.
-    Geometry across = from_json(R"({"rings":[[[170,-10],[170,10],[200,10],[200,-10],[170,-10]]],"spatialReference":{"wkid":4326}})");
+    Geometry across =
+        from_json(R"({"rings":[[[170,-10],[170,10],[200,10],[200,-10],[170,-10]]],"spatialReference":{"wkid":4326}})");
     Geometry split(KX_GeometryEngine_normalizeCentralMeridian(across.get(), ok()));
     EXPECT_EQ(part_count(split.get()), 2u);
     EXPECT_NEAR(KX_GeometryEngine_area(split.get(), ok()), KX_GeometryEngine_area(across.get(), ok()), 1e-9);

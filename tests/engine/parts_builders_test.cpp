@@ -11,8 +11,8 @@ struct RingCase {
     const char* name;
     bool polygon;
     std::vector<Vertex> points;
-    uint64_t stored;               // points the part reports
-    int64_t segment_ending_at_0;   // getSegmentIndexFromEndPointIndex(0)
+    uint64_t stored;              // points the part reports
+    int64_t segment_ending_at_0;  // getSegmentIndexFromEndPointIndex(0)
     uint64_t segments;
 };
 
@@ -86,7 +86,8 @@ TEST_F(PartsTest, DimensionsTravelFromPointsToGeometryAndBack) {
         for (bool polygon : {false, true}) {
             SCOPED_TRACE(testing::Message() << "z " << d.has_z << " m " << d.has_m << " polygon " << polygon);
             Geometry g = multipart(polygon, {{{0, 0, 1, 5}, {1, 0, 2, 6}, {1, 1, 3, 7}}}, d.has_z, d.has_m);
-            EXPECT_EQ(KX_Geometry_getObjectType(g.get(), ok()), polygon ? KX_GEOMETRY_TYPE_POLYGON : KX_GEOMETRY_TYPE_POLYLINE);
+            EXPECT_EQ(KX_Geometry_getObjectType(g.get(), ok()),
+                      polygon ? KX_GEOMETRY_TYPE_POLYGON : KX_GEOMETRY_TYPE_POLYLINE);
             EXPECT_EQ(KX_Geometry_getHasZ(g.get(), ok()), d.has_z);
             EXPECT_EQ(KX_Geometry_getHasM(g.get(), ok()), d.has_m);
             ImmutablePart part = part_of(g.get(), 0);
@@ -193,8 +194,8 @@ TEST_F(PartsTest, IndexesOutOfRangeAreEngineErrors) {
 TEST_F(PartsTest, AddSegmentChainsFromTheLastPoint) {
     Geometry a = point(0, 0), b = point(1, 1), c = point(2, 0), far = point(5, 5);
     Segment ab(KX_CubicBezierSegment_create(a.get(), a.get(), b.get(), b.get(), nullptr, ok()));
-    Segment bc(KX_EllipticArcSegment_createCircularEllipticArcWithStartEndAndInterior(b.get(), c.get(), point(1.5, 0.9).get(),
-                                                                                      nullptr, ok()));
+    Segment bc(KX_EllipticArcSegment_createCircularEllipticArcWithStartEndAndInterior(
+        b.get(), c.get(), point(1.5, 0.9).get(), nullptr, ok()));
     Segment elsewhere(KX_CubicBezierSegment_create(far.get(), far.get(), a.get(), a.get(), nullptr, ok()));
     MutablePart part(KX_MutablePart_createWithSpatialReference(nullptr, ok()));
     KX_MutablePart_addSegment(part.get(), ab.get(), ok());  // adds (0, 0) too

@@ -85,11 +85,13 @@ TEST(PlanarArguments, EveryOperationOnTwoGeometriesRefusesDifferentSpatialRefere
         {"intersections", [&](auto rec) { KX_GeometryEngine_intersections(line.get(), other.get(), rec); }},
         {"fractionAlong", [&](auto rec) { KX_GeometryEngine_fractionAlong(line.get(), p.get(), 1.0, rec); }},
         {"extend", [&](auto rec) { KX_GeometryEngine_extend(line.get(), other.get(), 0, rec); }},
-        {"unionCollection", [&](auto rec) {
+        {"unionCollection",
+         [&](auto rec) {
              Vector v = geometry_vector({line.get(), other.get()});
              KX_GeometryEngine_unionCollection(v.get(), rec);
          }},
-        {"bufferCollection united", [&](auto rec) {
+        {"bufferCollection united",
+         [&](auto rec) {
              Vector v = geometry_vector({line.get(), other.get()}), d = float_vector({1.0});
              KX_GeometryEngine_bufferCollection(v.get(), d.get(), 1, rec);
          }},

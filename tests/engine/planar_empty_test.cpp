@@ -63,7 +63,8 @@ TEST(PlanarEmpty, EveryOperationAnswersWithNothing) {
             Geometry r(u.op(g.get(), ok()));
             ASSERT_NE(r, nullptr) << u.name << " " << json;
             const std::string name = u.name;
-            const bool keeps = name == "simplify" || (!empty && (name == "clip" || name == "boundary" || name == "densify"));
+            const bool keeps =
+                name == "simplify" || (!empty && (name == "clip" || name == "boundary" || name == "densify"));
             if (!keeps) {
                 EXPECT_TRUE(empty_geometry(r.get())) << u.name << " " << json;
             }

@@ -156,13 +156,19 @@ TEST(PlanarOverlay, CoordinatesWhoseProductsOverflowAreRefused) {
         Geometry box(KX_Envelope_createWithXY(-1, 1, -1, 1, ok()));
         return KX_GeometryEngine_clip(a, box.get(), rec);
     };
-    const std::vector<std::function<KX_GeometryHandle(KX_GeometryHandle, KX_GeometryHandle, const KX_ErrorCallbackRecord*)>>
-        operations = {KX_GeometryEngine_intersection, KX_GeometryEngine_union, KX_GeometryEngine_difference,
-                      KX_GeometryEngine_symmetricDifference, unite_all, clip};
+    const std::vector<
+        std::function<KX_GeometryHandle(KX_GeometryHandle, KX_GeometryHandle, const KX_ErrorCallbackRecord*)>>
+        operations = {KX_GeometryEngine_intersection,
+                      KX_GeometryEngine_union,
+                      KX_GeometryEngine_difference,
+                      KX_GeometryEngine_symmetricDifference,
+                      unite_all,
+                      clip};
     Geometry square = from_json(kSquare);
     for (const char* magnitude : {"1e101", "1.7976931348623157e308", "1e100"}) {
         const bool refused = std::string(magnitude) != "1e100";
-        Geometry wide = from_json(std::string(R"({"rings":[[[-5,-5],[-5,)") + magnitude + "],[" + magnitude + ",-5],[-5,-5]]]}");
+        Geometry wide =
+            from_json(std::string(R"({"rings":[[[-5,-5],[-5,)") + magnitude + "],[" + magnitude + ",-5],[-5,-5]]]}");
         for (size_t i = 0; i < operations.size(); ++i) {
             Errors errors;
             Geometry r(operations[i](wide.get(), square.get(), errors.rec()));
@@ -190,7 +196,8 @@ TEST(PlanarOverlay, DifferentSpatialReferencesAreAnError) {
 }
 
 TEST(PlanarOverlay, SurvivingVerticesKeepTheirMAndNewOnesHaveNone) {
-    Geometry a = from_json(R"({"hasM":true,"hasZ":true,"rings":[[[0,0,1,10],[0,10,2,20],[10,10,3,30],[10,0,4,40],[0,0,1,10]]]})");
+    Geometry a = from_json(
+        R"({"hasM":true,"hasZ":true,"rings":[[[0,0,1,10],[0,10,2,20],[10,10,3,30],[10,0,4,40],[0,0,1,10]]]})");
     Geometry b = from_json(kShifted);
     Geometry r(KX_GeometryEngine_intersection(a.get(), b.get(), ok()));
     const auto json = nlohmann::json::parse(to_json(r.get()));
@@ -211,7 +218,8 @@ TEST(PlanarOverlay, SurvivingVerticesKeepTheirMAndNewOnesHaveNone) {
 
 bool counter_clockwise(Reference& geos, const nlohmann::json& ring) {
     std::string wkt = "LINEARRING(";
-    for (const auto& v : ring) wkt += std::to_string(v[0].get<double>()) + " " + std::to_string(v[1].get<double>()) + ",";
+    for (const auto& v : ring)
+        wkt += std::to_string(v[0].get<double>()) + " " + std::to_string(v[1].get<double>()) + ",";
     wkt.back() = ')';
     char ccw = 0;
     GEOSCoordSeq_isCCW_r(geos.context(), GEOSGeom_getCoordSeq_r(geos.context(), geos.read(wkt)), &ccw);
@@ -238,7 +246,8 @@ TEST(PlanarOverlay, ResultRingsRunClockwiseWithCounterClockwiseHoles) {
 TEST(PlanarOverlay, IntersectionsComePointsFirstThenLinesThenAreas) {
     // Two squares sharing an area, an edge stretch and a corner point.
     Geometry a = from_json(R"({"rings":[[[0,0],[0,10],[10,10],[10,0],[0,0]],[[20,0],[20,10],[30,10],[30,0],[20,0]]]})");
-    Geometry b = from_json(R"({"rings":[[[5,0],[5,5],[15,5],[15,-5],[5,0]],[[-10,10],[-10,20],[0,20],[0,10],[-10,10]],[[30,2],[30,8],[40,8],[40,2],[30,2]]]})");
+    Geometry b = from_json(
+        R"({"rings":[[[5,0],[5,5],[15,5],[15,-5],[5,0]],[[-10,10],[-10,20],[0,20],[0,10],[-10,10]],[[30,2],[30,8],[40,8],[40,2],[30,2]]]})");
     auto results = items_of(KX_GeometryEngine_intersections(a.get(), b.get(), ok()));
     ASSERT_EQ(results.size(), 3u);
     EXPECT_EQ(kind_of(results[0].get()), 5);
@@ -296,7 +305,8 @@ TEST(PlanarOverlay, UnionOfACollection) {
     Geometry a = from_json(kSquare), b = from_json(kShifted), line = from_json(kLine);
     Vector both = geometry_vector({a.get(), b.get()});
     Geometry u(KX_GeometryEngine_unionCollection(both.get(), ok()));
-    EXPECT_NEAR(area_of(u.get()), geos.area(geos.keep(GEOSUnion_r(geos.context(), geos.read(kSquareWkt), geos.read(kShiftedWkt)))), 1e-9);
+    EXPECT_NEAR(area_of(u.get()),
+                geos.area(geos.keep(GEOSUnion_r(geos.context(), geos.read(kSquareWkt), geos.read(kShiftedWkt)))), 1e-9);
 
     Vector none = geometry_vector({});
     Errors empty_errors;

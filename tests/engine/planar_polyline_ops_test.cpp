@@ -44,7 +44,8 @@ TEST(PlanarCut, FacesGoToTheSideOfTheCutterTheyLieOn) {
         Geometry g = from_json(kHoled), cutter = from_json(c.cutter);
         auto pieces = items_of(KX_GeometryEngine_cut(g.get(), cutter.get(), ok()));
         ASSERT_EQ(pieces.size(), c.areas.size()) << c.cutter;
-        for (size_t i = 0; i < pieces.size(); ++i) EXPECT_NEAR(area_of(pieces[i].get()), c.areas[i], 1e-9) << c.cutter << " " << i;
+        for (size_t i = 0; i < pieces.size(); ++i)
+            EXPECT_NEAR(area_of(pieces[i].get()), c.areas[i], 1e-9) << c.cutter << " " << i;
     }
 }
 
@@ -81,7 +82,8 @@ TEST(PlanarCut, NothingCutIsAnEmptyList) {
     };
     for (const auto& [input, cutter_json] : kCases) {
         Geometry g = from_json(input), cutter = from_json(cutter_json);
-        EXPECT_TRUE(items_of(KX_GeometryEngine_cut(g.get(), cutter.get(), ok())).empty()) << input << " by " << cutter_json;
+        EXPECT_TRUE(items_of(KX_GeometryEngine_cut(g.get(), cutter.get(), ok())).empty())
+            << input << " by " << cutter_json;
     }
     Geometry polygon_cutter = from_json(kSquare), g = from_json(kSquare);
     Errors errors;
@@ -144,9 +146,9 @@ TEST(PlanarAlong, FractionOfTheNearestLocation) {
     const GEOSGeometry* reference = geos.read("LINESTRING (0 0,10 0)");
     Geometry line = from_json(R"({"paths":[[[0,0],[10,0]]]})");
     const Fraction kCases[] = {
-        {2.5, 0, 0, true}, {2.5, 1, 2, true}, {2.5, 3, 2, false}, {5, 100, -1, true},
-        {-3, 1, -1, false},  // beyond the start
-        {-3, 0, 5, true},    // beyond the start but within the tolerance
+        {2.5, 0, 0, true},  {2.5, 1, 2, true},  {2.5, 3, 2, false},
+        {5, 100, -1, true}, {-3, 1, -1, false},  // beyond the start
+        {-3, 0, 5, true},                        // beyond the start but within the tolerance
         {10, 0, -1, true},
     };
     for (const auto& c : kCases) {
@@ -170,15 +172,19 @@ TEST(PlanarExtend, EndsContinueToTheExtenderByTheOptions) {
     const Extension kCases[] = {
         {R"({"hasM":true,"paths":[[[0,0,0],[5,0,5]]]})", 0,
          R"({"hasM":true,"paths":[[[-10.0,0.0,-10.0],[0.0,0.0,0.0],[5.0,0.0,5.0],[10.0,0.0,10.0]]]})"},
-        {R"({"hasM":true,"paths":[[[0,0,0],[5,0,5]]]})", 1, R"({"hasM":true,"paths":[[[-10.0,0.0,-10.0],[10.0,0.0,10.0]]]})"},
-        {R"({"hasM":true,"paths":[[[0,0,0],[5,0,5]]]})", 1 | 2, R"({"hasM":true,"paths":[[[-10.0,0.0,0.0],[10.0,0.0,5.0]]]})"},
-        {R"({"hasM":true,"paths":[[[0,0,0],[5,0,5]]]})", 1 | 4, R"({"hasM":true,"paths":[[[-10.0,0.0,null],[10.0,0.0,null]]]})"},
+        {R"({"hasM":true,"paths":[[[0,0,0],[5,0,5]]]})", 1,
+         R"({"hasM":true,"paths":[[[-10.0,0.0,-10.0],[10.0,0.0,10.0]]]})"},
+        {R"({"hasM":true,"paths":[[[0,0,0],[5,0,5]]]})", 1 | 2,
+         R"({"hasM":true,"paths":[[[-10.0,0.0,0.0],[10.0,0.0,5.0]]]})"},
+        {R"({"hasM":true,"paths":[[[0,0,0],[5,0,5]]]})", 1 | 4,
+         R"({"hasM":true,"paths":[[[-10.0,0.0,null],[10.0,0.0,null]]]})"},
         {R"({"paths":[[[0,0],[5,0]]]})", 8, R"({"paths":[[[0.0,0.0],[5.0,0.0],[10.0,0.0]]]})"},
         {R"({"paths":[[[0,0],[5,0]]]})", 16, R"({"paths":[[[-10.0,0.0],[0.0,0.0],[5.0,0.0]]]})"},
         {R"({"paths":[[[0,0],[5,0]]]})", 8 | 16, nullptr},
         {R"({"paths":[[[0,0],[0,5]]]})", 0, nullptr},  // parallel: never meets
         // the end shared by the two paths stays
-        {R"({"paths":[[[0,0],[5,0]],[[5,0],[5,1]]]})", 0, R"({"paths":[[[-10.0,0.0],[0.0,0.0],[5.0,0.0]],[[5.0,0.0],[5.0,1.0]]]})"},
+        {R"({"paths":[[[0,0],[5,0]],[[5,0],[5,1]]]})", 0,
+         R"({"paths":[[[-10.0,0.0],[0.0,0.0],[5.0,0.0]],[[5.0,0.0],[5.0,1.0]]]})"},
     };
     for (const auto& c : kCases) {
         Geometry line = from_json(c.line);

@@ -13,8 +13,8 @@ constexpr const char* kLinesWkt = "MULTILINESTRING((0 0,3 4,6 0),(10 10,10 12))"
 struct BoundaryCase {
     const char* input;
     int32_t kind;
-    double length;   // of a polyline result
-    size_t points;   // of a multipoint result
+    double length;  // of a polyline result
+    size_t points;  // of a multipoint result
 };
 
 TEST(PlanarShape, BoundaryKinds) {
@@ -50,7 +50,8 @@ TEST(PlanarShape, ConvexHullAsGeosAndOfLowerDimensionWhereNoAreaIsSpanned) {
     Geometry l = from_json(kLShape);
     Geometry hull(KX_GeometryEngine_convexHull(l.get(), ok()));
     EXPECT_EQ(kind_of(hull.get()), 4);
-    EXPECT_NEAR(area_of(hull.get()), geos.area(geos.keep(GEOSConvexHull_r(geos.context(), geos.read(kLShapeWkt)))), 1e-9);
+    EXPECT_NEAR(area_of(hull.get()), geos.area(geos.keep(GEOSConvexHull_r(geos.context(), geos.read(kLShapeWkt)))),
+                1e-9);
 
     Geometry collinear = from_json(R"({"points":[[0,0],[1,1],[3,3]]})");
     Geometry segment(KX_GeometryEngine_convexHull(collinear.get(), ok()));
@@ -77,8 +78,11 @@ struct BufferCase {
 
 TEST(PlanarShape, BufferAsGeosWithTheStatedArcTolerance) {
     const BufferCase kCases[] = {
-        {kHoled, kHoledWkt, 1.5}, {kHoled, kHoledWkt, -0.5}, {kLShape, kLShapeWkt, 0.0},
-        {kLines, kLinesWkt, 2.0}, {R"({"x":3,"y":4})", "POINT(3 4)", 1.0},
+        {kHoled, kHoledWkt, 1.5},
+        {kHoled, kHoledWkt, -0.5},
+        {kLShape, kLShapeWkt, 0.0},
+        {kLines, kLinesWkt, 2.0},
+        {R"({"x":3,"y":4})", "POINT(3 4)", 1.0},
     };
     Reference geos;
     for (const auto& c : kCases) {
@@ -185,17 +189,16 @@ TEST(PlanarShape, BufferCollectionPairsDistancesWithGeometries) {
     Geometry a = point(0, 0), b = point(100, 0), c = point(200, 0);
     const double unit = area_of(Geometry(KX_GeometryEngine_buffer(a.get(), 1.0, ok())).get());
     const CollectionBuffer kCases[] = {
-        {{1, 2, 3}, false, {1, 4, 9}},
-        {{1, 2, 3, 4}, false, {1, 4, 9}},  // extra distances ignored
-        {{1, 2}, false, {1, 4, 4}},        // the last one repeats
-        {{1, 2, 3}, true, {14}},
-        {{}, false, {-1}},                 // no distance for the geometries
+        {{1, 2, 3}, false, {1, 4, 9}}, {{1, 2, 3, 4}, false, {1, 4, 9}},  // extra distances ignored
+        {{1, 2}, false, {1, 4, 4}},                                       // the last one repeats
+        {{1, 2, 3}, true, {14}},       {{}, false, {-1}},                 // no distance for the geometries
     };
     Vector geometries = geometry_vector({a.get(), b.get(), c.get()});
     for (const auto& k : kCases) {
         Vector distances = float_vector(k.distances);
         Errors errors;
-        KX_ArrayHandle array = KX_GeometryEngine_bufferCollection(geometries.get(), distances.get(), k.unite, errors.rec());
+        KX_ArrayHandle array =
+            KX_GeometryEngine_bufferCollection(geometries.get(), distances.get(), k.unite, errors.rec());
         if (k.areas.front() < 0) {
             EXPECT_EQ(array, nullptr);
             EXPECT_EQ(errors.only().code, KX_ERROR_INVALID_ARGUMENT);
@@ -263,7 +266,8 @@ TEST(PlanarShape, DensifyOnlyAddsVertices) {
     const char* bow_tie = R"({"rings":[[[0,0],[0,4],[4,0],[4,4]],[[10,10],[20,10],[20,20],[10,20]]]})";
     Geometry g = from_json(bow_tie);
     Geometry d(KX_GeometryEngine_densify(g.get(), 1.0, ok()));
-    expect_densified_as_geos(d.get(), "MULTILINESTRING ((0 0,0 4,4 0,4 4,0 0),(10 10,20 10,20 20,10 20,10 10))", 1.0, true);
+    expect_densified_as_geos(d.get(), "MULTILINESTRING ((0 0,0 4,4 0,4 4,0 0),(10 10,20 10,20 20,10 20,10 10))", 1.0,
+                             true);
 }
 
 TEST(PlanarShape, DensifyTurnsCurvesIntoVerticesOnTheCurveWithMAlong) {
@@ -286,7 +290,8 @@ TEST(PlanarShape, DensifyTurnsCurvesIntoVerticesOnTheCurveWithMAlong) {
 
 TEST(PlanarShape, GeneralizeAsGeosDouglasPeucker) {
     Reference geos;
-    const char* wiggly = R"({"hasM":true,"paths":[[[0,0,1],[1,0.1,2],[2,-0.1,3],[3,5,4],[4,6,5]],[[7,7,6],[7.01,7.01,7],[7,7,8]]]})";
+    const char* wiggly =
+        R"({"hasM":true,"paths":[[[0,0,1],[1,0.1,2],[2,-0.1,3],[3,5,4],[4,6,5]],[[7,7,6],[7.01,7.01,7],[7,7,8]]]})";
     Geometry g = from_json(wiggly);
     Geometry r(KX_GeometryEngine_generalize(g.get(), 0, 0.5, ok()));
     const GEOSGeometry* expected = geos.keep(GEOSSimplify_r(
@@ -320,7 +325,9 @@ struct MeasureCase {
 
 TEST(PlanarShape, AreaLengthAndDistanceAsGeos) {
     const MeasureCase kCases[] = {
-        {kHoled, kHoledWkt}, {kLShape, kLShapeWkt}, {kLines, kLinesWkt},
+        {kHoled, kHoledWkt},
+        {kLShape, kLShapeWkt},
+        {kLines, kLinesWkt},
         {R"({"points":[[1,2],[3,4]]})", "MULTIPOINT(1 2,3 4)"},
         {R"({"rings":[[[0,0],[10,0],[10,10],[0,10],[0,0]]]})", "POLYGON((0 0,10 0,10 10,0 10,0 0))"},
     };

@@ -16,7 +16,9 @@ const GEOSGeometry* Reference::keep(GEOSGeometry* g) {
     return g;
 }
 
-const GEOSGeometry* Reference::read(const std::string& wkt) { return keep(GEOSWKTReader_read_r(handle_, reader_, wkt.c_str())); }
+const GEOSGeometry* Reference::read(const std::string& wkt) {
+    return keep(GEOSWKTReader_read_r(handle_, reader_, wkt.c_str()));
+}
 
 double Reference::area(const GEOSGeometry* g) {
     double a = 0;

@@ -15,7 +15,8 @@ namespace engine_test {
 // exteriors and counter-clockwise holes.
 inline constexpr const char* kSquare = R"({"rings":[[[0,0],[0,10],[10,10],[10,0],[0,0]]]})";
 inline constexpr const char* kSquareWkt = "POLYGON((0 0,0 10,10 10,10 0,0 0))";
-inline constexpr const char* kHoled = R"({"rings":[[[0,0],[0,10],[10,10],[10,0],[0,0]],[[2,2],[4,2],[4,4],[2,4],[2,2]]]})";
+inline constexpr const char* kHoled =
+    R"({"rings":[[[0,0],[0,10],[10,10],[10,0],[0,0]],[[2,2],[4,2],[4,4],[2,4],[2,2]]]})";
 inline constexpr const char* kHoledWkt = "POLYGON((0 0,0 10,10 10,10 0,0 0),(2 2,4 2,4 4,2 4,2 2))";
 inline constexpr const char* kLShape = R"({"rings":[[[0,0],[0,10],[2,10],[2,2],[10,2],[10,0],[0,0]]]})";
 inline constexpr const char* kLShapeWkt = "POLYGON((0 0,0 10,2 10,2 2,10 2,10 0,0 0))";

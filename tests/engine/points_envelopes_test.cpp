@@ -19,10 +19,14 @@ const PointCase kPoints[] = {
     {"XYZ", [] { return Geometry(KX_Point_createWithXYZ(1, 2, 3, ok())); }, true, false, 3, NAN},
     {"XYM", [] { return Geometry(KX_Point_createWithM(1, 2, 4, ok())); }, false, true, NAN, 4},
     {"XYZM", [] { return Geometry(KX_Point_createWithZM(1, 2, 3, 4, ok())); }, true, true, 3, 4},
-    {"XY sr", [] { return Geometry(KX_Point_createWithXYSpatialReference(nullptr, 1, 2, ok())); }, false, false, NAN, NAN},
-    {"XYZ sr", [] { return Geometry(KX_Point_createWithXYZSpatialReference(nullptr, 1, 2, 3, ok())); }, true, false, 3, NAN},
-    {"XYM sr", [] { return Geometry(KX_Point_createWithMSpatialReference(nullptr, 1, 2, 4, ok())); }, false, true, NAN, 4},
-    {"XYZM sr", [] { return Geometry(KX_Point_createWithZMSpatialReference(nullptr, 1, 2, 3, 4, ok())); }, true, true, 3, 4},
+    {"XY sr", [] { return Geometry(KX_Point_createWithXYSpatialReference(nullptr, 1, 2, ok())); }, false, false, NAN,
+     NAN},
+    {"XYZ sr", [] { return Geometry(KX_Point_createWithXYZSpatialReference(nullptr, 1, 2, 3, ok())); }, true, false, 3,
+     NAN},
+    {"XYM sr", [] { return Geometry(KX_Point_createWithMSpatialReference(nullptr, 1, 2, 4, ok())); }, false, true, NAN,
+     4},
+    {"XYZM sr", [] { return Geometry(KX_Point_createWithZMSpatialReference(nullptr, 1, 2, 3, 4, ok())); }, true, true,
+     3, 4},
 };
 
 TEST_F(PointsTest, ConstructorsKeepCoordinatesAndDimensions) {
@@ -78,10 +82,15 @@ const EnvelopeCase kEnvelopes[] = {
     {"XYZ", [] { return Geometry(KX_Envelope_createWithXYZ(1, 2, 3, 4, 5, 6, ok())); }, true, false},
     {"XYM", [] { return Geometry(KX_Envelope_createWithM(1, 2, 3, 4, 7, 8, ok())); }, false, true},
     {"XYZM", [] { return Geometry(KX_Envelope_createWithZM(1, 2, 3, 4, 5, 6, 7, 8, ok())); }, true, true},
-    {"XY sr", [] { return Geometry(KX_Envelope_createWithXYSpatialReference(nullptr, 1, 2, 3, 4, ok())); }, false, false},
-    {"XYZ sr", [] { return Geometry(KX_Envelope_createWithXYZSpatialReference(nullptr, 1, 2, 3, 4, 5, 6, ok())); }, true, false},
-    {"XYM sr", [] { return Geometry(KX_Envelope_createWithMSpatialReference(nullptr, 1, 2, 3, 4, 7, 8, ok())); }, false, true},
-    {"XYZM sr", [] { return Geometry(KX_Envelope_createWithZMSpatialReference(nullptr, 1, 2, 3, 4, 5, 6, 7, 8, ok())); }, true, true},
+    {"XY sr", [] { return Geometry(KX_Envelope_createWithXYSpatialReference(nullptr, 1, 2, 3, 4, ok())); }, false,
+     false},
+    {"XYZ sr", [] { return Geometry(KX_Envelope_createWithXYZSpatialReference(nullptr, 1, 2, 3, 4, 5, 6, ok())); },
+     true, false},
+    {"XYM sr", [] { return Geometry(KX_Envelope_createWithMSpatialReference(nullptr, 1, 2, 3, 4, 7, 8, ok())); }, false,
+     true},
+    {"XYZM sr",
+     [] { return Geometry(KX_Envelope_createWithZMSpatialReference(nullptr, 1, 2, 3, 4, 5, 6, 7, 8, ok())); }, true,
+     true},
 };
 
 TEST_F(EnvelopesTest, ConstructorsTakeXRangeThenYRangeThenZThenM) {

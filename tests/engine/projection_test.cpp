@@ -49,7 +49,8 @@ TEST_F(ProjectionTest, PointsLandWhereCs2csPutsThem) {
         Geometry g = from_json(json.str());
         SpatialReference target = reference(c.to);
         Geometry projected(KX_GeometryEngine_project(g.get(), target.get(), ok()));
-        const auto rows = run_tool("cs2cs -f %.12f EPSG:" + std::to_string(c.from) + " EPSG:" + std::to_string(c.to), input.str());
+        const auto rows =
+            run_tool("cs2cs -f %.12f EPSG:" + std::to_string(c.from) + " EPSG:" + std::to_string(c.to), input.str());
         ASSERT_EQ(rows.size(), c.points.size());
         ImmutablePoints points(KX_Multipoint_getPoints(projected.get(), ok()));
         const double tolerance = c.to == 4326 || c.to == 4267 ? 1e-9 : 1e-6;
@@ -70,9 +71,11 @@ TEST_F(ProjectionTest, WhatIsNotProjected) {
     Geometry given(KX_GeometryEngine_project(plain.get(), mercator.get(), ok()));
     EXPECT_EQ(to_json(given.get()), R"({"paths":[[[1.0,2.0],[3.0,4.0]]],"spatialReference":{"wkid":3857}})");
     // Empty points and NaN points stay empty; z passes unchanged where a side has no vertical system.
-    Geometry empties = from_json(R"({"hasZ":true,"points":[[null,null,1],[0,0,7]],"spatialReference":{"wkid":4326,"vcsWkid":5773}})");
+    Geometry empties =
+        from_json(R"({"hasZ":true,"points":[[null,null,1],[0,0,7]],"spatialReference":{"wkid":4326,"vcsWkid":5773}})");
     Geometry projected(KX_GeometryEngine_project(empties.get(), mercator.get(), ok()));
-    EXPECT_EQ(to_json(projected.get()), R"({"hasZ":true,"points":[[null,null,1.0],[0.0,0.0,7.0]],"spatialReference":{"wkid":3857}})");
+    EXPECT_EQ(to_json(projected.get()),
+              R"({"hasZ":true,"points":[[null,null,1.0],[0.0,0.0,7.0]],"spatialReference":{"wkid":3857}})");
     Geometry empty_point = from_json(R"({"x":null,"y":null,"spatialReference":{"wkid":4326}})");
     Geometry still_empty(KX_GeometryEngine_project(empty_point.get(), mercator.get(), ok()));
     EXPECT_EQ(to_json(still_empty.get()), R"({"x":null,"y":null,"spatialReference":{"wkid":3857}})");
@@ -100,7 +103,8 @@ TEST_F(ProjectionTest, HeightsGoThroughWhereBothSidesHaveThem) {
 }
 
 TEST_F(ProjectionTest, ArcsStayArcsOnlyUnderASimilarity) {
-    const char* arc = R"({"curvePaths":[[[500000,5000000],{"c":[[502000,5000000],[501000,5001000]]}]],"spatialReference":{"wkid":32632}})";
+    const char* arc =
+        R"({"curvePaths":[[[500000,5000000],{"c":[[502000,5000000],[501000,5001000]]}]],"spatialReference":{"wkid":32632}})";
     Geometry g = from_json(arc);
     // WGS 84 to ETRS89 in one UTM zone: the same coordinates, an arc stays the same arc.
     SpatialReference etrs = reference(25832);
@@ -165,7 +169,8 @@ uint32_t wkid_of(KX_SpatialReferenceHandle handle) {
 
 TEST_F(ProjectionTest, CatalogListsCandidatesMostSuitableFirstWithMissingGridsFlagged) {
     SpatialReference nad27 = reference(4267), wgs84 = reference(4326);
-    Geometry north_america = from_json(R"({"xmin":-125,"ymin":25,"xmax":-65,"ymax":50,"spatialReference":{"wkid":4326}})");
+    Geometry north_america =
+        from_json(R"({"xmin":-125,"ymin":25,"xmax":-65,"ymax":50,"spatialReference":{"wkid":4326}})");
     const auto list = catalog(nad27.get(), wgs84.get(), north_america.get());
     ASSERT_GE(list.size(), 3u);
     bool missing = false, present = false;
@@ -222,7 +227,8 @@ TEST_F(ProjectionTest, ElementsHoldTransformationsOnlyWhereTheyWerePut) {
     EXPECT_EQ(KX_Element_getValueAsDatumTransformation(element.get(), errors.rec()), nullptr);
     EXPECT_EQ(errors.only().code, KX_ERROR_INVALID_ARGUMENT);
     Errors wrong;
-    EXPECT_EQ(KX_DatumTransformation_getName(reinterpret_cast<KX_DatumTransformationHandle>(p.get()), wrong.rec()), nullptr);
+    EXPECT_EQ(KX_DatumTransformation_getName(reinterpret_cast<KX_DatumTransformationHandle>(p.get()), wrong.rec()),
+              nullptr);
     EXPECT_EQ(wrong.only().code, KX_ERROR_INVALID_HANDLE);
 }
 
@@ -240,7 +246,8 @@ TEST_F(ProjectionTest, InverseRunsTheOtherWay) {
 // PROJ's best operation picks for that point; joined by conversions it serves projected references too.
 TEST_F(ProjectionTest, ProjectWithTransformationUsesExactlyIt) {
     SpatialReference nad27 = reference(4267), wgs84 = reference(4326), utm17 = reference(26717);
-    Geometry spot = from_json(R"({"xmin":-80.5,"ymin":40.5,"xmax":-79.5,"ymax":41.5,"spatialReference":{"wkid":4267}})");
+    Geometry spot =
+        from_json(R"({"xmin":-80.5,"ymin":40.5,"xmax":-79.5,"ymax":41.5,"spatialReference":{"wkid":4267}})");
     const auto list = catalog(nad27.get(), wgs84.get(), spot.get());
     const DatumTransformation* usable = nullptr;
     for (const auto& t : list)

@@ -58,8 +58,9 @@ TEST_F(RuntimeApi, BadHandlesAreReportedNotFollowed) {
     KX_StringHandle text = KX_VornixRuntimeEnvironment_getInstallDirectory(nullptr);
     EXPECT_EQ(KX_Error_getCode(reinterpret_cast<KX_ErrorHandle>(text), sink.rec()), 0);
     EXPECT_EQ(KX_Error_getMessage(nullptr, sink.rec()), nullptr);
-    EXPECT_EQ(sink.errors(), (std::vector<Reported>{{KX_ERROR_INVALID_HANDLE, "Invalid handle.", "Expected a handle to Error."},
-                                                    {KX_ERROR_INVALID_ARGUMENT, "Null handle.", ""}}));
+    EXPECT_EQ(sink.errors(),
+              (std::vector<Reported>{{KX_ERROR_INVALID_HANDLE, "Invalid handle.", "Expected a handle to Error."},
+                                     {KX_ERROR_INVALID_ARGUMENT, "Null handle.", ""}}));
     KX_String_destroy(text, nullptr);
 }
 
@@ -96,10 +97,10 @@ TEST_P(FaultInjection, FailsTheNextCallOnlyInTheArmedWay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, FaultInjection,
-    ::testing::Values(InjectionCase{KXT_FAIL_REPORT_ERROR, 0, {kInjected}},
-                      InjectionCase{KXT_FAIL_REPORT_TWICE, 0, {{KX_ERROR_INJECTED, "first", ""}, {KX_ERROR_INJECTED, "second", ""}}},
-                      InjectionCase{KXT_FAIL_RETURN_NULL, 0, {}},
-                      InjectionCase{KXT_FAIL_BAD_CODE, 99, {}}));
+    ::testing::Values(
+        InjectionCase{KXT_FAIL_REPORT_ERROR, 0, {kInjected}},
+        InjectionCase{KXT_FAIL_REPORT_TWICE, 0, {{KX_ERROR_INJECTED, "first", ""}, {KX_ERROR_INJECTED, "second", ""}}},
+        InjectionCase{KXT_FAIL_RETURN_NULL, 0, {}}, InjectionCase{KXT_FAIL_BAD_CODE, 99, {}}));
 
 TEST_F(RuntimeApi, ResetDisarmsEveryInjection) {
     KXT_fail_next("KX_Geometry_getObjectType", KXT_FAIL_BAD_CODE);

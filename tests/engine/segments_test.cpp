@@ -18,7 +18,8 @@ Segment arc_about(Vertex start, Vertex end, Vertex centre, bool minor, bool ccw)
 // The interior point the data model derives from an arc: at the mean of its start and end angles.
 Vertex interior_of(KX_SegmentHandle arc) {
     Geometry c(KX_EllipticArcSegment_getCenterPoint(arc, ok()));
-    const double t = (KX_EllipticArcSegment_getStartAngle(arc, ok()) + KX_EllipticArcSegment_getEndAngle(arc, ok())) / 2;
+    const double t =
+        (KX_EllipticArcSegment_getStartAngle(arc, ok()) + KX_EllipticArcSegment_getEndAngle(arc, ok())) / 2;
     const double r = KX_EllipticArcSegment_getSemiMajorAxis(arc, ok());
     return {KX_Point_getX(c.get(), ok()) + r * std::cos(t), KX_Point_getY(c.get(), ok()) + r * std::sin(t)};
 }
@@ -36,7 +37,14 @@ TEST_F(SegmentsTest, CircularArcsAboutACentre) {
     const ArcCase cases[] = {
         {"quarter from 0 to pi/2", {1, 0}, {0, 1}, {0, 0}, true, 0, kPi / 2, {h, h}},
         {"three quarters clockwise", {1, 0}, {0, 1}, {0, 0}, false, 0, -3 * kPi / 2, {-h, -h}},
-        {"across the negative x axis, not wrapped", {-1, 1}, {-1, -1}, {0, 0}, true, 3 * kPi / 4, kPi / 2, {-std::sqrt(2.0), 0}},
+        {"across the negative x axis, not wrapped",
+         {-1, 1},
+         {-1, -1},
+         {0, 0},
+         true,
+         3 * kPi / 4,
+         kPi / 2,
+         {-std::sqrt(2.0), 0}},
         {"half turn", {2, 1}, {0, 1}, {1, 1}, true, 0, kPi, {1, 2}},
         {"full circle", {1, 0}, {1, 0}, {0, 0}, false, 0, -2 * kPi, {-1, 0}},
     };
@@ -51,7 +59,8 @@ TEST_F(SegmentsTest, CircularArcsAboutACentre) {
         EXPECT_NEAR(KX_EllipticArcSegment_getStartAngle(arc.get(), ok()), c.start_angle, 1e-15);
         EXPECT_NEAR(KX_EllipticArcSegment_getCentralAngle(arc.get(), ok()), c.central, 1e-15);
         EXPECT_EQ(KX_EllipticArcSegment_getEndAngle(arc.get(), ok()),
-                  KX_EllipticArcSegment_getStartAngle(arc.get(), ok()) + KX_EllipticArcSegment_getCentralAngle(arc.get(), ok()));
+                  KX_EllipticArcSegment_getStartAngle(arc.get(), ok()) +
+                      KX_EllipticArcSegment_getCentralAngle(arc.get(), ok()));
         const Vertex interior = interior_of(arc.get());
         EXPECT_NEAR(interior.x, c.interior.x, 1e-15);
         EXPECT_NEAR(interior.y, c.interior.y, 1e-15);
@@ -92,8 +101,8 @@ TEST_F(SegmentsTest, ArcThroughAnInteriorPointRunsThroughIt) {
 TEST_F(SegmentsTest, CentralAngleOfExactlyPiIsNotMinor) {
     Geometry s = point(2, 0), e = point(-2, 0);
     for (bool minor : {true, false}) {
-        Segment arc(KX_EllipticArcSegment_createWithStartAndEndpoints(s.get(), e.get(), minor, true, nullptr, 0, 2, 0.5,
-                                                                      ok()));
+        Segment arc(
+            KX_EllipticArcSegment_createWithStartAndEndpoints(s.get(), e.get(), minor, true, nullptr, 0, 2, 0.5, ok()));
         const double central = KX_EllipticArcSegment_getCentralAngle(arc.get(), ok());
         EXPECT_EQ(std::abs(central), kPi);
         EXPECT_FALSE(std::abs(central) < kPi);  // the minor test callers apply
@@ -132,7 +141,8 @@ TEST_F(SegmentsTest, EllipticArcBetweenEndPoints) {
 
 TEST_F(SegmentsTest, RatioOneIsCircular) {
     Geometry s = point(1, 0), e = point(0, 1);
-    Segment arc(KX_EllipticArcSegment_createWithStartAndEndpoints(s.get(), e.get(), true, true, nullptr, 0.3, 1, 1, ok()));
+    Segment arc(
+        KX_EllipticArcSegment_createWithStartAndEndpoints(s.get(), e.get(), true, true, nullptr, 0.3, 1, 1, ok()));
     EXPECT_EQ(KX_EllipticArcSegment_getIsCircular(arc.get(), ok()), 1);
     EXPECT_NEAR(KX_EllipticArcSegment_getSemiMajorAxis(arc.get(), ok()), 1, 1e-15);
     const Vertex interior = interior_of(arc.get());
@@ -149,8 +159,8 @@ TEST_F(SegmentsTest, ConstructorsKeepExactlyThePointsGiven) {
     segments.emplace_back(KX_CubicBezierSegment_create(start.get(), c1.get(), c2.get(), end.get(), nullptr, ok()));
     segments.emplace_back(KX_EllipticArcSegment_createCircularEllipticArcWithStartEndAndInterior(
         start.get(), end.get(), c1.get(), nullptr, ok()));
-    segments.emplace_back(KX_EllipticArcSegment_createWithStartAndEndpoints(start.get(), end.get(), true, false, nullptr,
-                                                                            0.4, 1, 0.3, ok()));
+    segments.emplace_back(KX_EllipticArcSegment_createWithStartAndEndpoints(start.get(), end.get(), true, false,
+                                                                            nullptr, 0.4, 1, 0.3, ok()));
     for (const auto& s : segments) {
         MutablePart part(KX_MutablePart_createWithSpatialReference(nullptr, ok()));
         KX_MutablePart_addSegment(part.get(), s.get(), ok());
@@ -180,11 +190,16 @@ TEST_F(SegmentsTest, ImpossibleArcsAreRefused) {
         EXPECT_EQ(s, nullptr);
         KX_Segment_destroy(s, nullptr);
     };
-    refused(KX_EllipticArcSegment_createCircularEllipticArcWithCenter(o.get(), a.get(), o.get(), 1, 1, nullptr, errors.rec()));
-    refused(KX_EllipticArcSegment_createCircularEllipticArcWithCenter(a.get(), c.get(), o.get(), 1, 1, nullptr, errors.rec()));
-    refused(KX_EllipticArcSegment_createCircularEllipticArcWithStartEndAndInterior(o.get(), b.get(), a.get(), nullptr, errors.rec()));
-    refused(KX_EllipticArcSegment_createCircularEllipticArcWithStartEndAndInterior(o.get(), nan.get(), a.get(), nullptr, errors.rec()));
-    refused(KX_EllipticArcSegment_createWithStartAndEndpoints(o.get(), a.get(), 1, 1, nullptr, 0, 1, 1.5, errors.rec()));
+    refused(KX_EllipticArcSegment_createCircularEllipticArcWithCenter(o.get(), a.get(), o.get(), 1, 1, nullptr,
+                                                                      errors.rec()));
+    refused(KX_EllipticArcSegment_createCircularEllipticArcWithCenter(a.get(), c.get(), o.get(), 1, 1, nullptr,
+                                                                      errors.rec()));
+    refused(KX_EllipticArcSegment_createCircularEllipticArcWithStartEndAndInterior(o.get(), b.get(), a.get(), nullptr,
+                                                                                   errors.rec()));
+    refused(KX_EllipticArcSegment_createCircularEllipticArcWithStartEndAndInterior(o.get(), nan.get(), a.get(), nullptr,
+                                                                                   errors.rec()));
+    refused(
+        KX_EllipticArcSegment_createWithStartAndEndpoints(o.get(), a.get(), 1, 1, nullptr, 0, 1, 1.5, errors.rec()));
     refused(KX_EllipticArcSegment_createWithStartAndEndpoints(o.get(), a.get(), 1, 1, nullptr, 0, 0, 1, errors.rec()));
     refused(KX_EllipticArcSegment_createWithStartAndEndpoints(o.get(), o.get(), 1, 1, nullptr, 0, 1, 1, errors.rec()));
     refused(KX_CubicBezierSegment_create(o.get(), nullptr, a.get(), b.get(), nullptr, errors.rec()));

@@ -33,7 +33,8 @@ void expect_extent(KX_GeometryHandle g, Extent expected) {
 // Equal JSON texts but for numbers, which may differ in the last digits (an arc's midpoint is
 // worked out with sines and cosines).
 bool json_near(const nlohmann::json& a, const nlohmann::json& b) {
-    if (a.is_number() && b.is_number()) return std::abs(a.get<double>() - b.get<double>()) <= 1e-12 * (1 + std::abs(b.get<double>()));
+    if (a.is_number() && b.is_number())
+        return std::abs(a.get<double>() - b.get<double>()) <= 1e-12 * (1 + std::abs(b.get<double>()));
     if (a.type() != b.type() || a.size() != b.size()) return false;
     if (a.is_array()) {
         for (size_t i = 0; i < a.size(); ++i)
@@ -50,7 +51,8 @@ bool json_near(const nlohmann::json& a, const nlohmann::json& b) {
 
 void expect_json(KX_GeometryHandle g, const char* expected) {
     const std::string actual = to_json(g);
-    EXPECT_TRUE(json_near(nlohmann::json::parse(actual), nlohmann::json::parse(expected))) << actual << "\n" << expected;
+    EXPECT_TRUE(json_near(nlohmann::json::parse(actual), nlohmann::json::parse(expected))) << actual << "\n"
+                                                                                           << expected;
 }
 
 // A path with a half circle (centre (1, 0), over the top), a Bezier curve, z and m.
@@ -101,10 +103,8 @@ TEST_F(TransformsTest, ScalingAndTurningCurvesFollowsTheirTrueShape) {
         double sx, sy;
         Extent expected;  // of the image of the half circle, its bulge included
     };
-    for (const auto& c : std::vector<Case>{{2, 3, {0, 0, 4, 3}},
-                                           {-1, 1, {-2, 0, 0, 1}},
-                                           {1, -2, {0, -2, 2, 0}},
-                                           {-0.5, -0.5, {-1, -0.5, 0, 0}}}) {
+    for (const auto& c : std::vector<Case>{
+             {2, 3, {0, 0, 4, 3}}, {-1, 1, {-2, 0, 0, 1}}, {1, -2, {0, -2, 2, 0}}, {-0.5, -0.5, {-1, -0.5, 0, 0}}}) {
         Geometry scaled(KX_GeometryEngine_scale(arc.get(), origin.get(), c.sx, c.sy, ok()));
         EXPECT_TRUE(KX_Geometry_getHasCurves(scaled.get(), ok())) << c.sx << " " << c.sy;
         expect_extent(scaled.get(), c.expected);
@@ -194,10 +194,14 @@ TEST_F(TransformsTest, RefusedArguments) {
         int32_t code;
     };
     const std::vector<Case> cases = {
-        {"NaN distance", [&](auto rec) { return KX_GeometryEngine_move(line.get(), NAN, 0, rec); }, KX_ERROR_INVALID_ARGUMENT},
-        {"infinite angle", [&](auto rec) { return KX_GeometryEngine_rotate(line.get(), nullptr, INFINITY, rec); }, KX_ERROR_INVALID_ARGUMENT},
-        {"NaN factor", [&](auto rec) { return KX_GeometryEngine_scale(line.get(), nullptr, 1, NAN, rec); }, KX_ERROR_INVALID_ARGUMENT},
-        {"origin not a point", [&](auto rec) { return KX_GeometryEngine_rotate(line.get(), line.get(), 10, rec); }, KX_ERROR_INVALID_HANDLE},
+        {"NaN distance", [&](auto rec) { return KX_GeometryEngine_move(line.get(), NAN, 0, rec); },
+         KX_ERROR_INVALID_ARGUMENT},
+        {"infinite angle", [&](auto rec) { return KX_GeometryEngine_rotate(line.get(), nullptr, INFINITY, rec); },
+         KX_ERROR_INVALID_ARGUMENT},
+        {"NaN factor", [&](auto rec) { return KX_GeometryEngine_scale(line.get(), nullptr, 1, NAN, rec); },
+         KX_ERROR_INVALID_ARGUMENT},
+        {"origin not a point", [&](auto rec) { return KX_GeometryEngine_rotate(line.get(), line.get(), 10, rec); },
+         KX_ERROR_INVALID_HANDLE},
         {"null geometry", [&](auto rec) { return KX_GeometryEngine_setZ(nullptr, 1, rec); }, KX_ERROR_INVALID_ARGUMENT},
     };
     for (const auto& c : cases) {

@@ -17,9 +17,9 @@ struct AreaSize {
 
 // Sizes from the definitions: international foot 0.3048 m, statute mile 5280 ft, acre 43560 ft².
 constexpr AreaSize kAreaSizes[] = {
-    {0, 1.0},              {109401, 1.0e4},        {109402, 4046.8564224}, {109404, 1.0},
-    {109405, 0.09290304},  {109414, 1.0e6},        {109439, 2589988.110336}, {109442, 0.83612736},
-    {109450, 1.0e-2},      {109451, 1.0e-4},       {109452, 1.0e-6},
+    {0, 1.0},         {109401, 1.0e4},          {109402, 4046.8564224}, {109404, 1.0},    {109405, 0.09290304},
+    {109414, 1.0e6},  {109439, 2589988.110336}, {109442, 0.83612736},   {109450, 1.0e-2}, {109451, 1.0e-4},
+    {109452, 1.0e-6},
 };
 
 Unit area_unit(int32_t code) { return Unit(KX_AreaUnit_create(code, ok())); }
@@ -45,14 +45,14 @@ TEST_F(AreaUnitTest, ConvertsBetweenUnitsInBothDirections) {
         double area;
         double expected;
     } cases[] = {
-        {109402, 109405, 1.0, 43560.0},    // acre in square feet
-        {109439, 109402, 1.0, 640.0},      // square mile in acres
-        {109442, 109405, 1.0, 9.0},        // square yard in square feet
-        {109401, 109414, 250.0, 2.5},      // hectares in square kilometres
-        {109404, 109451, 3.0, 30000.0},    // square metres in square centimetres
-        {109452, 109450, 5.0e4, 5.0},      // square millimetres in square decimetres
-        {0, 109404, 7.0, 7.0},             // "other" is the square metre
-        {109405, 109405, 0.1, 0.1},        // the same unit leaves the figure alone
+        {109402, 109405, 1.0, 43560.0},  // acre in square feet
+        {109439, 109402, 1.0, 640.0},    // square mile in acres
+        {109442, 109405, 1.0, 9.0},      // square yard in square feet
+        {109401, 109414, 250.0, 2.5},    // hectares in square kilometres
+        {109404, 109451, 3.0, 30000.0},  // square metres in square centimetres
+        {109452, 109450, 5.0e4, 5.0},    // square millimetres in square decimetres
+        {0, 109404, 7.0, 7.0},           // "other" is the square metre
+        {109405, 109405, 0.1, 0.1},      // the same unit leaves the figure alone
     };
     for (const auto& c : cases) {
         auto from = area_unit(c.from);

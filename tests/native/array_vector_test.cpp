@@ -11,8 +11,8 @@
 namespace {
 
 using namespace geometry;
-using ::geometry::geometry::GeometryOwned;
 using bindings::CorvaneFFI;
+using ::geometry::geometry::GeometryOwned;
 
 // A stand-in for an engine array of `size` items: each item is a new engine element holding a
 // point (i, 0). At item `fail_at` the engine function `failing` reports an error.
@@ -48,7 +48,8 @@ GeometryDestroy* g_geometry_destroy = nullptr;
 ElementDestroy* g_element_destroy = nullptr;
 
 void logged_geometry_destroy(KX_GeometryHandle geometry, const KX_ErrorCallbackRecord* rec) {
-    g_destroyed.push_back("point " + std::to_string(static_cast<int>(bindings::ffi().KX_Point_getX(geometry, nullptr))));
+    g_destroyed.push_back("point " +
+                          std::to_string(static_cast<int>(bindings::ffi().KX_Point_getX(geometry, nullptr))));
     g_geometry_destroy->original()(geometry, rec);
 }
 
@@ -170,10 +171,8 @@ TEST_F(VectorTest, BuildsFromEveryItemOfTheStream) {
 
 TEST_F(VectorTest, TheFirstErrorEndsTheStreamAndDestroysEverything) {
     const auto geometries = live_objects("Geometry");
-    CountingSource<GeometryOwned> source{{[] { return point_at(0); }, [] { return point_at(1); },
-                                          [] { return point_at(2); }},
-                                         0,
-                                         2};
+    CountingSource<GeometryOwned> source{
+        {[] { return point_at(0); }, [] { return point_at(1); }, [] { return point_at(2); }}, 0, 2};
     auto vector = vector::Vector::try_from_geometries(source);
     ASSERT_FALSE(vector.has_value());
     EXPECT_EQ(vector.error().msg, "Injected failure in KX_Vector_add.");

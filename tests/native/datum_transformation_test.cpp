@@ -142,7 +142,8 @@ TEST_F(CatalogTest, TheDirectoryIsWhatTheEngineReportsAndAnEmptyTextIsNone) {
         std::optional<std::string> reported;  // none: a null handle
         std::optional<std::string> expected;
     };
-    for (const Case& c : {Case{std::nullopt, std::nullopt}, Case{"", std::nullopt}, Case{"/data/grids", "/data/grids"}}) {
+    for (const Case& c :
+         {Case{std::nullopt, std::nullopt}, Case{"", std::nullopt}, Case{"/data/grids", "/data/grids"}}) {
         std::optional<StringStandIn> text;
         if (c.reported) text.emplace(*c.reported);
         FakeSlot<&CorvaneFFI::KX_String_getByteArray> bytes(
@@ -209,7 +210,8 @@ protected:
         const auto nad27 = *spatial_reference::SpatialReference::with_wkid(4267);
         const auto wgs84 = *spatial_reference::SpatialReference::with_wkid(4326);
         g_list = &list;
-        FakeSlot<&CorvaneFFI::KX_TransformationCatalog_getTransformationsBySuitabilityWithAreaOfInterestAndIgnoreVertical>
+        FakeSlot<
+            &CorvaneFFI::KX_TransformationCatalog_getTransformationsBySuitabilityWithAreaOfInterestAndIgnoreVertical>
             catalog_query([&](KX_SpatialReferenceHandle in, KX_SpatialReferenceHandle out, KX_GeometryHandle aoi,
                               int32_t ignore_vertical, const KX_ErrorCallbackRecord*) {
                 calls.push_back(std::string(in == nad27.handle() && out == wgs84.handle() ? "pair" : "other") +
@@ -235,8 +237,8 @@ protected:
                 return g_list->values[index];
             });
         g_engine_value = value.original();
-        return catalog::get_transformations_by_suitability_with_area_of_interest_and_ignore_vertical(nad27, wgs84,
-                                                                                                     area, ignore);
+        return catalog::get_transformations_by_suitability_with_area_of_interest_and_ignore_vertical(nad27, wgs84, area,
+                                                                                                     ignore);
     }
 };
 

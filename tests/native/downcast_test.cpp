@@ -78,8 +78,9 @@ TEST_F(DowncastTest, EngineErrorStopsAndTheGeometryIsDestroyedOnTheWay) {
             else
                 (void)downcast::downcast<polyline::Polyline>(std::move(owned));
         });
-        EXPECT_EQ(without_record(message),
-                  "Internal error: Unexpected error returned from KX_Geometry_getObjectType for downcast of GeometryOwned");
+        EXPECT_EQ(
+            without_record(message),
+            "Internal error: Unexpected error returned from KX_Geometry_getObjectType for downcast of GeometryOwned");
         EXPECT_EQ(live_objects("Geometry"), before);
     }
 }
@@ -103,8 +104,8 @@ TEST_F(DowncastTest, BorrowsAPolygonAndLeavesAnyOtherKindUntouched) {
 }
 
 TEST(GeometryType, AcceptsTheKindCodesOnly) {
-    for (int32_t code : {KX_GEOMETRY_TYPE_UNKNOWN, KX_GEOMETRY_TYPE_POINT, KX_GEOMETRY_TYPE_ENVELOPE, KX_GEOMETRY_TYPE_POLYLINE,
-                         KX_GEOMETRY_TYPE_POLYGON, KX_GEOMETRY_TYPE_MULTIPOINT}) {
+    for (int32_t code : {KX_GEOMETRY_TYPE_UNKNOWN, KX_GEOMETRY_TYPE_POINT, KX_GEOMETRY_TYPE_ENVELOPE,
+                         KX_GEOMETRY_TYPE_POLYLINE, KX_GEOMETRY_TYPE_POLYGON, KX_GEOMETRY_TYPE_MULTIPOINT}) {
         auto kind = geometry_type::try_from(code);
         ASSERT_TRUE(kind.has_value()) << code;
         EXPECT_EQ(static_cast<int32_t>(*kind), code);
@@ -119,8 +120,10 @@ TEST(GeometryType, AcceptsTheKindCodesOnly) {
 TEST_F(DowncastTest, ObjectTypeStopsOnACodeOutsideTheKinds) {
     auto point = samples::point();
     fail_next("KX_Geometry_getObjectType", KXT_FAIL_BAD_CODE);
-    EXPECT_EQ(stop_message([&] { (void)point.object_type(); }),
-              "Internal error: Unexpected failure to transform return value: Error { code: 100000, msg: \"Conversion between types failed.\", additional_msg: \"Tried to convert from bindings::KX_GeometryType to GeometryType.\" }");
+    EXPECT_EQ(
+        stop_message([&] { (void)point.object_type(); }),
+        "Internal error: Unexpected failure to transform return value: Error { code: 100000, msg: \"Conversion between "
+        "types failed.\", additional_msg: \"Tried to convert from bindings::KX_GeometryType to GeometryType.\" }");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Shared helpers of the native tests that touch the engine: a fixture that clears the fault
-// injections around each test and fails a test that leaves engine objects alive, and a patch of one slot of the function table to put a test double in front of the engine.
+// injections around each test and fails a test that leaves engine objects alive, and a patch of one slot of the
+// function table to put a test double in front of the engine.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,8 +12,8 @@
 
 #include "corvane/corvane.h"
 #include "engine_hooks.h"
-#include "stops.h"
 #include "geometry/bindings.h"
+#include "stops.h"
 
 inline int64_t live_objects(const char* engine_class = "*") { return EngineHooks::get().live_objects(engine_class); }
 

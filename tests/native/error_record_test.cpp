@@ -22,7 +22,8 @@ protected:
     static const EngineHooks& hooks() { return EngineHooks::get(); }
 
     static geometry::Result<uint8_t> has_z() {
-        return geometry::call([](const KX_ErrorCallbackRecord* rec) { return ffi().KX_Geometry_getHasZ(nullptr, rec); });
+        return geometry::call(
+            [](const KX_ErrorCallbackRecord* rec) { return ffi().KX_Geometry_getHasZ(nullptr, rec); });
     }
     static Error injected(const char* function) {
         return Error{KX_ERROR_INJECTED, std::string("Injected failure in ") + function + ".", "Raised by a test hook."};
@@ -76,8 +77,8 @@ TEST_F(EngineCall, AnErrorThatCannotBeReadStillFailsTheCall) {
     hooks().fail_next("KX_Geometry_getHasZ", KXT_FAIL_REPORT_ERROR);
     hooks().fail_next("KX_String_getByteArray", KXT_FAIL_REPORT_ERROR);
     EXPECT_EQ(has_z(), std::unexpected(Error{KX_ERROR_INJECTED, "The engine error could not be read.",
-                                            "Internal error: Failed to get byte array from String handle: " +
-                                                injected("KX_String_getByteArray").record_form()}));
+                                             "Internal error: Failed to get byte array from String handle: " +
+                                                 injected("KX_String_getByteArray").record_form()}));
 }
 
 // The error callback is installed by the start alone; counting its installations counts starts.

@@ -27,12 +27,12 @@ protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-#define EXPECT_IN_FRESH_PROCESS(scenario, expected_stderr)                                      \
-    EXPECT_EXIT(                                                                                \
-        {                                                                                       \
-            const std::string transcript_ = (scenario)();                                       \
-            std::fputs(transcript_.c_str(), stderr);                                            \
-            std::fflush(stderr);                                                                \
-            std::_Exit(0);                                                                      \
-        },                                                                                      \
+#define EXPECT_IN_FRESH_PROCESS(scenario, expected_stderr) \
+    EXPECT_EXIT(                                           \
+        {                                                  \
+            const std::string transcript_ = (scenario)();  \
+            std::fputs(transcript_.c_str(), stderr);       \
+            std::fflush(stderr);                           \
+            std::_Exit(0);                                 \
+        },                                                 \
         ::testing::ExitedWithCode(0), exactly(expected_stderr))

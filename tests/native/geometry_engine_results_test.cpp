@@ -133,11 +133,13 @@ TEST_F(GeometryEngineResultsTest, GeodeticMeasuresTakeUnitAndCurveType) {
     const auto kilometre = *linear_unit::LinearUnit::with_unit_id(KX_LINEAR_UNIT_Kilometers);
     constexpr double kDegreeOfEquator = 111319.49079327357;  // metres, WGS 84
     EXPECT_NEAR(ANSWER(ge::length_geodetic(equator, nullptr, KX_CURVE_TYPE_Geodesic)), kDegreeOfEquator, 1e-6);
-    EXPECT_NEAR(ANSWER(ge::length_geodetic(equator, &kilometre, KX_CURVE_TYPE_Geodesic)), kDegreeOfEquator / 1000, 1e-9);
-    EXPECT_NEAR(ANSWER(ge::length_geodetic(equator, nullptr, KX_CURVE_TYPE_Loxodrome)), kDegreeOfEquator, 1e-6);  // a rhumb line too
+    EXPECT_NEAR(ANSWER(ge::length_geodetic(equator, &kilometre, KX_CURVE_TYPE_Geodesic)), kDegreeOfEquator / 1000,
+                1e-9);
+    EXPECT_NEAR(ANSWER(ge::length_geodetic(equator, nullptr, KX_CURVE_TYPE_Loxodrome)), kDegreeOfEquator,
+                1e-6);  // a rhumb line too
 
-    const auto cell = from_json(
-        R"({"rings": [[[0, 0], [0, 1], [1, 1], [1, 0], [0, 0]]], "spatialReference": {"wkid": 4326}})");
+    const auto cell =
+        from_json(R"({"rings": [[[0, 0], [0, 1], [1, 1], [1, 0], [0, 0]]], "spatialReference": {"wkid": 4326}})");
     const auto hectare = *area_unit::AreaUnit::with_unit_id(KX_AREA_UNIT_Hectares);
     const double square_metres = ANSWER(ge::area_geodetic(cell, nullptr, KX_CURVE_TYPE_Geodesic));
     EXPECT_NEAR(square_metres, 12308778361.5, 1.0);  // as Planimeter gives it

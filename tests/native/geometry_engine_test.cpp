@@ -15,8 +15,8 @@
 namespace {
 
 using namespace geometry;
-using ::geometry::geometry::GeometryOwned;
 using bindings::CorvaneFFI;
+using ::geometry::geometry::GeometryOwned;
 namespace ge = geometry_engine;
 
 // A stream of fresh polygons, counting its pulls.
@@ -97,20 +97,21 @@ struct Operation {
     std::function<std::string(const Inputs&)> run;
 };
 
-const std::string kNullGeometry = "Internal error: Unexpected null handle returned from core Geometry for GeometryOwned";
+const std::string kNullGeometry =
+    "Internal error: Unexpected null handle returned from core Geometry for GeometryOwned";
 const std::string kNullPolygon = "Internal error: Unexpected null handle returned from core Geometry for Polygon";
 const std::string kNullPoint = "Internal error: Unexpected null handle returned from core Geometry for Point";
 const std::string kNullEnvelope = "Internal error: Unexpected null handle returned from core Geometry for Envelope";
 const std::string kNullArray = "Internal error: Received null KX_ArrayHandle";
 
 #define RUN(expression) [](const Inputs& in) { return outcome(expression); }
-#define RUN_WITH_STREAMS(expression)              \
-    [](const Inputs& in) {                        \
-        Polygons polygons;                        \
-        Polygons more;                            \
-        Floats floats;                            \
-        (void)in;                                 \
-        return outcome(expression);               \
+#define RUN_WITH_STREAMS(expression) \
+    [](const Inputs& in) {           \
+        Polygons polygons;           \
+        Polygons more;               \
+        Floats floats;               \
+        (void)in;                    \
+        return outcome(expression);  \
     }
 
 const std::vector<Operation>& operations() {
@@ -166,8 +167,10 @@ const std::vector<Operation>& operations() {
         {"unionCollection", Policy::Error, kNullGeometry, RUN_WITH_STREAMS(ge::union_collection(polygons))},
         {"combineExtentsCollection", Policy::Error, kNullEnvelope,
          RUN_WITH_STREAMS(ge::combine_extents_collection(polygons))},
-        {"convexHullCollection", Policy::Error, kNullArray, RUN_WITH_STREAMS(ge::convex_hull_collection(polygons, true))},
-        {"bufferCollection", Policy::Error, kNullArray, RUN_WITH_STREAMS(ge::buffer_collection(polygons, floats, false))},
+        {"convexHullCollection", Policy::Error, kNullArray,
+         RUN_WITH_STREAMS(ge::convex_hull_collection(polygons, true))},
+        {"bufferCollection", Policy::Error, kNullArray,
+         RUN_WITH_STREAMS(ge::buffer_collection(polygons, floats, false))},
         {"bufferGeodeticCollection", Policy::Error, kNullArray,
          RUN_WITH_STREAMS(ge::buffer_geodetic_collection(polygons, floats, &in.metre, 0, 0, true))},
         {"autoComplete", Policy::Error, kNullArray, RUN_WITH_STREAMS(ge::auto_complete(polygons, more))},
@@ -241,9 +244,10 @@ TEST_F(GeometryEngineTest, RelatePassesThePatternOrRefusesANul) {
         auto related = ge::relate(in.polygon, in.point, c.pattern);
         ASSERT_FALSE(related.has_value());
         EXPECT_EQ(related.error().code, c_string::kInteriorNulCode);
-        EXPECT_EQ(related.error().display(), "Failed to convert string to CString: The relation pattern holds a "
-                                             "NUL character at position " +
-                                                 std::to_string(c.position));
+        EXPECT_EQ(related.error().display(),
+                  "Failed to convert string to CString: The relation pattern holds a "
+                  "NUL character at position " +
+                      std::to_string(c.position));
         EXPECT_TRUE(sent.empty());
     }
 }
@@ -286,9 +290,9 @@ TEST_F(GeometryEngineTest, AbsentArgumentsAreNullHandlesAndFlagsAreZeroOrOne) {
         EXPECT_EQ(stop_message([&] { (void)ge::buffer_geodetic_collection(polygons, floats, &in.metre, 0, 4, false); }),
                   kNullArray);
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"null 0.500000", "origin 0.250000", "remove 1 0.750000",
-                                              "remove 0 0.750000", "vectors null 3 union 1 2.500000",
-                                              "vectors unit 4 union 0 0.000000"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"null 0.500000", "origin 0.250000", "remove 1 0.750000", "remove 0 0.750000",
+                                        "vectors null 3 union 1 2.500000", "vectors unit 4 union 0 0.000000"}));
 }
 
 // The moving and projecting operations narrow their result to the owner type asked for; reading

@@ -21,10 +21,10 @@ TEST(InteriorNul, FirstInBytesAndInCharacters) {
         {"T*F**FFF*", std::nullopt, std::nullopt},
         {"\0"s, 0, 0},
         {"T*F\0*FFF*\0"s, 3, 3},
-        {"\xC3\xA9\0"s, 2, 1},                   // a 2-byte character
-        {"x\xE2\x82\xAC\0"s, 4, 2},              // a 3-byte one
-        {"\xF0\x9F\x98\x80\xC3\xA9\0"s, 6, 2},   // a 4-byte one and a 2-byte one
-        {"a\0\xE2\x82\xAC"s, 1, 1},              // characters after the NUL do not count
+        {"\xC3\xA9\0"s, 2, 1},                  // a 2-byte character
+        {"x\xE2\x82\xAC\0"s, 4, 2},             // a 3-byte one
+        {"\xF0\x9F\x98\x80\xC3\xA9\0"s, 6, 2},  // a 4-byte one and a 2-byte one
+        {"a\0\xE2\x82\xAC"s, 1, 1},             // characters after the NUL do not count
     };
     for (const Case& c : cases) {
         EXPECT_EQ(core::interior_nul::first(c.text), c.bytes) << testing::PrintToString(c.text);

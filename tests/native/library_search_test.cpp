@@ -104,10 +104,14 @@ TEST(LibraryPathStore, StopsOncePoisoned) {
 
 TEST(InitWithLibrary, MissingFileIsNotFoundAndStoresNothing) {
     const std::string before = loader::find_library_path();
-    const auto result = loader::init_with_library("/nonexistent/lib\xff" "corvane.so");
+    const auto result = loader::init_with_library(
+        "/nonexistent/lib\xff"
+        "corvane.so");
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().kind, loader::IoError::Kind::NotFound);
-    EXPECT_EQ(result.error().message, "Could not find dynamic library at /nonexistent/lib\uFFFD" "corvane.so");
+    EXPECT_EQ(result.error().message,
+              "Could not find dynamic library at /nonexistent/lib\uFFFD"
+              "corvane.so");
     EXPECT_EQ(loader::find_library_path(), before);
 }
 

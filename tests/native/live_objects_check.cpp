@@ -11,6 +11,7 @@ public:
     void TearDown() override { EXPECT_EQ(live_objects(), 0) << "engine objects leaked across the native tests"; }
 };
 
-[[maybe_unused]] testing::Environment* const kLiveObjectsCheck = testing::AddGlobalTestEnvironment(new LiveObjectsCheck);
+[[maybe_unused]] testing::Environment* const kLiveObjectsCheck =
+    testing::AddGlobalTestEnvironment(new LiveObjectsCheck);
 
 }  // namespace

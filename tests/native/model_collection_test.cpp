@@ -38,7 +38,8 @@ TEST(DimensionedCollection, EveryEntryChecksDimensions) {
     const std::pair<const char*, Op> ops[] = {
         {"push_line", [](PartCollection& c, Shared<VeltPart> p) { return c.push_line(std::move(p)); }},
         {"insert_line", [](PartCollection& c, Shared<VeltPart> p) { return c.insert_line(0, std::move(p)); }},
-        {"set_line", [](PartCollection& c, Shared<VeltPart> p) -> GeoResult<void> {
+        {"set_line",
+         [](PartCollection& c, Shared<VeltPart> p) -> GeoResult<void> {
              auto r = c.set_line(0, std::move(p));
              if (!r) return std::unexpected(std::move(r.error()));
              return {};
@@ -81,8 +82,8 @@ TEST(DimensionedCollection, SetLineAndInsertLineByIndex) {
 }
 
 TEST(DimensionedCollection, FromIterStopsAtTheFirstMismatch) {
-    auto result = PartCollection::from_iter(
-        false, false, {part_of(CoordDims::XY), part_of(CoordDims::XYM), part_of(CoordDims::XYZ)});
+    auto result = PartCollection::from_iter(false, false,
+                                            {part_of(CoordDims::XY), part_of(CoordDims::XYM), part_of(CoordDims::XYZ)});
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().display(), mismatch(CoordDims::XY, CoordDims::XYM));
 }

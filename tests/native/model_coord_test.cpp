@@ -93,10 +93,8 @@ TEST(VeltPart, PushSliceFillsThePartsSlotsInOrder) {
         VeltCoord stored;
     };
     const Row rows[] = {
-        {true, true, {1, 2}, VeltCoord::xyzm(1, 2, kNaN, kNaN)},
-        {false, true, {1, 2, 3}, VeltCoord::xym(1, 2, 3)},
-        {false, false, {1, 2, 3, 4, 5}, VeltCoord::xy(1, 2)},
-        {true, false, {1, 2, 3, 4}, VeltCoord::xyz(1, 2, 3)},
+        {true, true, {1, 2}, VeltCoord::xyzm(1, 2, kNaN, kNaN)}, {false, true, {1, 2, 3}, VeltCoord::xym(1, 2, 3)},
+        {false, false, {1, 2, 3, 4, 5}, VeltCoord::xy(1, 2)},    {true, false, {1, 2, 3, 4}, VeltCoord::xyz(1, 2, 3)},
         {false, false, {}, VeltCoord::xy(kNaN, kNaN)},
     };
     for (const auto& r : rows) {

@@ -49,12 +49,21 @@ const StartRule kStartRules[] = {
     {"set ellipse at 0 of an empty part", [] { return make_part({}); },
      [](VeltCurvePart& p) { return done(p.set(0, VeltCoord::xy(9, 9), kEllipse)); },
      "CurvePart::set nonlinear curve data at index 0"},
-    {"set_curve arc at 0", [] { return make_part({Line{}, Line{}}); },
+    {"set_curve arc at 0",
+     [] {
+         return make_part({Line{}, Line{}});
+     },
      [](VeltCurvePart& p) { return done(p.set_curve(0, kArc)); }, "CurvePart::set nonlinear curve data at index 0"},
-    {"remove 0 before a bezier", [] { return make_part({Line{}, kBezier}); },
+    {"remove 0 before a bezier",
+     [] {
+         return make_part({Line{}, kBezier});
+     },
      [](VeltCurvePart& p) { return done(p.remove(0)); },
      "CurvePart::remove first curve, curve that would replace it is nonlinear"},
-    {"remove 0 before a line", [] { return make_part({Line{}, Line{}, kArc}); },
+    {"remove 0 before a line",
+     [] {
+         return make_part({Line{}, Line{}, kArc});
+     },
      [](VeltCurvePart& p) { return done(p.remove(0)); }, ""},
     {"remove 0 of one vertex", [] { return make_part({Line{}}); }, [](VeltCurvePart& p) { return done(p.remove(0)); },
      ""},

@@ -149,8 +149,8 @@ TEST_F(ModelEngine, PolylinesInEveryDimensionStraightAndCurved) {
         ASSERT_TRUE(built.has_value());
         auto back = VeltGeometryPolyline::try_from_owned(*built->as_geometry_owned());
         ASSERT_TRUE(back.has_value()) << back.error().display();
-        expect_same_multipart(*back, *built, [](const auto& g) { return g.paths(); },
-                              [](const auto& g) { return g.curve_paths(); });
+        expect_same_multipart(
+            *back, *built, [](const auto& g) { return g.paths(); }, [](const auto& g) { return g.curve_paths(); });
     }
 }
 
@@ -173,7 +173,8 @@ TEST_F(ModelEngine, PolygonsInEveryDimensionStraightAndCurved) {
 
 TEST_F(ModelEngine, RingWhoseClosingSegmentIsAnArc) {
     const CurveData closing = CircularArc{-1, 1};
-    auto ring = curved(CoordDims::XYZ, {{0, 0, Line{}}, {2, 0, Line{}}, {2, 2, Line{}}, {0, 2, Line{}}, {0, 0, closing}});
+    auto ring =
+        curved(CoordDims::XYZ, {{0, 0, Line{}}, {2, 0, Line{}}, {2, 2, Line{}}, {0, 2, Line{}}, {0, 0, closing}});
     // The closing arc from (0,2) to (0,0) bulges left through (-1,1).
     auto polygon = *VeltGeometryPolygon::try_new_with_curves(true, false, {}, {ring}, std::nullopt);
     auto engine = *polygon.as_polygon();
@@ -255,7 +256,8 @@ TEST_F(ModelEngine, WrongKindIsKind12AndReleasesTheGeometry) {
     auto wrong = VeltGeometryPolyline::try_from_owned(*polygon.as_geometry_owned());
     ASSERT_FALSE(wrong.has_value());
     EXPECT_EQ(wrong.error().kind(), ErrorKind::CorvaneLibrary);
-    EXPECT_EQ(VeltGeometryPoint::try_from_owned(*polygon.as_geometry_owned()).error().kind(), ErrorKind::CorvaneLibrary);
+    EXPECT_EQ(VeltGeometryPoint::try_from_owned(*polygon.as_geometry_owned()).error().kind(),
+              ErrorKind::CorvaneLibrary);
 }
 
 SpatialReference sr_of(std::optional<uint32_t> wkid, std::optional<uint32_t> latest = std::nullopt,

@@ -54,7 +54,10 @@ const DisplayCase kDisplayCases[] = {
      "Curved parts must have starting vertex with no curve data: 'CurvePart::push curve data on empty'"},
     {[] { return VeltGeoErr(ErrorKind::InvalidDims, "Tried to set z value on coord with dims: xy"); },
      ErrorKind::InvalidDims, "Invalid dims for operation: Tried to set z value on coord with dims: xy"},
-    {[] { return VeltGeoErr::pyo3(PythonError(nullptr, [](void*) {}, "PyErr { type: IndexError }")); },
+    {[] {
+         return VeltGeoErr::pyo3(PythonError(
+             nullptr, [](void*) {}, "PyErr { type: IndexError }"));
+     },
      ErrorKind::Pyo3, "pyo3 error: 'PyErr { type: IndexError }'"},
     {[] { return VeltGeoErr::python_cast("NoneType", "PyDict"); }, ErrorKind::PythonCast,
      "Python cast error: ''NoneType' object cannot be cast as 'PyDict''"},
@@ -81,9 +84,7 @@ TEST(ModelErrors, CarriedPythonErrorIsReleasedOnce) {
     static int released = 0;
     int object = 7;
     auto release = [](void*) { ++released; };
-    {
-        auto dropped = VeltGeoErr::pyo3(PythonError(&object, release, "e"));
-    }
+    { auto dropped = VeltGeoErr::pyo3(PythonError(&object, release, "e")); }
     EXPECT_EQ(released, 1);
     {
         auto taken = VeltGeoErr::pyo3(PythonError(&object, release, "e"));

@@ -37,16 +37,21 @@ struct BuildCase {
 };
 
 const BuildCase kBuilds[] = {
-    {"straight ring of 2", false, [] { return std::vector{straight(2)}; }, [] { return std::vector<Shared<VeltCurvePart>>{}; },
-     "Linear ring requires len >= 3, but got: 2", ""},
-    {"straight ring of 3", false, [] { return std::vector{straight(3)}; }, [] { return std::vector<Shared<VeltCurvePart>>{}; },
-     "", ""},
-    {"curved ring of 1", false, [] { return std::vector<Shared<VeltPart>>{}; }, [] { return std::vector{curved({Line{}})}; },
-     "Curved ring requires at least 2 vertices, but got: 1", ""},
+    {"straight ring of 2", false, [] { return std::vector{straight(2)}; },
+     [] { return std::vector<Shared<VeltCurvePart>>{}; }, "Linear ring requires len >= 3, but got: 2", ""},
+    {"straight ring of 3", false, [] { return std::vector{straight(3)}; },
+     [] { return std::vector<Shared<VeltCurvePart>>{}; }, "", ""},
+    {"curved ring of 1", false, [] { return std::vector<Shared<VeltPart>>{}; },
+     [] { return std::vector{curved({Line{}})}; }, "Curved ring requires at least 2 vertices, but got: 1", ""},
     {"curved ring of 2 with an arc", false, [] { return std::vector<Shared<VeltPart>>{}; },
-     [] { return std::vector{curved({Line{}, CircularArc{0.5, 0.5}})}; }, "", ""},
+     [] {
+         return std::vector{curved({Line{}, CircularArc{0.5, 0.5}})};
+     },
+     "", ""},
     {"curved ring of 2 straight", false, [] { return std::vector<Shared<VeltPart>>{}; },
-     [] { return std::vector{curved({Line{}, Line{}})}; },
+     [] {
+         return std::vector{curved({Line{}, Line{}})};
+     },
      "Curved ring with only two vertices requires a curved segment in order to enclose an area", ""},
     {"empty parts", false, [] { return std::vector{straight(0)}; }, [] { return std::vector{curved({})}; },
      "Linear ring requires len >= 3, but got: 0", ""},
@@ -54,10 +59,14 @@ const BuildCase kBuilds[] = {
      [] { return std::vector<Shared<VeltCurvePart>>{}; }, "Mismatching dimensions, expected 'XYZ' but got 'XY'",
      "Mismatching dimensions, expected 'XYZ' but got 'XY'"},
     {"second straight and first curved both bad", false,
-     [] { return std::vector{straight(3), straight(1)}; }, [] { return std::vector{curved({Line{}})}; },
-     "Linear ring requires len >= 3, but got: 1", ""},
+     [] {
+         return std::vector{straight(3), straight(1)};
+     },
+     [] { return std::vector{curved({Line{}})}; }, "Linear ring requires len >= 3, but got: 1", ""},
     {"curved part of other dims", false, [] { return std::vector{straight(3)}; },
-     [] { return std::vector{curved({Line{}, Line{}, Line{}}, CoordDims::XYM)}; },
+     [] {
+         return std::vector{curved({Line{}, Line{}, Line{}}, CoordDims::XYM)};
+     },
      "Mismatching dimensions, expected 'XY' but got 'XYM'", "Mismatching dimensions, expected 'XY' but got 'XYM'"},
 };
 
@@ -100,16 +109,16 @@ TEST(ModelMultipart, ReplacementKeepsTheGeometrysDimensions) {
 TEST(ModelMultipart, IsEmptyLooksAtBothCollections) {
     auto none = *VeltGeometryPolyline::try_new_with_curves(false, false, {}, {}, std::nullopt);
     auto only_straight = *VeltGeometryPolyline::try_new_with_curves(false, false, {straight(0)}, {}, std::nullopt);
-    auto only_curved = *VeltGeometryPolygon::try_new_with_curves(
-        false, false, {}, {curved({Line{}, CircularArc{1, 1}})}, std::nullopt);
+    auto only_curved = *VeltGeometryPolygon::try_new_with_curves(false, false, {},
+                                                                 {curved({Line{}, CircularArc{1, 1}})}, std::nullopt);
     EXPECT_TRUE(none.is_empty());
     EXPECT_FALSE(only_straight.is_empty());
     EXPECT_FALSE(only_curved.is_empty());
 }
 
 TEST(ModelMultipart, PoisonedLocksStopWithTheirNames) {
-    auto polyline = *VeltGeometryPolyline::try_new_with_curves(false, false, {straight(2)}, {curved({Line{}})},
-                                                               std::nullopt);
+    auto polyline =
+        *VeltGeometryPolyline::try_new_with_curves(false, false, {straight(2)}, {curved({Line{}})}, std::nullopt);
     poison(*polyline.curve_paths()->lock().value()->lines()[0]);
     EXPECT_EQ(stop_message([&] { model_test::text_of(polyline); }), "Lock poisoned");
     poison(*polyline.curve_paths());

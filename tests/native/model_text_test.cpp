@@ -139,7 +139,8 @@ TEST(CurvePartText, EveryCurveForm) {
         {CoordDims::XY, EllipticArc{2, 0, 0.25, 2, 1, true, false}, R"({"a": [[4, 0], [2, 0], 1, 0]})"},
         {CoordDims::XYZM, EllipticArc{2, 0, 0.25, 2, 0.5, false, true},
          R"({"a": [[4, 0, 7, 8], [2, 0], 0, 1, 0.25, 2, 0.5]})"},
-        {CoordDims::XY, EllipticArc{2, 0, 0.25, 2, kNaN, false, false}, R"({"a": [[4, 0], [2, 0], 0, 0, 0.25, 2, NaN]})"},
+        {CoordDims::XY, EllipticArc{2, 0, 0.25, 2, kNaN, false, false},
+         R"({"a": [[4, 0], [2, 0], 0, 0, 0.25, 2, NaN]})"},
     };
     for (const auto& r : rows) {
         VeltCurvePart part(has_z(r.dims), has_m(r.dims));
@@ -171,8 +172,9 @@ TEST(SpatialReferenceText, CompactText) {
         {SpatialReference{}, "{}"},
         {wgs84(), R"({"wkid":4326,"latestWkid":4326})"},
         {only_wkt2, R"({"wkt2":"W"})"},
-        {all, "{\"wkid\":1,\"latestWkid\":2,\"vcsWkid\":3,\"latestVcsWkid\":4294967295,"
-              "\"wkt\":\"a\\\"b\\\\c\\nd\\be\\tf\\fg\\rh\\u0001i\\u001fj\x7fk\xc3\xa9\",\"wkt2\":\"\"}"},
+        {all,
+         "{\"wkid\":1,\"latestWkid\":2,\"vcsWkid\":3,\"latestVcsWkid\":4294967295,"
+         "\"wkt\":\"a\\\"b\\\\c\\nd\\be\\tf\\fg\\rh\\u0001i\\u001fj\x7fk\xc3\xa9\",\"wkt2\":\"\"}"},
     };
     for (const auto& [sr, text] : rows) EXPECT_EQ(text_of(sr), text);
 }
@@ -180,11 +182,13 @@ TEST(SpatialReferenceText, CompactText) {
 TEST(GeometryText, Points) {
     const std::pair<VeltGeometryPoint, const char*> rows[] = {
         {{1, 2}, R"({"x": 1, "y": 2})"},
-        {{1, 2, 3.0, std::nullopt, wgs84()}, R"({"spatialReference": {"wkid":4326,"latestWkid":4326}, "x": 1, "y": 2, "z": 3})"},
+        {{1, 2, 3.0, std::nullopt, wgs84()},
+         R"({"spatialReference": {"wkid":4326,"latestWkid":4326}, "x": 1, "y": 2, "z": 3})"},
         {{1, 2, std::nullopt, 4.0}, R"({"x": 1, "y": 2, "m": 4})"},
         {{1, 2, kNaN, 4.0}, R"({"x": 1, "y": 2, "z": NaN, "m": 4})"},
         {{kNaN, kNaN}, R"({"x": null, "y": null})"},
-        {{kNaN, 2, std::nullopt, 5.0, wgs84()}, R"({"spatialReference": {"wkid":4326,"latestWkid":4326}, "x": null, "y": null, "m": null})"},
+        {{kNaN, 2, std::nullopt, 5.0, wgs84()},
+         R"({"spatialReference": {"wkid":4326,"latestWkid":4326}, "x": null, "y": null, "m": null})"},
     };
     for (const auto& [point, text] : rows) EXPECT_EQ(text_of(point), text);
 }
@@ -218,9 +222,13 @@ Shared<VeltPart> part_of(CoordDims dims, const std::vector<VeltCoord>& coords) {
 TEST(GeometryText, Multipoints) {
     const std::tuple<CoordDims, std::optional<SpatialReference>, std::vector<VeltCoord>, const char*> rows[] = {
         {CoordDims::XY, std::nullopt, {}, R"({"points": []})"},
-        {CoordDims::XYM, std::nullopt, {VeltCoord::xym(1, 2, 5), VeltCoord::xy(3, 4)},
+        {CoordDims::XYM,
+         std::nullopt,
+         {VeltCoord::xym(1, 2, 5), VeltCoord::xy(3, 4)},
          R"({"hasM": true, "points": [[1, 2, 5], [3, 4, NaN]]})"},
-        {CoordDims::XYZM, wgs84(), {VeltCoord::xyzm(1, 2, 3, 4)},
+        {CoordDims::XYZM,
+         wgs84(),
+         {VeltCoord::xyzm(1, 2, 3, 4)},
          R"({"hasZ": true, "hasM": true, "spatialReference": {"wkid":4326,"latestWkid":4326}, "points": [[1, 2, 3, 4]]})"},
         {CoordDims::XYZ, std::nullopt, {VeltCoord::xyz(1, 2, 3)}, R"({"hasZ": true, "points": [[1, 2, 3]]})"},
     };
@@ -239,8 +247,8 @@ TEST(GeometryText, PolylinesAndPolygons) {
         false, false, {part_of(CoordDims::XY, {VeltCoord::xy(0, 0), VeltCoord::xy(1, 1)})}, {}, std::nullopt);
     EXPECT_EQ(text_of(*line), R"({"paths": [[[0, 0], [1, 1]]]})");
 
-    auto one_empty_curve = VeltGeometryPolyline::try_new_with_curves(false, false, {}, {curve_part(CoordDims::XY, {})},
-                                                                     std::nullopt);
+    auto one_empty_curve =
+        VeltGeometryPolyline::try_new_with_curves(false, false, {}, {curve_part(CoordDims::XY, {})}, std::nullopt);
     EXPECT_EQ(text_of(*one_empty_curve), R"({"curvePaths": [[]], "paths": []})");
 
     auto empty = VeltGeometryPolygon::try_new_with_curves(false, false, {}, {}, std::nullopt);
@@ -257,13 +265,12 @@ TEST(GeometryText, PolylinesAndPolygons) {
 
     auto full = VeltGeometryPolyline::try_new_with_curves(
         true, true, {part_of(CoordDims::XYZM, {VeltCoord::xyzm(1, 2, 3, 4)}), part_of(CoordDims::XYZM, {})},
-        {curve_part(CoordDims::XYZM, {{VeltCoord::xyzm(0, 0, 1, 2), Line{}},
-                                      {VeltCoord::xyzm(4, 0, 1, 2), BezierCurve{1, 1, 3, 1}}})},
+        {curve_part(CoordDims::XYZM,
+                    {{VeltCoord::xyzm(0, 0, 1, 2), Line{}}, {VeltCoord::xyzm(4, 0, 1, 2), BezierCurve{1, 1, 3, 1}}})},
         wgs84());
-    EXPECT_EQ(text_of(*full),
-              R"({"hasZ": true, "hasM": true, "spatialReference": {"wkid":4326,"latestWkid":4326}, )"
-              R"("curvePaths": [[[0, 0, 1, 2], {"b": [[4, 0, 1, 2], [1, 1], [3, 1]]}]], )"
-              R"("paths": [[[1, 2, 3, 4]], []]})");
+    EXPECT_EQ(text_of(*full), R"({"hasZ": true, "hasM": true, "spatialReference": {"wkid":4326,"latestWkid":4326}, )"
+                              R"("curvePaths": [[[0, 0, 1, 2], {"b": [[4, 0, 1, 2], [1, 1], [3, 1]]}]], )"
+                              R"("paths": [[[1, 2, 3, 4]], []]})");
 }
 
 }  // namespace

@@ -170,16 +170,21 @@ TEST_F(PointEnvelopeTest, GeometryQueryFailuresStop) {
         [&] { (void)polygon.object_type(); },
         [&] { (void)polygon.to_json(); },
     };
-    const char* functions[] = {"KX_Geometry_getHasZ",         "KX_Geometry_getHasM",    "KX_Geometry_getHasCurves",
-                               "KX_Geometry_getExtent",       "KX_Geometry_getSpatialReference",
-                               "KX_Geometry_getObjectType",   "KX_Geometry_toJSON"};
+    const char* functions[] = {"KX_Geometry_getHasZ",
+                               "KX_Geometry_getHasM",
+                               "KX_Geometry_getHasCurves",
+                               "KX_Geometry_getExtent",
+                               "KX_Geometry_getSpatialReference",
+                               "KX_Geometry_getObjectType",
+                               "KX_Geometry_toJSON"};
     for (size_t i = 0; i < std::size(queries); ++i) {
         fail_next(functions[i]);
         EXPECT_EQ(without_record(stop_message(queries[i])),
                   std::string("Internal error: Unexpected error returned from internal function ") + functions[i]);
     }
     fail_next("KX_Geometry_getExtent", KXT_FAIL_RETURN_NULL);
-    EXPECT_EQ(stop_message(queries[3]), "Internal error: Unexpected null handle returned from core Geometry for Envelope");
+    EXPECT_EQ(stop_message(queries[3]),
+              "Internal error: Unexpected null handle returned from core Geometry for Envelope");
 }
 
 }  // namespace

@@ -48,23 +48,25 @@ TEST_F(EngineTable, LibraryMissingOneNameCannotBeUsedAtAll) {
 }
 
 TEST_F(EngineTable, NameResolvingToNullFailsTheLoad) {
-    EXPECT_IN_FRESH_PROCESS([] { return load_through_environment_variable(kNullName); },
-                            after_failed_load("Failed to load corvane library at " + kNullName + ": The symbol is NULL"));
+    EXPECT_IN_FRESH_PROCESS(
+        [] { return load_through_environment_variable(kNullName); },
+        after_failed_load("Failed to load corvane library at " + kNullName + ": The symbol is NULL"));
 }
 
 TEST_F(EngineTable, EnvironmentVariableNamingAFolderIsOpenedAndFails) {
     const std::string folder = kBuild + "/fixtures";
-    EXPECT_IN_FRESH_PROCESS([&] { return load_through_environment_variable(folder); },
-                            after_failed_load("Failed to load corvane library at " + folder +
-                                              ": Could not open library: " + folder +
-                                              ": cannot read file data: Is a directory"));
+    EXPECT_IN_FRESH_PROCESS(
+        [&] { return load_through_environment_variable(folder); },
+        after_failed_load("Failed to load corvane library at " + folder + ": Could not open library: " + folder +
+                          ": cannot read file data: Is a directory"));
 }
 
 TEST_F(EngineTable, StoredPathIsOpenedUntestedAndShownLossily) {
     EXPECT_IN_FRESH_PROCESS(
         [] {
             loader::set_library_path("/nonexistent/\xff/libcorvane.so");
-            return "found: " + loader::find_library_path() + "\nload: " + stop_message([] { geometry::bindings::ffi(); }) + "\n";
+            return "found: " + loader::find_library_path() +
+                   "\nload: " + stop_message([] { geometry::bindings::ffi(); }) + "\n";
         },
         "found: /nonexistent/\xff/libcorvane.so\n"
         "load: Failed to load corvane library at /nonexistent/\uFFFD/libcorvane.so: Could not open library: "
@@ -78,10 +80,10 @@ TEST_F(EngineTable, EagerLoadBindsOnceAndLaterPathsChangeNothing) {
             transcript += "first: " + std::to_string(loader::init_with_library(kEngine).has_value()) + "\n";
             transcript += "second: " + std::to_string(loader::init_with_library(kMissingName).has_value()) + "\n";
             transcript += "stored: " + loader::find_library_path() + "\n";
-            const auto directory = geometry::call_or_stop("KX_VornixRuntimeEnvironment_getInstallDirectory",
-                                                          [](const KX_ErrorCallbackRecord* rec) {
-                return geometry::bindings::ffi().KX_VornixRuntimeEnvironment_getInstallDirectory(rec);
-            });
+            const auto directory = geometry::call_or_stop(
+                "KX_VornixRuntimeEnvironment_getInstallDirectory", [](const KX_ErrorCallbackRecord* rec) {
+                    return geometry::bindings::ffi().KX_VornixRuntimeEnvironment_getInstallDirectory(rec);
+                });
             transcript += "engine: " + geometry::string_from_handle(directory) + "\n";
             return transcript;
         },

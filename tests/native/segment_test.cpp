@@ -26,8 +26,8 @@ TEST_F(SegmentTest, CubicBezierKeepsItsControlPoints) {
 }
 
 TEST_F(SegmentTest, CircularArcFromCenterReadsBack) {
-    auto arc = *EllipticArcSegment::with_circular_elliptic_arc_with_center(
-        Point::with_x_y(1, 0), Point::with_x_y(0, 1), Point::with_x_y(0, 0), true, true, nullptr);
+    auto arc = *EllipticArcSegment::with_circular_elliptic_arc_with_center(Point::with_x_y(1, 0), Point::with_x_y(0, 1),
+                                                                           Point::with_x_y(0, 0), true, true, nullptr);
     EXPECT_TRUE(arc.is_circular());
     EXPECT_TRUE(arc.is_counter_clockwise());
     EXPECT_DOUBLE_EQ(arc.semi_major_axis(), 1);
@@ -61,10 +61,9 @@ TEST_F(SegmentTest, ConstructorErrorsAreReturned) {
 
     fail_next("KX_CubicBezierSegment_create", KXT_FAIL_RETURN_NULL);
     EXPECT_EQ(stop_message([] {
-                  (void)CubicBezierSegment::
-                      with_start_point_control_point1_control_point2_end_point_spatial_reference(
-                          Point::with_x_y(0, 0), Point::with_x_y(1, 2), Point::with_x_y(3, 2), Point::with_x_y(4, 0),
-                          nullptr);
+                  (void)CubicBezierSegment::with_start_point_control_point1_control_point2_end_point_spatial_reference(
+                      Point::with_x_y(0, 0), Point::with_x_y(1, 2), Point::with_x_y(3, 2), Point::with_x_y(4, 0),
+                      nullptr);
               }),
               "Internal error: Unexpected null handle returned from core Segment for CubicBezierSegment");
 }
@@ -116,8 +115,8 @@ TEST_F(SegmentTest, NarrowingTriesEachKindAndLeavesTheSegmentUsable) {
 }
 
 TEST_F(SegmentTest, TypedSegmentMovesIntoSegmentOwned) {
-    auto arc = *EllipticArcSegment::with_circular_elliptic_arc_with_center(
-        Point::with_x_y(1, 0), Point::with_x_y(0, 1), Point::with_x_y(0, 0), true, true, nullptr);
+    auto arc = *EllipticArcSegment::with_circular_elliptic_arc_with_center(Point::with_x_y(1, 0), Point::with_x_y(0, 1),
+                                                                           Point::with_x_y(0, 0), true, true, nullptr);
     const auto raw = arc.handle();
     const auto before = live_objects("Segment");
     auto general = segment::SegmentOwned::from(std::move(arc));

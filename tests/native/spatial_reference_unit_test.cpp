@@ -48,7 +48,8 @@ TEST_F(SpatialReferenceUnitTest, TextWithNulIsAnErrorValueNotAStop) {
     EXPECT_EQ(stop_message([&] { made.emplace(SpatialReference::with_wktext(text)); }), "(no stop)");
     ASSERT_TRUE(made.has_value());
     ASSERT_FALSE(made->has_value());
-    EXPECT_EQ(made->error().display(), "Failed to convert string to CString: The well-known text holds a NUL character");
+    EXPECT_EQ(made->error().display(),
+              "Failed to convert string to CString: The well-known text holds a NUL character");
 }
 
 TEST_F(SpatialReferenceUnitTest, GetterFailuresStop) {
@@ -62,8 +63,8 @@ TEST_F(SpatialReferenceUnitTest, GetterFailuresStop) {
 }
 
 TEST(AreaUnitId, AcceptsExactlyTheElevenCodes) {
-    for (uint32_t code : {0u, 109401u, 109402u, 109404u, 109405u, 109414u, 109439u, 109442u, 109450u, 109451u,
-                          109452u}) {
+    for (uint32_t code :
+         {0u, 109401u, 109402u, 109404u, 109405u, 109414u, 109439u, 109442u, 109450u, 109451u, 109452u}) {
         auto id = area_unit_id::try_from(code);
         ASSERT_TRUE(id.has_value()) << code;
         EXPECT_EQ(static_cast<uint32_t>(*id), code);
@@ -89,9 +90,10 @@ TEST_F(SpatialReferenceUnitTest, AreaUnitsConvertBothWays) {
     EXPECT_EQ(without_record(stop_message([&] { (void)acres.convert_to(hectares, 1); })),
               "Internal error: Unexpected error returned from internal function KX_AreaUnit_convertTo");
     fail_next("KX_AreaUnit_getAreaUnitId", KXT_FAIL_BAD_CODE);
-    EXPECT_EQ(stop_message([&] { (void)hectares.area_unit_id(); }),
-              "Internal error: Unexpected failure to transform return value: Error { code: 100000, msg: \"Conversion "
-              "between types failed.\", additional_msg: \"Tried to convert from bindings::KX_AreaUnitId to AreaUnitId.\" }");
+    EXPECT_EQ(
+        stop_message([&] { (void)hectares.area_unit_id(); }),
+        "Internal error: Unexpected failure to transform return value: Error { code: 100000, msg: \"Conversion "
+        "between types failed.\", additional_msg: \"Tried to convert from bindings::KX_AreaUnitId to AreaUnitId.\" }");
 }
 
 }  // namespace

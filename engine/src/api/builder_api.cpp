@@ -10,7 +10,9 @@ using model::ClassTag;
 using model::GeometryBuilder;
 using model::GeometryKind;
 
-GeometryBuilder& builder(KX_GeometryBuilderHandle h) { return api::object<GeometryBuilder>(h, ClassTag::GeometryBuilder); }
+GeometryBuilder& builder(KX_GeometryBuilderHandle h) {
+    return api::object<GeometryBuilder>(h, ClassTag::GeometryBuilder);
+}
 
 KX_GeometryBuilderHandle create(const KX_ErrorCallbackRecord* rec, const char* name, GeometryKind kind,
                                 KX_SpatialReferenceHandle sr) {
@@ -20,7 +22,9 @@ KX_GeometryBuilderHandle create(const KX_ErrorCallbackRecord* rec, const char* n
 }
 
 void require_kind(bool ok, const char* expected) {
-    if (!ok) throw model::EngineError(model::kInvalidHandle, "Invalid handle.", std::string("Expected a handle to ") + expected + ".");
+    if (!ok)
+        throw model::EngineError(model::kInvalidHandle, "Invalid handle.",
+                                 std::string("Expected a handle to ") + expected + ".");
 }
 
 }  // namespace
@@ -32,8 +36,7 @@ void KX_GeometryBuilder_destroy(KX_GeometryBuilderHandle b, const KX_ErrorCallba
 }
 
 KX_GeometryHandle KX_GeometryBuilder_toGeometry(KX_GeometryBuilderHandle b, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_GeometryHandle>(rec, __func__,
-                                           [&] { return api::new_geometry(builder(b).build()); });
+    return api::execute<KX_GeometryHandle>(rec, __func__, [&] { return api::new_geometry(builder(b).build()); });
 }
 
 KX_GeometryBuilderHandle KX_PolygonBuilder_createFromSpatialReference(KX_SpatialReferenceHandle spatial_reference,

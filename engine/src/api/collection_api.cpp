@@ -30,7 +30,8 @@ model::ImmutablePointCollection& immutable_points(KX_ImmutablePointCollectionHan
 model::Multipart& multipart(KX_GeometryHandle h) {
     auto& g = api::geometry(h);
     if (g.kind() != model::GeometryKind::Polyline && g.kind() != model::GeometryKind::Polygon)
-        throw model::EngineError(model::kInvalidHandle, "Invalid handle.", "Expected a handle to a polyline or polygon.");
+        throw model::EngineError(model::kInvalidHandle, "Invalid handle.",
+                                 "Expected a handle to a polyline or polygon.");
     return static_cast<model::Multipart&>(g);
 }
 
@@ -39,8 +40,7 @@ model::Multipart& multipart(KX_GeometryHandle h) {
 extern "C" {
 
 void KX_MutablePartCollection_destroy(KX_MutablePartCollectionHandle parts, const KX_ErrorCallbackRecord* rec) {
-    api::execute<void>(rec, __func__,
-                       [&] { api::destroy(parts, ClassTag::MutablePartCollection); });
+    api::execute<void>(rec, __func__, [&] { api::destroy(parts, ClassTag::MutablePartCollection); });
 }
 
 KX_MutablePartCollectionHandle KX_MutablePartCollection_createWithSpatialReference(
@@ -52,8 +52,7 @@ KX_MutablePartCollectionHandle KX_MutablePartCollection_createWithSpatialReferen
 }
 
 uint64_t KX_MutablePartCollection_getSize(KX_MutablePartCollectionHandle parts, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<uint64_t>(rec, __func__,
-                                  [&]() -> uint64_t { return mutable_parts(parts).parts.size(); });
+    return api::execute<uint64_t>(rec, __func__, [&]() -> uint64_t { return mutable_parts(parts).parts.size(); });
 }
 
 void KX_MutablePartCollection_addPart(KX_MutablePartCollectionHandle parts, KX_MutablePartHandle part,
@@ -74,8 +73,7 @@ KX_MutablePartHandle KX_MutablePartCollection_getPart(KX_MutablePartCollectionHa
 }
 
 void KX_MutablePointCollection_destroy(KX_MutablePointCollectionHandle points, const KX_ErrorCallbackRecord* rec) {
-    api::execute<void>(rec, __func__,
-                       [&] { api::destroy(points, ClassTag::MutablePointCollection); });
+    api::execute<void>(rec, __func__, [&] { api::destroy(points, ClassTag::MutablePointCollection); });
 }
 
 KX_MutablePointCollectionHandle KX_MutablePointCollection_createWithSpatialReference(
@@ -97,13 +95,11 @@ void KX_MutablePointCollection_addPoint(KX_MutablePointCollectionHandle points, 
 }
 
 void KX_ImmutablePartCollection_destroy(KX_ImmutablePartCollectionHandle parts, const KX_ErrorCallbackRecord* rec) {
-    api::execute<void>(rec, __func__,
-                       [&] { api::destroy(parts, ClassTag::ImmutablePartCollection); });
+    api::execute<void>(rec, __func__, [&] { api::destroy(parts, ClassTag::ImmutablePartCollection); });
 }
 
 uint64_t KX_ImmutablePartCollection_getSize(KX_ImmutablePartCollectionHandle parts, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<uint64_t>(rec, __func__,
-                                  [&]() -> uint64_t { return immutable_parts(parts).parts.size(); });
+    return api::execute<uint64_t>(rec, __func__, [&]() -> uint64_t { return immutable_parts(parts).parts.size(); });
 }
 
 KX_ImmutablePartHandle KX_ImmutablePartCollection_getPart(KX_ImmutablePartCollectionHandle parts, uint64_t index,
@@ -116,14 +112,12 @@ KX_ImmutablePartHandle KX_ImmutablePartCollection_getPart(KX_ImmutablePartCollec
 }
 
 void KX_ImmutablePointCollection_destroy(KX_ImmutablePointCollectionHandle points, const KX_ErrorCallbackRecord* rec) {
-    api::execute<void>(rec, __func__,
-                       [&] { api::destroy(points, ClassTag::ImmutablePointCollection); });
+    api::execute<void>(rec, __func__, [&] { api::destroy(points, ClassTag::ImmutablePointCollection); });
 }
 
 uint64_t KX_ImmutablePointCollection_getSize(KX_ImmutablePointCollectionHandle points,
                                              const KX_ErrorCallbackRecord* rec) {
-    return api::execute<uint64_t>(rec, __func__,
-                                  [&]() -> uint64_t { return immutable_points(points).points.size(); });
+    return api::execute<uint64_t>(rec, __func__, [&]() -> uint64_t { return immutable_points(points).points.size(); });
 }
 
 KX_GeometryHandle KX_ImmutablePointCollection_getPoint(KX_ImmutablePointCollectionHandle points, uint64_t index,
@@ -138,8 +132,8 @@ KX_GeometryHandle KX_ImmutablePointCollection_getPoint(KX_ImmutablePointCollecti
 KX_ImmutablePartCollectionHandle KX_Multipart_getParts(KX_GeometryHandle geometry, const KX_ErrorCallbackRecord* rec) {
     return api::execute<KX_ImmutablePartCollectionHandle>(rec, __func__, [&] {
         const auto& g = multipart(geometry);
-        return api::handle_of<KX_ImmutablePartCollectionHandle>(new model::ImmutablePartCollection(
-            g.shared_parts(), model::PartContext{g.dims, g.spatial_reference()}));
+        return api::handle_of<KX_ImmutablePartCollectionHandle>(
+            new model::ImmutablePartCollection(g.shared_parts(), model::PartContext{g.dims, g.spatial_reference()}));
     });
 }
 
@@ -148,8 +142,7 @@ KX_ImmutablePointCollectionHandle KX_Multipoint_getPoints(KX_GeometryHandle geom
     return api::execute<KX_ImmutablePointCollectionHandle>(rec, __func__, [&] {
         const auto& g = api::geometry_of<model::Multipoint>(geometry, model::GeometryKind::Multipoint, "multipoint");
         return api::handle_of<KX_ImmutablePointCollectionHandle>(
-            new model::ImmutablePointCollection(g.shared_points(), g.dims,
-                                                g.spatial_reference()));
+            new model::ImmutablePointCollection(g.shared_points(), g.dims, g.spatial_reference()));
     });
 }
 

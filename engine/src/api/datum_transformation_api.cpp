@@ -15,22 +15,19 @@ const model::DatumTransformationData& transformation_of(KX_DatumTransformationHa
 extern "C" {
 
 void KX_DatumTransformation_destroy(KX_DatumTransformationHandle transformation, const KX_ErrorCallbackRecord* rec) {
-    api::execute<void>(rec, __func__,
-                       [&] { api::destroy(transformation, model::ClassTag::DatumTransformation); });
+    api::execute<void>(rec, __func__, [&] { api::destroy(transformation, model::ClassTag::DatumTransformation); });
 }
 
 KX_SpatialReferenceHandle KX_DatumTransformation_getInputSpatialReference(KX_DatumTransformationHandle transformation,
                                                                           const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_SpatialReferenceHandle>(rec, __func__, [&] {
-        return api::new_spatial_reference(transformation_of(transformation).input);
-    });
+    return api::execute<KX_SpatialReferenceHandle>(
+        rec, __func__, [&] { return api::new_spatial_reference(transformation_of(transformation).input); });
 }
 
 KX_SpatialReferenceHandle KX_DatumTransformation_getOutputSpatialReference(KX_DatumTransformationHandle transformation,
                                                                            const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_SpatialReferenceHandle>(rec, __func__, [&] {
-        return api::new_spatial_reference(transformation_of(transformation).output);
-    });
+    return api::execute<KX_SpatialReferenceHandle>(
+        rec, __func__, [&] { return api::new_spatial_reference(transformation_of(transformation).output); });
 }
 
 uint8_t KX_DatumTransformation_getIsMissingTarnelFiles(KX_DatumTransformationHandle transformation,

@@ -9,8 +9,8 @@ using model::Dims;
 using model::Envelope;
 using model::Range;
 
-KX_GeometryHandle create(const KX_ErrorCallbackRecord* rec, const char* name, KX_SpatialReferenceHandle sr,
-                         Range x, Range y, Range z, Range m, Dims dims) {
+KX_GeometryHandle create(const KX_ErrorCallbackRecord* rec, const char* name, KX_SpatialReferenceHandle sr, Range x,
+                         Range y, Range z, Range m, Dims dims) {
     return api::execute<KX_GeometryHandle>(rec, name, [&] {
         auto e = std::make_unique<Envelope>(x, y, z, m, dims);
         e->set_spatial_reference(api::spatial_reference_of(sr));
@@ -36,53 +36,46 @@ KX_GeometryHandle KX_Envelope_createWithXY(double x_min, double x_max, double y_
     return create(rec, __func__, nullptr, {x_min, x_max}, {y_min, y_max}, {}, {}, {});
 }
 
-KX_GeometryHandle KX_Envelope_createWithXYSpatialReference(KX_SpatialReferenceHandle spatial_reference,
-                                                           double x_min, double x_max, double y_min, double y_max,
+KX_GeometryHandle KX_Envelope_createWithXYSpatialReference(KX_SpatialReferenceHandle spatial_reference, double x_min,
+                                                           double x_max, double y_min, double y_max,
                                                            const KX_ErrorCallbackRecord* rec) {
-    return create(rec, __func__, spatial_reference, {x_min, x_max},
-                  {y_min, y_max}, {}, {}, {});
+    return create(rec, __func__, spatial_reference, {x_min, x_max}, {y_min, y_max}, {}, {}, {});
 }
 
 KX_GeometryHandle KX_Envelope_createWithXYZ(double x_min, double x_max, double y_min, double y_max, double z_min,
                                             double z_max, const KX_ErrorCallbackRecord* rec) {
-    return create(rec, __func__, nullptr, {x_min, x_max}, {y_min, y_max}, {z_min, z_max}, {},
-                  {true, false});
+    return create(rec, __func__, nullptr, {x_min, x_max}, {y_min, y_max}, {z_min, z_max}, {}, {true, false});
 }
 
-KX_GeometryHandle KX_Envelope_createWithXYZSpatialReference(KX_SpatialReferenceHandle spatial_reference,
-                                                            double x_min, double x_max, double y_min, double y_max,
-                                                            double z_min, double z_max,
-                                                            const KX_ErrorCallbackRecord* rec) {
-    return create(rec, __func__, spatial_reference, {x_min, x_max},
-                  {y_min, y_max}, {z_min, z_max}, {}, {true, false});
+KX_GeometryHandle KX_Envelope_createWithXYZSpatialReference(KX_SpatialReferenceHandle spatial_reference, double x_min,
+                                                            double x_max, double y_min, double y_max, double z_min,
+                                                            double z_max, const KX_ErrorCallbackRecord* rec) {
+    return create(rec, __func__, spatial_reference, {x_min, x_max}, {y_min, y_max}, {z_min, z_max}, {}, {true, false});
 }
 
 KX_GeometryHandle KX_Envelope_createWithM(double x_min, double x_max, double y_min, double y_max, double m_min,
                                           double m_max, const KX_ErrorCallbackRecord* rec) {
-    return create(rec, __func__, nullptr, {x_min, x_max}, {y_min, y_max}, {}, {m_min, m_max},
-                  {false, true});
+    return create(rec, __func__, nullptr, {x_min, x_max}, {y_min, y_max}, {}, {m_min, m_max}, {false, true});
 }
 
 KX_GeometryHandle KX_Envelope_createWithMSpatialReference(KX_SpatialReferenceHandle spatial_reference, double x_min,
                                                           double x_max, double y_min, double y_max, double m_min,
                                                           double m_max, const KX_ErrorCallbackRecord* rec) {
-    return create(rec, __func__, spatial_reference, {x_min, x_max},
-                  {y_min, y_max}, {}, {m_min, m_max}, {false, true});
+    return create(rec, __func__, spatial_reference, {x_min, x_max}, {y_min, y_max}, {}, {m_min, m_max}, {false, true});
 }
 
 KX_GeometryHandle KX_Envelope_createWithZM(double x_min, double x_max, double y_min, double y_max, double z_min,
                                            double z_max, double m_min, double m_max,
                                            const KX_ErrorCallbackRecord* rec) {
-    return create(rec, __func__, nullptr, {x_min, x_max}, {y_min, y_max}, {z_min, z_max},
-                  {m_min, m_max}, {true, true});
+    return create(rec, __func__, nullptr, {x_min, x_max}, {y_min, y_max}, {z_min, z_max}, {m_min, m_max}, {true, true});
 }
 
-KX_GeometryHandle KX_Envelope_createWithZMSpatialReference(KX_SpatialReferenceHandle spatial_reference,
-                                                           double x_min, double x_max, double y_min, double y_max,
-                                                           double z_min, double z_max, double m_min, double m_max,
+KX_GeometryHandle KX_Envelope_createWithZMSpatialReference(KX_SpatialReferenceHandle spatial_reference, double x_min,
+                                                           double x_max, double y_min, double y_max, double z_min,
+                                                           double z_max, double m_min, double m_max,
                                                            const KX_ErrorCallbackRecord* rec) {
-    return create(rec, __func__, spatial_reference, {x_min, x_max},
-                  {y_min, y_max}, {z_min, z_max}, {m_min, m_max}, {true, true});
+    return create(rec, __func__, spatial_reference, {x_min, x_max}, {y_min, y_max}, {z_min, z_max}, {m_min, m_max},
+                  {true, true});
 }
 
 double KX_Envelope_getXMin(KX_GeometryHandle e, const KX_ErrorCallbackRecord* rec) {

@@ -117,7 +117,8 @@ int32_t take_injected_fault(const char* function_name) {
 Injected inject_fault(const KX_ErrorCallbackRecord* rec, const char* function_name) {
     switch (take_injected_fault(function_name)) {
         case KXT_FAIL_REPORT_ERROR:
-            report(rec, model::kInjected, std::string("Injected failure in ") + function_name + ".", "Raised by a test hook.");
+            report(rec, model::kInjected, std::string("Injected failure in ") + function_name + ".",
+                   "Raised by a test hook.");
             return Injected::ErrorValue;
         case KXT_FAIL_REPORT_TWICE:
             report(rec, model::kInjected, "first", "");

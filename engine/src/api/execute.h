@@ -91,7 +91,8 @@ R execute(const KX_ErrorCallbackRecord* rec, const char* function_name, Body&& b
 template <typename T, typename Handle>
 T& object(Handle handle, model::ClassTag tag) {
     auto* base = reinterpret_cast<model::Object*>(handle);
-    if (base == nullptr || base->tag() != tag) [[unlikely]] wrong_handle(base, tag);
+    if (base == nullptr || base->tag() != tag) [[unlikely]]
+        wrong_handle(base, tag);
     // Each tag is given by the constructor of one class only, so the tag names the class and the
     // cast needs no run-time check (which cost more than the rest of a point's handling).
     static_assert(std::is_base_of_v<model::Object, T>);

@@ -5,11 +5,11 @@
 // --no-undefined), rather than a library the module would refuse to load.
 #include "api/execute.h"
 
-#define KX_STUB(cls, method)                                                                   \
-    extern "C" void* KX_##cls##_##method(const KX_ErrorCallbackRecord* rec) {                  \
-        api::report(rec, model::kNotImplemented, "Not supported.",                               \
-                    "KX_" #cls "_" #method " is not supported by this engine.");               \
-        return nullptr;                                                                        \
+#define KX_STUB(cls, method)                                                     \
+    extern "C" void* KX_##cls##_##method(const KX_ErrorCallbackRecord* rec) {    \
+        api::report(rec, model::kNotImplemented, "Not supported.",               \
+                    "KX_" #cls "_" #method " is not supported by this engine."); \
+        return nullptr;                                                          \
     }
 #define KX_FN(ret, cls, method, params)
 #include "corvane/functions.def"

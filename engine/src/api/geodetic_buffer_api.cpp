@@ -7,7 +7,8 @@ using model::UnitKind;
 extern "C" {
 
 KX_GeometryHandle KX_GeometryEngine_bufferGeodetic(KX_GeometryHandle geometry, KX_UnitHandle unit, int32_t curve_type,
-                                                   double distance, double max_deviation, const KX_ErrorCallbackRecord* rec) {
+                                                   double distance, double max_deviation,
+                                                   const KX_ErrorCallbackRecord* rec) {
     return api::execute<KX_GeometryHandle>(rec, __func__, [&] {
         return api::new_geometry(ops::geodetic_buffer_in(api::geometry(geometry), ops::curve_type(curve_type), distance,
                                                          max_deviation, api::unit_of(unit, UnitKind::Linear)));

@@ -25,36 +25,30 @@ void KX_Geometry_destroy(KX_GeometryHandle geometry, const KX_ErrorCallbackRecor
 }
 
 KX_GeometryHandle KX_Geometry_getExtent(KX_GeometryHandle geometry, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_GeometryHandle>(rec, __func__, [&] {
-        return api::new_geometry(model::extent_of(api::geometry(geometry)));
-    });
+    return api::execute<KX_GeometryHandle>(
+        rec, __func__, [&] { return api::new_geometry(model::extent_of(api::geometry(geometry))); });
 }
 
 uint8_t KX_Geometry_getHasCurves(KX_GeometryHandle geometry, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<uint8_t>(rec, __func__,
-                                 [&]() -> uint8_t { return has_curves(api::geometry(geometry)); });
+    return api::execute<uint8_t>(rec, __func__, [&]() -> uint8_t { return has_curves(api::geometry(geometry)); });
 }
 
 uint8_t KX_Geometry_getHasM(KX_GeometryHandle geometry, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<uint8_t>(rec, __func__,
-                                 [&]() -> uint8_t { return api::geometry(geometry).dims.has_m; });
+    return api::execute<uint8_t>(rec, __func__, [&]() -> uint8_t { return api::geometry(geometry).dims.has_m; });
 }
 
 uint8_t KX_Geometry_getHasZ(KX_GeometryHandle geometry, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<uint8_t>(rec, __func__,
-                                 [&]() -> uint8_t { return api::geometry(geometry).dims.has_z; });
+    return api::execute<uint8_t>(rec, __func__, [&]() -> uint8_t { return api::geometry(geometry).dims.has_z; });
 }
 
 int32_t KX_Geometry_getObjectType(KX_GeometryHandle geometry, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<int32_t>(rec, __func__,
-                                 [&] { return static_cast<int32_t>(api::geometry(geometry).kind()); });
+    return api::execute<int32_t>(rec, __func__, [&] { return static_cast<int32_t>(api::geometry(geometry).kind()); });
 }
 
 KX_SpatialReferenceHandle KX_Geometry_getSpatialReference(KX_GeometryHandle geometry,
                                                           const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_SpatialReferenceHandle>(rec, __func__, [&] {
-        return api::new_spatial_reference(api::geometry(geometry).spatial_reference());
-    });
+    return api::execute<KX_SpatialReferenceHandle>(
+        rec, __func__, [&] { return api::new_spatial_reference(api::geometry(geometry).spatial_reference()); });
 }
 
 KX_GeometryHandle KX_Geometry_fromJSON(const char* json, const KX_ErrorCallbackRecord* rec) {

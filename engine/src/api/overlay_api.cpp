@@ -8,19 +8,18 @@ namespace {
 
 KX_GeometryHandle overlay(const char* name, ops::Overlay op, KX_GeometryHandle a, KX_GeometryHandle b,
                           const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_GeometryHandle>(rec, name, [&] {
-        return api::new_geometry(ops::overlay(op, api::geometry(a), api::geometry(b)));
-    });
+    return api::execute<KX_GeometryHandle>(
+        rec, name, [&] { return api::new_geometry(ops::overlay(op, api::geometry(a), api::geometry(b))); });
 }
 
 }  // namespace
 
 extern "C" {
 
-#define KX_OVERLAY(method, op)                                                                              \
-    KX_GeometryHandle KX_GeometryEngine_##method(KX_GeometryHandle geometry, KX_GeometryHandle other,      \
-                                                 const KX_ErrorCallbackRecord* rec) {                       \
-        return overlay(__func__, ops::Overlay::op, geometry, other, rec);               \
+#define KX_OVERLAY(method, op)                                                                        \
+    KX_GeometryHandle KX_GeometryEngine_##method(KX_GeometryHandle geometry, KX_GeometryHandle other, \
+                                                 const KX_ErrorCallbackRecord* rec) {                 \
+        return overlay(__func__, ops::Overlay::op, geometry, other, rec);                             \
     }
 KX_OVERLAY(intersection, Intersection)
 KX_OVERLAY(union, Union)
@@ -44,9 +43,8 @@ KX_GeometryHandle KX_GeometryEngine_clip(KX_GeometryHandle geometry, KX_Geometry
 }
 
 KX_GeometryHandle KX_GeometryEngine_unionCollection(KX_VectorHandle geometries, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_GeometryHandle>(rec, __func__, [&] {
-        return api::new_geometry(ops::union_all(api::geometries_of(geometries)));
-    });
+    return api::execute<KX_GeometryHandle>(
+        rec, __func__, [&] { return api::new_geometry(ops::union_all(api::geometries_of(geometries))); });
 }
 
 KX_GeometryHandle KX_GeometryEngine_combineExtents(KX_GeometryHandle geometry, KX_GeometryHandle other,
@@ -58,9 +56,8 @@ KX_GeometryHandle KX_GeometryEngine_combineExtents(KX_GeometryHandle geometry, K
 
 KX_GeometryHandle KX_GeometryEngine_combineExtentsCollection(KX_VectorHandle geometries,
                                                              const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_GeometryHandle>(rec, __func__, [&] {
-        return api::new_geometry(ops::combined_extent(api::geometries_of(geometries)));
-    });
+    return api::execute<KX_GeometryHandle>(
+        rec, __func__, [&] { return api::new_geometry(ops::combined_extent(api::geometries_of(geometries))); });
 }
 
 }  // extern "C"

@@ -11,7 +11,9 @@ namespace {
 using model::ClassTag;
 using model::Dims;
 
-model::MutablePart& mutable_part(KX_MutablePartHandle h) { return api::object<model::MutablePart>(h, ClassTag::MutablePart); }
+model::MutablePart& mutable_part(KX_MutablePartHandle h) {
+    return api::object<model::MutablePart>(h, ClassTag::MutablePart);
+}
 
 model::ImmutablePart& immutable_part(KX_ImmutablePartHandle h) {
     return api::object<model::ImmutablePart>(h, ClassTag::ImmutablePart);
@@ -33,7 +35,8 @@ void KX_MutablePart_destroy(KX_MutablePartHandle part, const KX_ErrorCallbackRec
 KX_MutablePartHandle KX_MutablePart_createWithSpatialReference(KX_SpatialReferenceHandle spatial_reference,
                                                                const KX_ErrorCallbackRecord* rec) {
     return api::execute<KX_MutablePartHandle>(rec, __func__, [&] {
-        return api::handle_of<KX_MutablePartHandle>(new model::MutablePart(api::spatial_reference_of(spatial_reference)));
+        return api::handle_of<KX_MutablePartHandle>(
+            new model::MutablePart(api::spatial_reference_of(spatial_reference)));
     });
 }
 
@@ -70,13 +73,11 @@ uint8_t KX_ImmutablePart_getHasCurves(KX_ImmutablePartHandle part, const KX_Erro
 }
 
 uint8_t KX_ImmutablePart_getIsEmpty(KX_ImmutablePartHandle part, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<uint8_t>(rec, __func__,
-                                 [&]() -> uint8_t { return immutable_part(part).part.points.empty(); });
+    return api::execute<uint8_t>(rec, __func__, [&]() -> uint8_t { return immutable_part(part).part.points.empty(); });
 }
 
 uint64_t KX_ImmutablePart_getPointCount(KX_ImmutablePartHandle part, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<uint64_t>(rec, __func__,
-                                  [&]() -> uint64_t { return immutable_part(part).part.points.size(); });
+    return api::execute<uint64_t>(rec, __func__, [&]() -> uint64_t { return immutable_part(part).part.points.size(); });
 }
 
 KX_GeometryHandle KX_ImmutablePart_getPoint(KX_ImmutablePartHandle part, uint64_t point_index,
@@ -93,10 +94,9 @@ KX_ImmutablePointCollectionHandle KX_ImmutablePart_getPoints(KX_ImmutablePartHan
                                                              const KX_ErrorCallbackRecord* rec) {
     return api::execute<KX_ImmutablePointCollectionHandle>(rec, __func__, [&] {
         const auto& p = immutable_part(part);
-        return api::handle_of<KX_ImmutablePointCollectionHandle>(
-            new model::ImmutablePointCollection(
-                std::shared_ptr<const std::vector<model::Vertex>>(p.storage(), &p.part.points), p.context.dims,
-                p.context.spatial_reference));
+        return api::handle_of<KX_ImmutablePointCollectionHandle>(new model::ImmutablePointCollection(
+            std::shared_ptr<const std::vector<model::Vertex>>(p.storage(), &p.part.points), p.context.dims,
+            p.context.spatial_reference));
     });
 }
 

@@ -8,7 +8,9 @@ namespace {
 
 model::SpatialReferencePtr target_of(KX_SpatialReferenceHandle handle) {
     auto target = api::spatial_reference_of(handle);
-    if (!target) throw model::EngineError(model::kInvalidArgument, "Null handle.", "A spatial reference to project into is needed.");
+    if (!target)
+        throw model::EngineError(model::kInvalidArgument, "Null handle.",
+                                 "A spatial reference to project into is needed.");
     return target;
 }
 
@@ -31,9 +33,11 @@ KX_GeometryHandle KX_GeometryEngine_projectWithTransformation(KX_GeometryHandle 
     return api::execute<KX_GeometryHandle>(rec, __func__, [&] {
         const auto& g = api::geometry(geometry);
         const auto target = target_of(spatial_reference);
-        const auto& t = api::object<model::DatumTransformation>(transformation, model::ClassTag::DatumTransformation).value();
+        const auto& t =
+            api::object<model::DatumTransformation>(transformation, model::ClassTag::DatumTransformation).value();
         if (!g.spatial_reference()) return api::new_geometry(ops::projected(g, target, nullptr));
-        return api::new_geometry(ops::projected(g, target, ops::operation_through(*g.spatial_reference(), *target, *t).get()));
+        return api::new_geometry(
+            ops::projected(g, target, ops::operation_through(*g.spatial_reference(), *target, *t).get()));
     });
 }
 

@@ -6,19 +6,18 @@ namespace {
 
 uint8_t test(const char* name, ops::Relation r, KX_GeometryHandle a, KX_GeometryHandle b,
              const KX_ErrorCallbackRecord* rec) {
-    return api::execute<uint8_t>(rec, name, [&]() -> uint8_t {
-        return ops::relation(r, api::geometry(a), api::geometry(b));
-    });
+    return api::execute<uint8_t>(rec, name,
+                                 [&]() -> uint8_t { return ops::relation(r, api::geometry(a), api::geometry(b)); });
 }
 
 }  // namespace
 
 extern "C" {
 
-#define KX_RELATION(method, relation)                                                              \
-    uint8_t KX_GeometryEngine_##method(KX_GeometryHandle geometry, KX_GeometryHandle other,        \
-                                       const KX_ErrorCallbackRecord* rec) {                         \
-        return test(__func__, ops::Relation::relation, geometry, other, rec);   \
+#define KX_RELATION(method, relation)                                                       \
+    uint8_t KX_GeometryEngine_##method(KX_GeometryHandle geometry, KX_GeometryHandle other, \
+                                       const KX_ErrorCallbackRecord* rec) {                 \
+        return test(__func__, ops::Relation::relation, geometry, other, rec);               \
     }
 KX_RELATION(contains, Contains)
 KX_RELATION(crosses, Crosses)

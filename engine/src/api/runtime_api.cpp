@@ -20,9 +20,7 @@ std::string install_directory() {
 
 model::Error& error_object(KX_ErrorHandle e) { return api::object<model::Error>(e, ClassTag::Error); }
 
-KX_StringHandle new_string(const std::string& text) {
-    return api::handle_of<KX_StringHandle>(new model::String(text));
-}
+KX_StringHandle new_string(const std::string& text) { return api::handle_of<KX_StringHandle>(new model::String(text)); }
 
 }  // namespace
 
@@ -30,13 +28,11 @@ extern "C" {
 
 void KX_VornixRuntimeEnvironment_setErrorCallback(KX_ErrorCallback callback, void* user_data,
                                                   const KX_ErrorCallbackRecord* rec) {
-    api::execute<void>(rec, __func__,
-                       [&] { api::set_global_callback(callback, user_data); });
+    api::execute<void>(rec, __func__, [&] { api::set_global_callback(callback, user_data); });
 }
 
 KX_StringHandle KX_VornixRuntimeEnvironment_getInstallDirectory(const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_StringHandle>(rec, __func__,
-                                         [] { return new_string(install_directory()); });
+    return api::execute<KX_StringHandle>(rec, __func__, [] { return new_string(install_directory()); });
 }
 
 void KX_Error_destroy(KX_ErrorHandle error, const KX_ErrorCallbackRecord* rec) {
@@ -48,14 +44,12 @@ int32_t KX_Error_getCode(KX_ErrorHandle error, const KX_ErrorCallbackRecord* rec
 }
 
 KX_StringHandle KX_Error_getMessage(KX_ErrorHandle error, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_StringHandle>(rec, __func__,
-                                         [&] { return new_string(error_object(error).message()); });
+    return api::execute<KX_StringHandle>(rec, __func__, [&] { return new_string(error_object(error).message()); });
 }
 
 KX_StringHandle KX_Error_getAdditionalMessage(KX_ErrorHandle error, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_StringHandle>(rec, __func__, [&] {
-        return new_string(error_object(error).additional_message());
-    });
+    return api::execute<KX_StringHandle>(rec, __func__,
+                                         [&] { return new_string(error_object(error).additional_message()); });
 }
 
 void KX_String_destroy(KX_StringHandle string, const KX_ErrorCallbackRecord* rec) {
@@ -74,8 +68,7 @@ int64_t KXT_live_objects(const char* class_name) {
     std::string_view name = class_name == nullptr ? "*" : class_name;
     if (name == "*") return model::live_objects(ClassTag::Count_);
     for (uint32_t t = 1; t < static_cast<uint32_t>(ClassTag::Count_); ++t)
-        if (name == model::class_name(static_cast<ClassTag>(t)))
-            return model::live_objects(static_cast<ClassTag>(t));
+        if (name == model::class_name(static_cast<ClassTag>(t))) return model::live_objects(static_cast<ClassTag>(t));
     return -1;
 }
 

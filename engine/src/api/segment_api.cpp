@@ -13,15 +13,14 @@ using model::Segment;
 using model::SegmentValue;
 using model::XY;
 
-model::Segment& segment(KX_SegmentHandle handle) {
-    return api::object<Segment>(handle, model::ClassTag::Segment);
-}
+model::Segment& segment(KX_SegmentHandle handle) { return api::object<Segment>(handle, model::ClassTag::Segment); }
 
 template <typename Curve>
 const Curve& curve_of(KX_SegmentHandle handle, const char* kind_name) {
     const auto* c = std::get_if<Curve>(&segment(handle).value.curve);
     if (c == nullptr)
-        throw model::EngineError(model::kInvalidHandle, "Invalid handle.", std::string("Expected a handle to ") + kind_name + ".");
+        throw model::EngineError(model::kInvalidHandle, "Invalid handle.",
+                                 std::string("Expected a handle to ") + kind_name + ".");
     return *c;
 }
 
@@ -43,7 +42,9 @@ KX_SegmentHandle new_segment(KX_GeometryHandle start, KX_GeometryHandle end, mod
         new Segment(SegmentValue{s.vertex, e.vertex, curve}, dims, api::spatial_reference_of(sr)));
 }
 
-KX_GeometryHandle plane_point(double x, double y, const Segment& s) { return api::new_point({x, y}, {}, s.spatial_reference); }
+KX_GeometryHandle plane_point(double x, double y, const Segment& s) {
+    return api::new_point({x, y}, {}, s.spatial_reference);
+}
 
 template <typename R, typename Get>
 R arc_value(const KX_ErrorCallbackRecord* rec, const char* name, KX_SegmentHandle handle, Get get) {
@@ -59,8 +60,7 @@ void KX_Segment_destroy(KX_SegmentHandle segment, const KX_ErrorCallbackRecord* 
 }
 
 int32_t KX_Segment_getObjectType(KX_SegmentHandle handle, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<int32_t>(rec, __func__,
-                                 [&] { return static_cast<int32_t>(segment(handle).kind()); });
+    return api::execute<int32_t>(rec, __func__, [&] { return static_cast<int32_t>(segment(handle).kind()); });
 }
 
 KX_SegmentHandle KX_CubicBezierSegment_create(KX_GeometryHandle start_point, KX_GeometryHandle control_point1,
@@ -93,9 +93,9 @@ KX_SegmentHandle KX_EllipticArcSegment_createWithStartAndEndpoints(
     KX_SpatialReferenceHandle spatial_reference, double rotation_angle, double semi_major_axis,
     double minor_major_ratio, const KX_ErrorCallbackRecord* rec) {
     return api::execute<KX_SegmentHandle>(rec, __func__, [&] {
-        const EllipticArc a = model::elliptic_arc_between(xy(start_point), xy(end_point), is_minor != 0,
-                                                          is_counter_clockwise != 0, rotation_angle,
-                                                          semi_major_axis, minor_major_ratio);
+        const EllipticArc a =
+            model::elliptic_arc_between(xy(start_point), xy(end_point), is_minor != 0, is_counter_clockwise != 0,
+                                        rotation_angle, semi_major_axis, minor_major_ratio);
         return new_segment(start_point, end_point, a, spatial_reference);
     });
 }
@@ -114,11 +114,10 @@ KX_SegmentHandle KX_EllipticArcSegment_createCircularEllipticArcWithCenter(
 KX_SegmentHandle KX_EllipticArcSegment_createCircularEllipticArcWithStartEndAndInterior(
     KX_GeometryHandle start_point, KX_GeometryHandle end_point, KX_GeometryHandle interior_point,
     KX_SpatialReferenceHandle spatial_reference, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_SegmentHandle>(
-        rec, __func__, [&] {
-            const EllipticArc a = model::circular_arc_through(xy(start_point), xy(end_point), xy(interior_point));
-            return new_segment(start_point, end_point, a, spatial_reference);
-        });
+    return api::execute<KX_SegmentHandle>(rec, __func__, [&] {
+        const EllipticArc a = model::circular_arc_through(xy(start_point), xy(end_point), xy(interior_point));
+        return new_segment(start_point, end_point, a, spatial_reference);
+    });
 }
 
 KX_GeometryHandle KX_EllipticArcSegment_getCenterPoint(KX_SegmentHandle handle, const KX_ErrorCallbackRecord* rec) {
@@ -145,8 +144,7 @@ uint8_t KX_EllipticArcSegment_getIsCircular(KX_SegmentHandle h, const KX_ErrorCa
 }
 
 uint8_t KX_EllipticArcSegment_getIsCounterClockwise(KX_SegmentHandle h, const KX_ErrorCallbackRecord* rec) {
-    return arc_value<uint8_t>(rec, __func__, h,
-                              [](const EllipticArc& a) { return a.central > 0; });
+    return arc_value<uint8_t>(rec, __func__, h, [](const EllipticArc& a) { return a.central > 0; });
 }
 
 double KX_EllipticArcSegment_getMinorMajorRatio(KX_SegmentHandle h, const KX_ErrorCallbackRecord* rec) {

@@ -37,8 +37,7 @@ KX_GeometryHandle KX_GeometryEngine_buffer(KX_GeometryHandle geometry, double di
 
 KX_GeometryHandle KX_GeometryEngine_densify(KX_GeometryHandle geometry, double max_segment_length,
                                             const KX_ErrorCallbackRecord* rec) {
-    return unary(__func__, geometry, rec,
-                 [&](const auto& g) { return ops::densify(g, max_segment_length); });
+    return unary(__func__, geometry, rec, [&](const auto& g) { return ops::densify(g, max_segment_length); });
 }
 
 KX_GeometryHandle KX_GeometryEngine_generalize(KX_GeometryHandle geometry, int32_t remove_degenerate_parts,
@@ -49,9 +48,8 @@ KX_GeometryHandle KX_GeometryEngine_generalize(KX_GeometryHandle geometry, int32
 
 KX_ArrayHandle KX_GeometryEngine_convexHullCollection(KX_VectorHandle geometries, int32_t merge,
                                                       const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_ArrayHandle>(rec, __func__, [&] {
-        return api::new_array(ops::convex_hulls(api::geometries_of(geometries), merge != 0));
-    });
+    return api::execute<KX_ArrayHandle>(
+        rec, __func__, [&] { return api::new_array(ops::convex_hulls(api::geometries_of(geometries), merge != 0)); });
 }
 
 KX_ArrayHandle KX_GeometryEngine_bufferCollection(KX_VectorHandle geometries, KX_VectorHandle distances,

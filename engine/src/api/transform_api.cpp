@@ -4,8 +4,8 @@
 #include "api/handles.h"
 #include "model/elliptic_arc.h"
 #include "model/extent.h"
-#include "ops/curves/affine.h"
 #include "ops/common/dimensions.h"
+#include "ops/curves/affine.h"
 #include "ops/projection/projection.h"
 
 namespace {
@@ -14,7 +14,8 @@ using ops::OrdinateChange;
 
 void require_finite(std::initializer_list<double> values, const char* what) {
     for (double v : values)
-        if (!std::isfinite(v)) throw model::EngineError(model::kInvalidArgument, std::string("The ") + what + " must be finite.");
+        if (!std::isfinite(v))
+            throw model::EngineError(model::kInvalidArgument, std::string("The ") + what + " must be finite.");
 }
 
 // The fixed point of a rotation or scaling: the origin point, brought into the geometry's spatial
@@ -72,40 +73,34 @@ KX_GeometryHandle KX_GeometryEngine_scale(KX_GeometryHandle geometry, KX_Geometr
 }
 
 KX_GeometryHandle KX_GeometryEngine_setM(KX_GeometryHandle geometry, double m, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_GeometryHandle>(rec, __func__, [&] {
-        return with_dimensions(geometry, OrdinateChange::keep(), OrdinateChange::set(m));
-    });
+    return api::execute<KX_GeometryHandle>(
+        rec, __func__, [&] { return with_dimensions(geometry, OrdinateChange::keep(), OrdinateChange::set(m)); });
 }
 
 KX_GeometryHandle KX_GeometryEngine_setZ(KX_GeometryHandle geometry, double z, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_GeometryHandle>(rec, __func__, [&] {
-        return with_dimensions(geometry, OrdinateChange::set(z), OrdinateChange::keep());
-    });
+    return api::execute<KX_GeometryHandle>(
+        rec, __func__, [&] { return with_dimensions(geometry, OrdinateChange::set(z), OrdinateChange::keep()); });
 }
 
 KX_GeometryHandle KX_GeometryEngine_setZAndM(KX_GeometryHandle geometry, double z, double m,
                                              const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_GeometryHandle>(rec, __func__, [&] {
-        return with_dimensions(geometry, OrdinateChange::set(z), OrdinateChange::set(m));
-    });
+    return api::execute<KX_GeometryHandle>(
+        rec, __func__, [&] { return with_dimensions(geometry, OrdinateChange::set(z), OrdinateChange::set(m)); });
 }
 
 KX_GeometryHandle KX_GeometryEngine_removeM(KX_GeometryHandle geometry, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_GeometryHandle>(rec, __func__, [&] {
-        return with_dimensions(geometry, OrdinateChange::keep(), OrdinateChange::remove());
-    });
+    return api::execute<KX_GeometryHandle>(
+        rec, __func__, [&] { return with_dimensions(geometry, OrdinateChange::keep(), OrdinateChange::remove()); });
 }
 
 KX_GeometryHandle KX_GeometryEngine_removeZ(KX_GeometryHandle geometry, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_GeometryHandle>(rec, __func__, [&] {
-        return with_dimensions(geometry, OrdinateChange::remove(), OrdinateChange::keep());
-    });
+    return api::execute<KX_GeometryHandle>(
+        rec, __func__, [&] { return with_dimensions(geometry, OrdinateChange::remove(), OrdinateChange::keep()); });
 }
 
 KX_GeometryHandle KX_GeometryEngine_removeZAndM(KX_GeometryHandle geometry, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_GeometryHandle>(rec, __func__, [&] {
-        return with_dimensions(geometry, OrdinateChange::remove(), OrdinateChange::remove());
-    });
+    return api::execute<KX_GeometryHandle>(
+        rec, __func__, [&] { return with_dimensions(geometry, OrdinateChange::remove(), OrdinateChange::remove()); });
 }
 
 }  // extern "C"

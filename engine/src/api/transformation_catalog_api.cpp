@@ -27,18 +27,20 @@ void KX_TransformationCatalog_setTarnelDirectory(const char* directory, const KX
 KX_ArrayHandle KX_TransformationCatalog_getTransformationsBySuitabilityWithAreaOfInterestAndIgnoreVertical(
     KX_SpatialReferenceHandle input_spatial_reference, KX_SpatialReferenceHandle output_spatial_reference,
     KX_GeometryHandle area_of_interest, int32_t ignore_vertical, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_ArrayHandle>(
-        rec, __func__, [&] {
-            const auto input = api::spatial_reference_of(input_spatial_reference);
-            const auto output = api::spatial_reference_of(output_spatial_reference);
-            if (!input || !output) throw model::EngineError(model::kInvalidArgument, "Null handle.", "Both spatial references are needed.");
-            const model::Envelope* area = area_of_interest == nullptr
-                                              ? nullptr
-                                              : &api::geometry_of<model::Envelope>(area_of_interest, model::GeometryKind::Envelope, "envelope");
-            std::vector<model::Value> items;
-            for (auto& t : ops::transformations(input, output, area, ignore_vertical != 0)) items.emplace_back(std::move(t));
-            return api::handle_of<KX_ArrayHandle>(new model::Array(std::move(items)));
-        });
+    return api::execute<KX_ArrayHandle>(rec, __func__, [&] {
+        const auto input = api::spatial_reference_of(input_spatial_reference);
+        const auto output = api::spatial_reference_of(output_spatial_reference);
+        if (!input || !output)
+            throw model::EngineError(model::kInvalidArgument, "Null handle.", "Both spatial references are needed.");
+        const model::Envelope* area =
+            area_of_interest == nullptr
+                ? nullptr
+                : &api::geometry_of<model::Envelope>(area_of_interest, model::GeometryKind::Envelope, "envelope");
+        std::vector<model::Value> items;
+        for (auto& t : ops::transformations(input, output, area, ignore_vertical != 0))
+            items.emplace_back(std::move(t));
+        return api::handle_of<KX_ArrayHandle>(new model::Array(std::move(items)));
+    });
 }
 
 }  // extern "C"

@@ -26,13 +26,11 @@ void KX_Unit_destroy(KX_UnitHandle unit, const KX_ErrorCallbackRecord* rec) {
 }
 
 KX_UnitHandle KX_LinearUnit_create(int32_t linear_unit_id, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_UnitHandle>(rec, __func__,
-                                       [&] { return new_unit(UnitKind::Linear, linear_unit_id); });
+    return api::execute<KX_UnitHandle>(rec, __func__, [&] { return new_unit(UnitKind::Linear, linear_unit_id); });
 }
 
 KX_UnitHandle KX_AreaUnit_create(int32_t area_unit_id, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_UnitHandle>(rec, __func__,
-                                       [&] { return new_unit(UnitKind::Area, area_unit_id); });
+    return api::execute<KX_UnitHandle>(rec, __func__, [&] { return new_unit(UnitKind::Area, area_unit_id); });
 }
 
 int32_t KX_AreaUnit_getAreaUnitId(KX_UnitHandle unit, const KX_ErrorCallbackRecord* rec) {
@@ -41,15 +39,12 @@ int32_t KX_AreaUnit_getAreaUnitId(KX_UnitHandle unit, const KX_ErrorCallbackReco
 
 double KX_AreaUnit_convertFrom(KX_UnitHandle unit, KX_UnitHandle from_unit, double area,
                                const KX_ErrorCallbackRecord* rec) {
-    return api::execute<double>(rec, __func__, [&] {
-        return area_unit(from_unit).convert_to(area, area_unit(unit));
-    });
+    return api::execute<double>(rec, __func__, [&] { return area_unit(from_unit).convert_to(area, area_unit(unit)); });
 }
 
-double KX_AreaUnit_convertTo(KX_UnitHandle unit, KX_UnitHandle to_unit, double area, const KX_ErrorCallbackRecord* rec) {
-    return api::execute<double>(rec, __func__, [&] {
-        return area_unit(unit).convert_to(area, area_unit(to_unit));
-    });
+double KX_AreaUnit_convertTo(KX_UnitHandle unit, KX_UnitHandle to_unit, double area,
+                             const KX_ErrorCallbackRecord* rec) {
+    return api::execute<double>(rec, __func__, [&] { return area_unit(unit).convert_to(area, area_unit(to_unit)); });
 }
 
 double KX_AreaUnit_fromSquareMeters(KX_UnitHandle unit, double area, const KX_ErrorCallbackRecord* rec) {

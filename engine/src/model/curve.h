@@ -22,9 +22,9 @@ struct CubicBezier {
 // its angles plain directions seen from the centre.
 struct EllipticArc {
     double cx, cy;
-    double rotation;    // of the major axis, from the x axis
+    double rotation;  // of the major axis, from the x axis
     double semi_major;
-    double ratio;       // minor / major, in (0, 1]
+    double ratio;  // minor / major, in (0, 1]
     double start;
     double central;
 

@@ -89,8 +89,7 @@ EllipticArc circular_arc_through(XY start, XY end, XY interior) {
     const double bx = dx / unit, by = dy / unit, ix = ex / unit, iy = ey / unit;
     const double d = 2.0 * (bx * iy - by * ix);
     const double scale = (bx * bx + by * by) * (ix * ix + iy * iy);
-    if (d == 0.0 || d * d < 1e-24 * scale)
-        refuse("The three points of a circular arc must not lie on one line.");
+    if (d == 0.0 || d * d < 1e-24 * scale) refuse("The three points of a circular arc must not lie on one line.");
     const double b2 = bx * bx + by * by, i2 = ix * ix + iy * iy;
     const XY centre{start.x + unit * ((iy * b2 - by * i2) / d), start.y + unit * ((bx * i2 - ix * b2) / d)};
     const double a_start = std::atan2(start.y - centre.y, start.x - centre.x);

@@ -84,17 +84,23 @@ std::optional<JsonDocument> JsonDocument::parse(std::string_view text) {
 
 double JsonValue::real() const {
     switch (node().type) {
-    case Type::Integer: return static_cast<double>(node().integer);
-    case Type::Unsigned: return static_cast<double>(node().natural);
-    default: return node().real;
+        case Type::Integer:
+            return static_cast<double>(node().integer);
+        case Type::Unsigned:
+            return static_cast<double>(node().natural);
+        default:
+            return node().real;
     }
 }
 
 int64_t JsonValue::integer() const {
     switch (node().type) {
-    case Type::Unsigned: return static_cast<int64_t>(node().natural);
-    case Type::Float: return static_cast<int64_t>(node().real);
-    default: return node().integer;
+        case Type::Unsigned:
+            return static_cast<int64_t>(node().natural);
+        case Type::Float:
+            return static_cast<int64_t>(node().real);
+        default:
+            return node().integer;
     }
 }
 

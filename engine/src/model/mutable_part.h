@@ -22,7 +22,8 @@ public:
     const Part& part() const { return *data_; }
     // The part to change, made this part's own first while anyone else shares it.
     Part& edit() {
-        if (data_.use_count() != 1) [[unlikely]] unshare();
+        if (data_.use_count() != 1) [[unlikely]]
+            unshare();
         // Every part's data is made as a non-const Part; only the shared handle is const.
         return const_cast<Part&>(*data_);
     }

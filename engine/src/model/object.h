@@ -11,7 +11,6 @@
 
 namespace model {
 
-
 const char* class_name(ClassTag tag);
 
 // Live objects of one class; of all classes when `tag` is Count_.
@@ -31,7 +30,8 @@ public:
 private:
     static void count(ClassTag tag, int64_t delta) {
         ThreadState& t = thread_state;
-        if (!t.counts_joined || t.counts_ended) [[unlikely]] return count_first_or_last(tag, delta);
+        if (!t.counts_joined || t.counts_ended) [[unlikely]]
+            return count_first_or_last(tag, delta);
         auto& c = t.counts[static_cast<size_t>(tag)];
         c.store(c.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
     }

@@ -50,7 +50,9 @@ public:
 class ImmutablePartCollection : public Object {
 public:
     ImmutablePartCollection(std::shared_ptr<const std::vector<Part>> p, PartContext context)
-        : Object(ClassTag::ImmutablePartCollection), storage_(std::move(p)), parts(*storage_),
+        : Object(ClassTag::ImmutablePartCollection),
+          storage_(std::move(p)),
+          parts(*storage_),
           context(std::move(context)) {}
     MODEL_POOLED(ImmutablePartCollection)
 

@@ -26,7 +26,10 @@ public:
 class ImmutablePointCollection : public Object {
 public:
     ImmutablePointCollection(std::shared_ptr<const std::vector<Vertex>> p, Dims dims, SpatialReferencePtr sr)
-        : Object(ClassTag::ImmutablePointCollection), storage_(std::move(p)), points(*storage_), dims(dims),
+        : Object(ClassTag::ImmutablePointCollection),
+          storage_(std::move(p)),
+          points(*storage_),
+          dims(dims),
           spatial_reference(std::move(sr)) {}
     MODEL_POOLED(ImmutablePointCollection)
 

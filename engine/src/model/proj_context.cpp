@@ -13,7 +13,7 @@ struct Shared {
     std::recursive_mutex mutex;
     PJ_CONTEXT* context = nullptr;
     std::vector<std::string> default_search_path;
-    std::string database;  // PROJ's own proj.db, as found on the default search path
+    std::string database;               // PROJ's own proj.db, as found on the default search path
     std::vector<std::string> messages;  // cleared when the outermost session ends
     int depth = 0;
     std::atomic<uint64_t> search_path_generation{0};

@@ -17,9 +17,12 @@ FILE* stream(PROJ_FILE_HANDLE* handle) { return reinterpret_cast<FILE*>(handle);
 PROJ_FILE_HANDLE* open_regular(PJ_CONTEXT*, const char* path, PROJ_OPEN_ACCESS access, void*) {
     int flags = O_CLOEXEC | O_NONBLOCK;
     const char* mode = "rb";
-    if (access == PROJ_OPEN_ACCESS_READ_UPDATE) flags |= O_RDWR, mode = "r+b";
-    else if (access == PROJ_OPEN_ACCESS_CREATE) flags |= O_RDWR | O_CREAT | O_TRUNC, mode = "w+b";
-    else flags |= O_RDONLY;
+    if (access == PROJ_OPEN_ACCESS_READ_UPDATE)
+        flags |= O_RDWR, mode = "r+b";
+    else if (access == PROJ_OPEN_ACCESS_CREATE)
+        flags |= O_RDWR | O_CREAT | O_TRUNC, mode = "w+b";
+    else
+        flags |= O_RDONLY;
     const int fd = ::open(path, flags, 0666);
     if (fd < 0) return nullptr;
     struct stat status {};
@@ -67,7 +70,8 @@ int rename(PJ_CONTEXT*, const char* from, const char* to, void*) { return std::r
 }  // namespace
 
 const PROJ_FILE_API& regular_file_api() {
-    static const PROJ_FILE_API api{1, open_regular, read, write, seek, tell, close, exists, make_directory, remove, rename};
+    static const PROJ_FILE_API api{1,     open_regular, read,           write,  seek,  tell,
+                                   close, exists,       make_directory, remove, rename};
     return api;
 }
 

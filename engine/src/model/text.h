@@ -22,7 +22,9 @@ private:
 class Error : public Object {
 public:
     Error(int32_t code, std::string message, std::string additional_message)
-        : Object(ClassTag::Error), code_(code), message_(std::move(message)),
+        : Object(ClassTag::Error),
+          code_(code),
+          message_(std::move(message)),
           additional_message_(std::move(additional_message)) {}
     int32_t code() const { return code_; }
     const std::string& message() const { return message_; }

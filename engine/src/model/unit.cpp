@@ -29,7 +29,7 @@ double factor_of(UnitKind kind, int32_t code) {
         if (unit.code == code) return unit.factor;
     const std::string name = kind == UnitKind::Linear ? "linear" : "area";
     throw model::EngineError(model::kUnitError, "Unknown " + name + " unit.",
-                           "No " + name + " unit has the code " + std::to_string(code) + ".");
+                             "No " + name + " unit has the code " + std::to_string(code) + ".");
 }
 
 }  // namespace

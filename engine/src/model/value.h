@@ -1,5 +1,6 @@
 // One value held by an element, a vector item or an array item: nothing, a 64-bit float, a
-// geometry or a datum transformation. A value owns its geometry; copying a value clones it, so no two holders ever share one.
+// geometry or a datum transformation. A value owns its geometry; copying a value clones it, so no two holders ever
+// share one.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,7 @@ class Value {
 public:
     Value() = default;
     explicit Value(double number) : content_(number) {}
-    explicit Value(std::unique_ptr<Geometry> geometry);  // must not be null
+    explicit Value(std::unique_ptr<Geometry> geometry);     // must not be null
     explicit Value(DatumTransformationPtr transformation);  // must not be null
 
     Value copy() const;

@@ -12,7 +12,8 @@ ElementType element_type(int32_t code) {
     if (code == static_cast<int32_t>(ElementType::Geometry)) return ElementType::Geometry;
     throw model::EngineError(model::kInvalidArgument, "Unsupported element type.",
                              "Vectors hold floats (" + std::to_string(KX_ELEMENT_TYPE_FLOAT64) + ") or geometries (" +
-                                 std::to_string(KX_ELEMENT_TYPE_GEOMETRY) + "), not type " + std::to_string(code) + ".");
+                                 std::to_string(KX_ELEMENT_TYPE_GEOMETRY) + "), not type " + std::to_string(code) +
+                                 ".");
 }
 
 }  // namespace
@@ -21,10 +22,11 @@ Vector::Vector(int32_t type_code) : Object(ClassTag::Vector), type_(element_type
 
 uint64_t Vector::add(const Element& element) {
     const auto type = element.value().type();
-    if (!type) throw model::EngineError(model::kInvalidArgument, "Empty element.", "The element holds no value to add.");
+    if (!type)
+        throw model::EngineError(model::kInvalidArgument, "Empty element.", "The element holds no value to add.");
     if (*type != type_)
         throw model::EngineError(model::kInvalidArgument, "Element type mismatch.",
-                               "The element's value is not of the vector's type.");
+                                 "The element's value is not of the vector's type.");
     items_.push_back(element.value().copy());
     return items_.size();
 }

@@ -70,29 +70,45 @@ void write_curve_element(std::string& out, const VeltCoord& coord, const CurveDa
 
 CurveCollection::Entry CurveCollection::store(const CurveData& curve) {
     return std::visit(Overloaded{
-                          [](const Line&) { return Entry{CurveKind::Line, 0}; },
-                          [&](const CircularArc& r) { return Entry{CurveKind::CircularArc, circular_arcs_.insert(r)}; },
-                          [&](const EllipticArc& r) { return Entry{CurveKind::EllipticArc, elliptic_arcs_.insert(r)}; },
-                          [&](const BezierCurve& r) { return Entry{CurveKind::BezierCurve, bezier_curves_.insert(r)}; },
+                          [](const Line&) {
+                              return Entry{CurveKind::Line, 0};
+                          },
+                          [&](const CircularArc& r) {
+                              return Entry{CurveKind::CircularArc, circular_arcs_.insert(r)};
+                          },
+                          [&](const EllipticArc& r) {
+                              return Entry{CurveKind::EllipticArc, elliptic_arcs_.insert(r)};
+                          },
+                          [&](const BezierCurve& r) {
+                              return Entry{CurveKind::BezierCurve, bezier_curves_.insert(r)};
+                          },
                       },
                       curve);
 }
 
 CurveData CurveCollection::read(Entry entry) const {
     switch (entry.kind) {
-        case CurveKind::CircularArc: return circular_arcs_.get(entry.key);
-        case CurveKind::EllipticArc: return elliptic_arcs_.get(entry.key);
-        case CurveKind::BezierCurve: return bezier_curves_.get(entry.key);
-        default: return Line{};
+        case CurveKind::CircularArc:
+            return circular_arcs_.get(entry.key);
+        case CurveKind::EllipticArc:
+            return elliptic_arcs_.get(entry.key);
+        case CurveKind::BezierCurve:
+            return bezier_curves_.get(entry.key);
+        default:
+            return Line{};
     }
 }
 
 CurveData CurveCollection::take(Entry entry) {
     switch (entry.kind) {
-        case CurveKind::CircularArc: return circular_arcs_.remove(entry.key);
-        case CurveKind::EllipticArc: return elliptic_arcs_.remove(entry.key);
-        case CurveKind::BezierCurve: return bezier_curves_.remove(entry.key);
-        default: return Line{};
+        case CurveKind::CircularArc:
+            return circular_arcs_.remove(entry.key);
+        case CurveKind::EllipticArc:
+            return elliptic_arcs_.remove(entry.key);
+        case CurveKind::BezierCurve:
+            return bezier_curves_.remove(entry.key);
+        default:
+            return Line{};
     }
 }
 
@@ -157,7 +173,8 @@ std::optional<VeltCurvePart::Vertex> VeltCurvePart::get(std::size_t index) const
 GeoResult<std::optional<VeltCurvePart::Vertex>> VeltCurvePart::set(std::size_t index, const VeltCoord& coord,
                                                                    const CurveData& curve) {
     if (index == 0 && !is_line(curve))
-        return std::unexpected(VeltGeoErr(ErrorKind::CurvedPartStart, "CurvePart::set nonlinear curve data at index 0"));
+        return std::unexpected(
+            VeltGeoErr(ErrorKind::CurvedPartStart, "CurvePart::set nonlinear curve data at index 0"));
     auto old_curve = curves_.set(index, curve);
     if (!old_curve) return std::nullopt;
     auto old_coord = part_.set_coord(index, coord);
@@ -171,7 +188,8 @@ std::optional<VeltCoord> VeltCurvePart::set_coord(std::size_t index, const VeltC
 
 GeoResult<std::optional<CurveData>> VeltCurvePart::set_curve(std::size_t index, const CurveData& curve) {
     if (index == 0 && !is_line(curve))
-        return std::unexpected(VeltGeoErr(ErrorKind::CurvedPartStart, "CurvePart::set nonlinear curve data at index 0"));
+        return std::unexpected(
+            VeltGeoErr(ErrorKind::CurvedPartStart, "CurvePart::set nonlinear curve data at index 0"));
     return curves_.set(index, curve);
 }
 
@@ -179,8 +197,8 @@ GeoResult<std::optional<VeltCurvePart::Vertex>> VeltCurvePart::remove(std::size_
     if (index == 0) {
         auto second = curves_.get(1);
         if (second && !is_line(*second))
-            return std::unexpected(VeltGeoErr(ErrorKind::CurvedPartStart,
-                                              "CurvePart::remove first curve, curve that would replace it is nonlinear"));
+            return std::unexpected(VeltGeoErr(
+                ErrorKind::CurvedPartStart, "CurvePart::remove first curve, curve that would replace it is nonlinear"));
     }
     auto coord = part_.remove(index);
     if (!coord) return std::nullopt;

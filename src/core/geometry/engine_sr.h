@@ -12,9 +12,7 @@ namespace core::geometry {
 using EngineSr = std::optional<::geometry::spatial_reference::SpatialReference>;
 
 // The borrowed handle argument of an engine constructor: null when there is no spatial reference.
-inline const ::geometry::spatial_reference::SpatialReference* borrow(const EngineSr& sr) {
-    return sr ? &*sr : nullptr;
-}
+inline const ::geometry::spatial_reference::SpatialReference* borrow(const EngineSr& sr) { return sr ? &*sr : nullptr; }
 
 // The engine spatial references of one call that converts many geometries (the collection
 // functions), where the same model spatial reference mostly repeats from item to item: the last

@@ -30,7 +30,8 @@ struct VeltGeometryEnvelope {
 
     GeoResult<::geometry::envelope::Envelope> as_envelope(EngineSrMemo* memo = nullptr) const;
     GeoResult<::geometry::geometry::GeometryOwned> as_geometry_owned(EngineSrMemo* memo = nullptr) const;
-    static VeltGeometryEnvelope from_immutable_envelope(::geometry::envelope::Envelope envelope, const ResultSr& sr = {});
+    static VeltGeometryEnvelope from_immutable_envelope(::geometry::envelope::Envelope envelope,
+                                                        const ResultSr& sr = {});
     static GeoResult<VeltGeometryEnvelope> try_from_owned(::geometry::geometry::GeometryOwned geometry);
 };
 

@@ -15,9 +15,7 @@ constexpr std::array<ErrorKindInfo, kErrorKindCount> kKinds{{
     {"Ring", {"Ring must have sufficient data to enclose an area: ", "", ""}, kExc},
     {"MismatchingFeatureType", {"Mismatching feature type, expected '", "' but got '", "'"}, kExc},
     {"MismatchingAttrType", {"Mismatching attr type, expected '", "' but got '", "'"}, kExc},
-    {"DuplicateAttr",
-     {"Duplicate value for attribute with key '", "' inserted into feature attributes", ""},
-     kExc},
+    {"DuplicateAttr", {"Duplicate value for attribute with key '", "' inserted into feature attributes", ""}, kExc},
     {"FailedAccess", {"Failed access: '", "'", ""}, kExc},
     {"Lock", {"Lock error: '", "'", ""}, kExc},
     {"MutabilityUpgrade", {"Mutability upgrade error: '", "'", ""}, kExc},
@@ -59,9 +57,7 @@ VeltGeoErr VeltGeoErr::mismatching_attr_type(std::string_view expected, std::str
 VeltGeoErr VeltGeoErr::short_coord_list(std::vector<double> values) {
     return VeltGeoErr(Payload(std::move(values)), ErrorKind::ShortCoordList);
 }
-VeltGeoErr VeltGeoErr::pyo3(PythonError error) {
-    return VeltGeoErr(Payload(std::move(error)), ErrorKind::Pyo3);
-}
+VeltGeoErr VeltGeoErr::pyo3(PythonError error) { return VeltGeoErr(Payload(std::move(error)), ErrorKind::Pyo3); }
 VeltGeoErr VeltGeoErr::poisoned_lock() {
     return VeltGeoErr(ErrorKind::Lock, "poisoned lock: another task failed inside");
 }

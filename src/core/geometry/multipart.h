@@ -26,7 +26,8 @@ public:
     static GeoResult<DimensionedCollection> from_iter(bool has_z, bool has_m, std::vector<Shared<P>> parts) {
         DimensionedCollection collection(has_z, has_m);
         for (auto& part : parts)
-            if (auto pushed = collection.push_line(std::move(part)); !pushed) return std::unexpected(std::move(pushed.error()));
+            if (auto pushed = collection.push_line(std::move(part)); !pushed)
+                return std::unexpected(std::move(pushed.error()));
         return collection;
     }
 

@@ -36,11 +36,10 @@ GeoResult<void> VeltMultipartGeometry::check_ring(const Shared<VeltCurvePart>& p
     auto guard = read_or_stop(*part, "Lock poisoned");
     const std::size_t len = guard->len();
     if (len < 2)
-        return std::unexpected(
-            ring_error("Curved ring requires at least 2 vertices, but got: " + std::to_string(len)));
+        return std::unexpected(ring_error("Curved ring requires at least 2 vertices, but got: " + std::to_string(len)));
     if (len == 2 && is_line(guard->get(1)->second))
-        return std::unexpected(ring_error(
-            "Curved ring with only two vertices requires a curved segment in order to enclose an area"));
+        return std::unexpected(
+            ring_error("Curved ring with only two vertices requires a curved segment in order to enclose an area"));
     return {};
 }
 

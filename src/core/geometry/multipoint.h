@@ -6,8 +6,8 @@
 
 #include "core/geometry/errors.h"
 #include "core/geometry/part.h"
-#include "core/geometry/shared.h"
 #include "core/geometry/result_sr.h"
+#include "core/geometry/shared.h"
 #include "core/geometry/spatial_reference.h"
 #include "geometry/geometry.h"
 #include "geometry/multipoint.h"

@@ -28,7 +28,8 @@ VeltGeometryPoint VeltGeometryPoint::from_immutable_point(Point point, const Res
 }
 
 GeoResult<VeltGeometryPoint> VeltGeometryPoint::try_from_owned(GeometryOwned geometry) {
-    return read_owned<Point, VeltGeometryPoint>(std::move(geometry), [](Point point) { return from_immutable_point(std::move(point)); });
+    return read_owned<Point, VeltGeometryPoint>(std::move(geometry),
+                                                [](Point point) { return from_immutable_point(std::move(point)); });
 }
 
 namespace {
@@ -68,8 +69,8 @@ VeltGeometryEnvelope VeltGeometryEnvelope::from_immutable_envelope(Envelope enve
 }
 
 GeoResult<VeltGeometryEnvelope> VeltGeometryEnvelope::try_from_owned(GeometryOwned geometry) {
-    return read_owned<Envelope, VeltGeometryEnvelope>(std::move(geometry),
-                                                      [](Envelope envelope) { return from_immutable_envelope(std::move(envelope)); });
+    return read_owned<Envelope, VeltGeometryEnvelope>(
+        std::move(geometry), [](Envelope envelope) { return from_immutable_envelope(std::move(envelope)); });
 }
 
 }  // namespace core::geometry

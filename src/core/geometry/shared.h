@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "base/fault.h"
-#include "core/geometry/errors.h"
 #include "base/poison_mutex.h"
+#include "core/geometry/errors.h"
 
 namespace core::geometry {
 

@@ -19,7 +19,8 @@ GeoResult<EngineSr> to_geom_sr(const std::optional<SpatialReference>& sr) {
     if (!sr) return std::nullopt;
     if (const auto horizontal = sr->latest_wkid ? sr->latest_wkid : sr->wkid) {
         const auto vertical = sr->latest_vcs_wkid ? sr->latest_vcs_wkid : sr->vcs_wkid;
-        return made(vertical ? Engine::with_wkid_vertical_wkid(*horizontal, *vertical) : Engine::with_wkid(*horizontal));
+        return made(vertical ? Engine::with_wkid_vertical_wkid(*horizontal, *vertical)
+                             : Engine::with_wkid(*horizontal));
     }
     if (sr->wkt) return made(Engine::with_wktext(*sr->wkt));
     return std::nullopt;

@@ -6,10 +6,14 @@ namespace core::geometry {
 
 double* VeltCoord::flat_slot(std::size_t idx) {
     switch (idx) {
-        case 0: return &x_;
-        case 1: return &y_;
-        case 2: return has_z(dims_) ? &z_ : &m_;
-        default: return &m_;
+        case 0:
+            return &x_;
+        case 1:
+            return &y_;
+        case 2:
+            return has_z(dims_) ? &z_ : &m_;
+        default:
+            return &m_;
     }
 }
 
@@ -17,8 +21,8 @@ double VeltCoord::flat(std::size_t idx) const { return *const_cast<VeltCoord*>(t
 
 GeoResult<VeltCoord> VeltCoord::mod_z(double z) const {
     if (!has_z(dims_))
-        return std::unexpected(VeltGeoErr(ErrorKind::InvalidDims, "Tried to set z value on coord with dims: " +
-                                                                      std::string(lower_name(dims_))));
+        return std::unexpected(VeltGeoErr(
+            ErrorKind::InvalidDims, "Tried to set z value on coord with dims: " + std::string(lower_name(dims_))));
     VeltCoord copy = *this;
     copy.z_ = z;
     return copy;
@@ -26,8 +30,8 @@ GeoResult<VeltCoord> VeltCoord::mod_z(double z) const {
 
 GeoResult<VeltCoord> VeltCoord::mod_m(double m) const {
     if (!has_m(dims_))
-        return std::unexpected(VeltGeoErr(ErrorKind::InvalidDims, "Tried to set m value on coord with dims: " +
-                                                                      std::string(lower_name(dims_))));
+        return std::unexpected(VeltGeoErr(
+            ErrorKind::InvalidDims, "Tried to set m value on coord with dims: " + std::string(lower_name(dims_))));
     VeltCoord copy = *this;
     copy.m_ = m;
     return copy;

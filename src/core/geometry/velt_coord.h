@@ -16,9 +16,7 @@ public:
     static constexpr VeltCoord xy(double x, double y) { return {CoordDims::XY, x, y, 0, 0}; }
     static constexpr VeltCoord xyz(double x, double y, double z) { return {CoordDims::XYZ, x, y, z, 0}; }
     static constexpr VeltCoord xym(double x, double y, double m) { return {CoordDims::XYM, x, y, 0, m}; }
-    static constexpr VeltCoord xyzm(double x, double y, double z, double m) {
-        return {CoordDims::XYZM, x, y, z, m};
-    }
+    static constexpr VeltCoord xyzm(double x, double y, double z, double m) { return {CoordDims::XYZM, x, y, z, m}; }
     // The variant by which of z and m are given.
     static constexpr VeltCoord of(double x, double y, std::optional<double> z, std::optional<double> m) {
         return {dims_of(z.has_value(), m.has_value()), x, y, z.value_or(0), m.value_or(0)};

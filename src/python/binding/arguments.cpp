@@ -85,8 +85,7 @@ PyResult<void> bind_fastcall(const Params& params, size_t required, PyObject* co
     return check_required(params, required, slots);
 }
 
-PyResult<void> bind_tuple(const Params& params, size_t required, PyObject* args, PyObject* kwargs,
-                          PyObject** slots) {
+PyResult<void> bind_tuple(const Params& params, size_t required, PyObject* args, PyObject* kwargs, PyObject** slots) {
     auto placed = place_positional(params, required, &PyTuple_GET_ITEM(args, 0), size_t(PyTuple_GET_SIZE(args)), slots);
     if (!placed) return placed;
     PyObject *name = nullptr, *value = nullptr;

@@ -35,7 +35,6 @@ struct Params {
 PyResult<void> bind_fastcall(const Params& params, size_t required, PyObject* const* args, Py_ssize_t nargs,
                              PyObject* kwnames, PyObject** slots);
 // The same for a tuple and an optional dict (tp_new, tp_call).
-PyResult<void> bind_tuple(const Params& params, size_t required, PyObject* args, PyObject* kwargs,
-                          PyObject** slots);
+PyResult<void> bind_tuple(const Params& params, size_t required, PyObject* args, PyObject* kwargs, PyObject** slots);
 
 }  // namespace binding

@@ -17,8 +17,7 @@ namespace binding {
 // A bound class's instance: the object header followed by the C++ value.
 template <typename T>
 struct Instance {
-    PyObject_HEAD
-    T value;
+    PyObject_HEAD T value;
 };
 
 namespace detail {
@@ -110,7 +109,7 @@ struct Converted {
             std::get<I>(values).emplace(std::move(*value));
             return true;
         };
-        auto run = [&]<size_t... I>(std::index_sequence<I...>) -> std::expected<R, PyErr> {
+        auto run = [&]<size_t... I>(std::index_sequence<I...>)->std::expected<R, PyErr> {
             if (!(convert_one.template operator()<I>() && ...)) return fail(std::move(*error));
             if constexpr (std::is_void_v<R>) {
                 f(std::forward<Leading>(leading)..., std::move(*std::get<I>(values))...);

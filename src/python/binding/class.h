@@ -22,8 +22,8 @@ struct ClassSpec {
     const char* doc = nullptr;   // "Point(x, y)\n--\n\n...": gives __text_signature__
     std::vector<PyMethodDef> methods;
     std::vector<PyGetSetDef> getsets;
-    std::vector<PyType_Slot> slots;      // further slots: protocols, comparison, iteration
-    newfunc constructor = nullptr;       // tp_new; null: no construction from Python
+    std::vector<PyType_Slot> slots;               // further slots: protocols, comparison, iteration
+    newfunc constructor = nullptr;                // tp_new; null: no construction from Python
     PyResult<PyTypeObject*> (*base)() = nullptr;  // base class, created first
     bool subclassable = false;
 };
@@ -156,7 +156,7 @@ constexpr newfunc constructor() {
 
 // An argument of a bound class: the instance's value, or the cast error naming the class.
 template <typename T>
-    requires requires { T::class_spec(); }
+requires requires { T::class_spec(); }
 struct FromPy<T*> {
     static PyResult<T*> convert(PyObject* object) {
         if (T* value = Type<T>::value_of(object)) return value;

@@ -48,9 +48,8 @@ std::unexpected<PyErr> out_of_range();
 }  // namespace detail
 
 template <typename T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, uint64_t> &&
-             sizeof(T) <= sizeof(long))
-struct FromPy<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, uint64_t> &&
+         sizeof(T) <= sizeof(long)) struct FromPy<T> {
     static PyResult<T> convert(PyObject* object) {
         auto value = detail::as_c_long(object);
         if (!value) return fail(std::move(value.error()));
@@ -125,8 +124,7 @@ inline PyResult<Ref> into_py(const std::string& text) { return into_py(std::stri
 inline PyResult<Ref> into_py(const char* text) { return into_py(std::string_view(text)); }
 PyResult<Ref> into_py(std::monostate);
 template <typename T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-PyResult<Ref> into_py(T value) {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) PyResult<Ref> into_py(T value) {
     if constexpr (std::is_signed_v<T>)
         return into_py(static_cast<long long>(value));
     else

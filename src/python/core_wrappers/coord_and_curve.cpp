@@ -72,8 +72,8 @@ PyResult<T> extract_at(PyObject* list, std::size_t index) {
 }
 
 // The circular arc from start to end about the centre, as the engine builds it and reads it back.
-PyResult<CurveData> arc_about_center(const VeltCoord& start, const VeltCoord& end, const VeltCoord& center,
-                                     bool minor, bool clockwise) {
+PyResult<CurveData> arc_about_center(const VeltCoord& start, const VeltCoord& end, const VeltCoord& center, bool minor,
+                                     bool clockwise) {
     using ::geometry::elliptic_arc_segment::EllipticArcSegment;
     auto start_point = start.as_point();
     auto end_point = end.as_point();
@@ -134,9 +134,12 @@ PyResult<Item> coord_and_curve_from_py(PyObject* item, bool has_z, bool has_m, c
             auto value = form_list(found->get());
             if (!value) return fail(std::move(value.error()));
             switch (form) {
-                case Form::C: return read_c(*value, has_z, has_m);
-                case Form::A: return read_a(*value, has_z, has_m, start);
-                case Form::B: return read_b(*value, has_z, has_m);
+                case Form::C:
+                    return read_c(*value, has_z, has_m);
+                case Form::A:
+                    return read_a(*value, has_z, has_m, start);
+                case Form::B:
+                    return read_b(*value, has_z, has_m);
             }
         }
     }

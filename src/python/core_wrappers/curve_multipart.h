@@ -13,8 +13,9 @@ struct PyCurveMultipart {
 };
 
 // As multipart_from_py, for a CurveMultipart object or a list of curve part lists.
-binding::PyResult<core::geometry::Shared<core::geometry::CurvePartCollection>> curve_multipart_from_py(
-    PyObject* object, bool has_z, bool has_m);
+binding::PyResult<core::geometry::Shared<core::geometry::CurvePartCollection>> curve_multipart_from_py(PyObject* object,
+                                                                                                       bool has_z,
+                                                                                                       bool has_m);
 
 binding::PyResult<std::vector<core::geometry::Shared<core::geometry::VeltCurvePart>>>
 curve_multipart_input_vec_from_list(PyObject* list, bool has_z, bool has_m);

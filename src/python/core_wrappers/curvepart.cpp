@@ -121,7 +121,8 @@ PyResult<Shared<VeltCurvePart>> part_from_list<VeltCurvePart>(PyObject* list, bo
             return Vertex{*coord, core::geometry::Line{}};
         }();
         if (!vertex) return fail(std::move(vertex.error()));
-        if (auto pushed = raise_geo(part.push(vertex->first, vertex->second)); !pushed) return fail(std::move(pushed.error()));
+        if (auto pushed = raise_geo(part.push(vertex->first, vertex->second)); !pushed)
+            return fail(std::move(pushed.error()));
         previous = vertex->first;
     }
     return core::geometry::make_shared_cell(std::move(part));

@@ -52,7 +52,8 @@ template <typename T>
 binding::ClassSpec enum_spec(const char* name) {
     return {
         .name = name,
-        .slots = {binding::str_slot<text<T>>(), binding::repr_slot<text<T>>(),
+        .slots = {binding::str_slot<text<T>>(),
+                  binding::repr_slot<text<T>>(),
                   {Py_nb_int, reinterpret_cast<void*>(&binding::detail::UnarySlot<to_int<T>>::call)}},
     };
 }

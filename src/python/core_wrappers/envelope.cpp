@@ -31,7 +31,8 @@ GeoResult<VeltGeometryEnvelope> read_dict(PyObject* dict) {
     const std::pair<const common::Key*, double*> bounds[] = {
         {&keys::xmin, &e.xmin}, {&keys::ymin, &e.ymin}, {&keys::xmax, &e.xmax}, {&keys::ymax, &e.ymax}};
     for (auto [key, field] : bounds)
-        if (auto read = read_into(*field, common::dict_extract(dict, *key)); !read) return std::unexpected(std::move(read.error()));
+        if (auto read = read_into(*field, common::dict_extract(dict, *key)); !read)
+            return std::unexpected(std::move(read.error()));
     const std::pair<const common::Key*, std::optional<double>*> ranges[] = {
         {&keys::zmin, &e.zmin}, {&keys::zmax, &e.zmax}, {&keys::mmin, &e.mmin}, {&keys::mmax, &e.mmax}};
     for (auto [key, field] : ranges)
@@ -95,7 +96,8 @@ PyResult<PyEnvelope> PyEnvelope::from_py(PyObject* object) {
 
 PyResult<PyEnvelope> PyEnvelope::from_dict(PyObject* dict) { return mo::from_model<PyEnvelope>(read_dict(dict)); }
 
-PyResult<PyEnvelope> PyEnvelope::from_geom(::geometry::envelope::Envelope envelope, const core::geometry::ResultSr& sr) {
+PyResult<PyEnvelope> PyEnvelope::from_geom(::geometry::envelope::Envelope envelope,
+                                           const core::geometry::ResultSr& sr) {
     return mo::from_model<PyEnvelope>(VeltGeometryEnvelope::from_immutable_envelope(std::move(envelope), sr));
 }
 
@@ -125,7 +127,8 @@ binding::ClassSpec PyEnvelope::class_spec() {
                 binding::getter<has_m>("has_m"),
                 binding::getter<mo::ask<PyEnvelope, &VeltGeometryEnvelope::is_empty>>("is_empty"),
                 binding::getter<mo::type_name<kName, PyEnvelope>>("geometry_type"),
-                binding::property<mo::spatial_reference<PyEnvelope>, mo::set_spatial_reference<PyEnvelope>>("spatial_reference"),
+                binding::property<mo::spatial_reference<PyEnvelope>, mo::set_spatial_reference<PyEnvelope>>(
+                    "spatial_reference"),
             },
         .slots = {binding::str_slot<mo::veltjson<PyEnvelope>>(), binding::repr_slot<mo::veltjson<PyEnvelope>>()},
         .constructor = binding::constructor<kNewParams, construct>(),

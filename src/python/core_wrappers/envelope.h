@@ -17,7 +17,8 @@ struct PyEnvelope : PyGeometry {
     static binding::PyResult<PyEnvelope> from_py(PyObject* object);
     static binding::PyResult<PyEnvelope> from_dict(PyObject* dict);
     // The model of an engine result; its spatial reference as `sr` says.
-    static binding::PyResult<PyEnvelope> from_geom(::geometry::envelope::Envelope envelope, const core::geometry::ResultSr& sr = {});
+    static binding::PyResult<PyEnvelope> from_geom(::geometry::envelope::Envelope envelope,
+                                                   const core::geometry::ResultSr& sr = {});
     core::geometry::GeoResult<::geometry::envelope::Envelope> get_geom() const;
 };
 

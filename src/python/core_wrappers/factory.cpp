@@ -50,16 +50,11 @@ struct DictReader {
 };
 
 const DictReader kDictReaders[] = {
-    {&keys::rings, &read_dict<PyPolygon>},
-    {&keys::curve_rings, &read_dict<PyPolygon>},
-    {&keys::paths, &read_dict<PyPolyline>},
-    {&keys::curve_paths, &read_dict<PyPolyline>},
-    {&keys::points, &read_dict<PyMultiPoint>},
-    {&keys::x, &read_dict<PyPoint>},
-    {&keys::xmin, &read_dict<PyEnvelope>},
-    {&keys::wkid, &read_spatial_reference},
-    {&keys::wkt, &read_spatial_reference},
-    {&keys::latest_wkt, &read_spatial_reference},
+    {&keys::rings, &read_dict<PyPolygon>},     {&keys::curve_rings, &read_dict<PyPolygon>},
+    {&keys::paths, &read_dict<PyPolyline>},    {&keys::curve_paths, &read_dict<PyPolyline>},
+    {&keys::points, &read_dict<PyMultiPoint>}, {&keys::x, &read_dict<PyPoint>},
+    {&keys::xmin, &read_dict<PyEnvelope>},     {&keys::wkid, &read_spatial_reference},
+    {&keys::wkt, &read_spatial_reference},     {&keys::latest_wkt, &read_spatial_reference},
 };
 
 PyResult<Ref> from_dict(PyObject* dict) {
@@ -79,8 +74,9 @@ PyResult<Ref> from_dict(PyObject* dict) {
 PyResult<Ref> not_convertible(PyObject* object) {
     Ref repr = Ref::steal(PyObject_Repr(object));
     if (!repr) return binding::fail();
-    return binding::fail(PyExc_TypeError, "Could not convert object " + binding::text_of(repr.get()) +
-                                              " into Vornix geometry.  Geometry factory expects a dict or VeltJSON string");
+    return binding::fail(PyExc_TypeError,
+                         "Could not convert object " + binding::text_of(repr.get()) +
+                             " into Vornix geometry.  Geometry factory expects a dict or VeltJSON string");
 }
 
 // The engine's reader takes C strings, so text holding a NUL is refused here as input.

@@ -109,9 +109,7 @@ binding::ClassSpec PyGeometry::class_spec() {
     return spec;
 }
 
-binding::ClassSpec KXCGeo::class_spec() {
-    return {.name = "vornix_geometry.KXCGeo"};
-}
+binding::ClassSpec KXCGeo::class_spec() { return {.name = "vornix_geometry.KXCGeo"}; }
 
 PyResult<PyTypeObject*> geometry_type() { return binding::Type<PyGeometry>::get(); }
 

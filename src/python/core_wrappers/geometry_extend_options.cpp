@@ -46,7 +46,8 @@ binding::ClassSpec PyGeometryExtendOptions::class_spec() {
     return {
         .name = "vornix_geometry.GeometryExtendOptions",
         .doc = "Flags for the type of extend operation to perform.",
-        .slots = {binding::str_slot<text>(), binding::repr_slot<text>(),
+        .slots = {binding::str_slot<text>(),
+                  binding::repr_slot<text>(),
                   {Py_nb_or, reinterpret_cast<void*>(&binary<bit_or>)},
                   {Py_nb_and, reinterpret_cast<void*>(&binary<bit_and>)},
                   {Py_nb_invert, reinterpret_cast<void*>(&binding::detail::UnarySlot<invert>::call)}},

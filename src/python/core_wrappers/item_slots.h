@@ -29,15 +29,13 @@ int sequence_set(PyObject* self, Py_ssize_t index, PyObject* value) {
 // obj[key]: Get(self, PyObject* key).
 template <auto Get>
 std::vector<PyType_Slot> item_get_slots() {
-    return {binding::get_item_slot<Get>(),
-            {Py_sq_item, reinterpret_cast<void*>(&detail::sequence_get<Get>)}};
+    return {binding::get_item_slot<Get>(), {Py_sq_item, reinterpret_cast<void*>(&detail::sequence_get<Get>)}};
 }
 
 // obj[key] = value: Set(self, PyObject* key, PyObject* value); deleting an item is refused.
 template <auto Set>
 std::vector<PyType_Slot> item_set_slots() {
-    return {binding::set_item_slot<Set>(),
-            {Py_sq_ass_item, reinterpret_cast<void*>(&detail::sequence_set<Set>)}};
+    return {binding::set_item_slot<Set>(), {Py_sq_ass_item, reinterpret_cast<void*>(&detail::sequence_set<Set>)}};
 }
 
 // Properties whose value converts as the argument `value_name` ("val", "_value") rather than as

@@ -125,7 +125,9 @@ struct MultipartOps {
         return {
             .name = kClassName<Name>.text,
             .methods = list_methods<Name, append, insert, remove, pop, clear>(),
-            .slots = join({item_get_slots<get_item>(), item_set_slots<set_item>(), std::move(more),
+            .slots = join({item_get_slots<get_item>(),
+                           item_set_slots<set_item>(),
+                           std::move(more),
                            {binding::str_slot<text>(), binding::repr_slot<text>()}}),
         };
     }
@@ -148,7 +150,8 @@ struct MultipartOps {
     // read from a list with the given dimensions.
     static binding::PyResult<Cell> from_py(PyObject* object, bool has_z, bool has_m) {
         if (View* view = binding::Type<View>::value_of(object)) return view->collection;
-        if (!PyList_Check(object)) return binding::fail(PyExc_TypeError, "Multipart from_py requires a Multipart or a list");
+        if (!PyList_Check(object))
+            return binding::fail(PyExc_TypeError, "Multipart from_py requires a Multipart or a list");
         auto parts = input_vec_from_list(object, has_z, has_m);
         if (!parts) return binding::fail(std::move(parts.error()));
         auto collection = raise_geo(Collection::from_iter(has_z, has_m, std::move(*parts)));

@@ -17,7 +17,6 @@ PyResult<PyMultiPoint> construct(PyObject* multipoint) {
     return mo::from_py<PyMultiPoint>(multipoint, "MultiPoint from_py expects a MultiPoint or dict");
 }
 
-
 PyResult<void> set_points(PyMultiPoint& self, PyObject* value) {
     return mo::install(self, value, &part_from_py<core::geometry::VeltPart>, &VeltGeometryMultipoint::set_points);
 }
@@ -32,8 +31,8 @@ PyResult<PyMultiPoint> PyMultiPoint::from_dict(PyObject* dict) {
     auto list = raise_geo(common::dict_lookup(dict, common::keys::points));
     if (!list) return binding::fail(std::move(list.error()));
     if (!*list)
-        return binding::fail(to_py_err(
-            VeltGeoErr(core::geometry::ErrorKind::Resolution, "Did not find points in multipoint dict")));
+        return binding::fail(
+            to_py_err(VeltGeoErr(core::geometry::ErrorKind::Resolution, "Did not find points in multipoint dict")));
     if (auto checked = raise_geo(common::expect_list(list->get())); !checked)
         return binding::fail(std::move(checked.error()));
     auto dims = raise_geo(common::nested_geom_dict_dims(dict));
@@ -45,7 +44,8 @@ PyResult<PyMultiPoint> PyMultiPoint::from_dict(PyObject* dict) {
     return mo::from_model<PyMultiPoint>(VeltGeometryMultipoint(std::move(*part), std::move(*sr)));
 }
 
-PyResult<PyMultiPoint> PyMultiPoint::from_geom(::geometry::multipoint::Multipoint multipoint, const core::geometry::ResultSr& sr) {
+PyResult<PyMultiPoint> PyMultiPoint::from_geom(::geometry::multipoint::Multipoint multipoint,
+                                               const core::geometry::ResultSr& sr) {
     return mo::from_model<PyMultiPoint>(VeltGeometryMultipoint::from_immutable_multipoint(std::move(multipoint), sr));
 }
 
@@ -56,7 +56,9 @@ binding::ClassSpec PyMultiPoint::class_spec() {
         .methods = {binding::method<kKxcGeoParams, mo::kxc_geo<PyMultiPoint>>("__kxc_geo($self)\n--\n\n")},
         .getsets =
             {
-                binding::property<mo::view<PyMultiPoint, &VeltGeometryMultipoint::points, wrap_part<core::geometry::VeltPart>>, set_points>("points"),
+                binding::property<
+                    mo::view<PyMultiPoint, &VeltGeometryMultipoint::points, wrap_part<core::geometry::VeltPart>>,
+                    set_points>("points"),
                 binding::getter<mo::ask<PyMultiPoint, &VeltGeometryMultipoint::has_z>>("has_z"),
                 binding::getter<mo::ask<PyMultiPoint, &VeltGeometryMultipoint::has_m>>("has_m"),
                 binding::getter<mo::ask<PyMultiPoint, &VeltGeometryMultipoint::is_empty>>("is_empty"),

@@ -16,7 +16,8 @@ struct PyMultiPoint : PyGeometry {
     // "points" (required), "hasZ", "hasM", "spatialReference".
     static binding::PyResult<PyMultiPoint> from_dict(PyObject* dict);
     // The model of an engine result; its spatial reference as `sr` says.
-    static binding::PyResult<PyMultiPoint> from_geom(::geometry::multipoint::Multipoint multipoint, const core::geometry::ResultSr& sr = {});
+    static binding::PyResult<PyMultiPoint> from_geom(::geometry::multipoint::Multipoint multipoint,
+                                                     const core::geometry::ResultSr& sr = {});
 };
 
 }  // namespace vornix::python

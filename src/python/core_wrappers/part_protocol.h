@@ -115,8 +115,10 @@ binding::ClassSpec PartView<Model>::class_spec() {
     return {
         .name = kClassName<name>.text,
         .methods = list_methods<name, Items::append, Items::insert, P::remove, P::pop, P::clear>(),
-        .slots = join({item_get_slots<P::get_item>(), item_set_slots<P::set_item>(),
-                       {binding::length_slot<P::length>(), binding::iter_slot<P::iter>(), binding::str_slot<P::text>()}}),
+        .slots =
+            join({item_get_slots<P::get_item>(),
+                  item_set_slots<P::set_item>(),
+                  {binding::length_slot<P::length>(), binding::iter_slot<P::iter>(), binding::str_slot<P::text>()}}),
     };
 }
 

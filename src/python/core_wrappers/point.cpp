@@ -98,7 +98,8 @@ binding::ClassSpec PyPoint::class_spec() {
                 binding::getter<mo::none<PyPoint>>("id"),
                 binding::getter<mo::type_name<kName, PyPoint>>("geometry_type"),
                 binding::getter<mo::engine_json<PyPoint>>("JSON"),
-                binding::property<mo::spatial_reference<PyPoint>, mo::set_spatial_reference<PyPoint>>("spatial_reference"),
+                binding::property<mo::spatial_reference<PyPoint>, mo::set_spatial_reference<PyPoint>>(
+                    "spatial_reference"),
             },
         .slots = {binding::str_slot<mo::veltjson<PyPoint>>(), binding::repr_slot<mo::veltjson<PyPoint>>()},
         .constructor = binding::constructor<kNewParams, construct>(),

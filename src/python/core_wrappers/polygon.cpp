@@ -28,7 +28,6 @@ PyResult<PyPolygon> construct(PyObject* polygon) {
 
 bool is_polygon(PyPolygon&) { return true; }
 
-
 PyResult<void> set_rings(PyPolygon& self, PyObject* value) {
     return mo::install(self, value, &multipart_from_py, &VeltGeometryPolygon::set_rings);
 }
@@ -118,8 +117,8 @@ binding::ClassSpec PyPolygon::class_spec() {
         .getsets =
             {
                 binding::property<mo::view<PyPolygon, &VeltGeometryPolygon::rings, wrap_multipart>, set_rings>("rings"),
-                binding::property<mo::view<PyPolygon, &VeltGeometryPolygon::curve_rings, wrap_curve_multipart>, set_curve_rings>(
-                    "curve_rings"),
+                binding::property<mo::view<PyPolygon, &VeltGeometryPolygon::curve_rings, wrap_curve_multipart>,
+                                  set_curve_rings>("curve_rings"),
                 binding::property<mo::spatial_reference<PyPolygon>, mo::set_spatial_reference<PyPolygon>>(
                     "spatial_reference"),
                 binding::getter<mo::ask<PyPolygon, &VeltGeometryPolygon::has_z>>("has_z"),

@@ -16,7 +16,8 @@ struct PyPolygon : PyGeometry {
     // "hasZ", "hasM", "rings", "curveRings", "spatialReference", then the ring rules.
     static binding::PyResult<PyPolygon> from_dict(PyObject* dict);
     // The model of an engine result; its spatial reference as `sr` says.
-    static binding::PyResult<PyPolygon> from_geom(::geometry::polygon::Polygon polygon, const core::geometry::ResultSr& sr = {});
+    static binding::PyResult<PyPolygon> from_geom(::geometry::polygon::Polygon polygon,
+                                                  const core::geometry::ResultSr& sr = {});
 };
 
 }  // namespace vornix::python

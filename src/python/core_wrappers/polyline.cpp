@@ -53,7 +53,8 @@ PyResult<Ref> extend(const PyPolyline& self, PyPolyline* extender, std::optional
     if (!line) return fail(std::move(line.error()));
     auto other = raise_geo(PyPolyline::get_geom(*extender));
     if (!other) return fail(std::move(other.error()));
-    auto extended = ::geometry::geometry_engine::extend(*line, *other, int32_t(extend_options.value_or(ExtendFlags{0}).flags));
+    auto extended =
+        ::geometry::geometry_engine::extend(*line, *other, int32_t(extend_options.value_or(ExtendFlags{0}).flags));
     if (!extended) return fail(to_py_err(VeltGeoErr::from_engine(extended.error())));
     if (!*extended) return Ref::borrow(Py_None);
     auto result = PyPolyline::from_geom(std::move(**extended));
@@ -113,7 +114,6 @@ constexpr const char kFractionAlongDoc[] =
     "Returns:\n"
     "    A fraction between 0.0 and 1.0, or NaN.";
 
-
 }  // namespace
 
 binding::ClassSpec PyPolyline::class_spec() {
@@ -125,12 +125,12 @@ binding::ClassSpec PyPolyline::class_spec() {
         .methods = {binding::method<kKxcGeoParams, mo::kxc_geo<P>>("__kxc_geo($self)\n--\n\n"),
                     binding::method<kExtendParams, extend>(kExtendDoc),
                     binding::method<kFractionAlongParams, fraction_along>(kFractionAlongDoc),
-                    binding::method<kWithPointAlongParams, with_point_along>("with_point_along($self, distance)\n--\n\n")},
+                    binding::method<kWithPointAlongParams, with_point_along>(
+                        "with_point_along($self, distance)\n--\n\n")},
         .getsets =
             {
                 binding::property<mo::view<P, &M::paths, wrap_multipart>, set_paths>("paths"),
-                binding::property<mo::view<P, &M::curve_paths, wrap_curve_multipart>, set_curve_paths>(
-                    "curve_paths"),
+                binding::property<mo::view<P, &M::curve_paths, wrap_curve_multipart>, set_curve_paths>("curve_paths"),
                 binding::getter<mo::ask<P, &M::has_z>>("has_z"),
                 binding::getter<mo::engine_json<P>>("JSON"),
                 binding::getter<mo::ask<P, &M::has_m>>("has_m"),
@@ -150,7 +150,8 @@ PyResult<PyPolyline> PyPolyline::from_dict(PyObject* dict) {
     return mo::multipart_from_dict<PyPolyline>(dict, common::keys::paths, common::keys::curve_paths);
 }
 
-PyResult<PyPolyline> PyPolyline::from_geom(::geometry::polyline::Polyline polyline, const core::geometry::ResultSr& sr) {
+PyResult<PyPolyline> PyPolyline::from_geom(::geometry::polyline::Polyline polyline,
+                                           const core::geometry::ResultSr& sr) {
     return mo::from_model<PyPolyline>(VeltGeometryPolyline::from_immutable_polyline(std::move(polyline), sr));
 }
 

@@ -54,15 +54,13 @@ PyResult<void> edit_coord(V& self, Edit&& edit) {
 
 template <typename V>
 PyResult<void> set_x(V& self, double val) {
-    return edit_coord(self, [&](const VeltCoord& c) {
-        return GeoResult<VeltCoord>(VeltCoord::of(val, c.y(), c.z(), c.m()));
-    });
+    return edit_coord(
+        self, [&](const VeltCoord& c) { return GeoResult<VeltCoord>(VeltCoord::of(val, c.y(), c.z(), c.m())); });
 }
 template <typename V>
 PyResult<void> set_y(V& self, double val) {
-    return edit_coord(self, [&](const VeltCoord& c) {
-        return GeoResult<VeltCoord>(VeltCoord::of(c.x(), val, c.z(), c.m()));
-    });
+    return edit_coord(
+        self, [&](const VeltCoord& c) { return GeoResult<VeltCoord>(VeltCoord::of(c.x(), val, c.z(), c.m())); });
 }
 template <typename V>
 PyResult<void> set_z(V& self, double val) {
@@ -206,8 +204,8 @@ PyResult<Ref> from_coord_curve(const VeltCoord& coord, const CurveData& curve, P
             } else if constexpr (std::is_same_v<R, core::geometry::CircularArc>) {
                 return wrap_curve(PyCircularArc{base(), record.interior_x, record.interior_y});
             } else if constexpr (std::is_same_v<R, core::geometry::EllipticArc>) {
-                return wrap_curve(PyEllipticArc{base(), record.center_x, record.center_y, record.rotation,
-                                                record.axis, record.ratio, record.minor, record.clockwise});
+                return wrap_curve(PyEllipticArc{base(), record.center_x, record.center_y, record.rotation, record.axis,
+                                                record.ratio, record.minor, record.clockwise});
             } else {
                 return wrap_curve(
                     PyBezierCurve{base(), record.ctrl1_x, record.ctrl1_y, record.ctrl2_x, record.ctrl2_y});

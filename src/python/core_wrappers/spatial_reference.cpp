@@ -84,7 +84,8 @@ binding::ClassSpec PySpatialReference::class_spec() {
                     field_property<&SpatialReference::vcs_wkid>("vcs_wkid"),
                     field_property<&SpatialReference::latest_vcs_wkid>("latest_vcs_wkid"),
                     field_property<&SpatialReference::wkt>("wkt"), field_property<&SpatialReference::wkt2>("wkt2")},
-        .slots = {binding::str_slot<text>(), binding::repr_slot<text>(),
+        .slots = {binding::str_slot<text>(),
+                  binding::repr_slot<text>(),
                   {Py_tp_richcompare, reinterpret_cast<void*>(&richcompare)}},
         .constructor = binding::constructor<kConstructorParams, construct>(),
     };

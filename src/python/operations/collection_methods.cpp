@@ -43,11 +43,13 @@ PyResult<Ref> union_collection(PyObject* geometries) {
 }
 
 PyResult<Ref> combine_extents_collection(PyObject* geometries) {
-    return frame::raised(collections::batch(geometries, [](auto& items) { return engine::combine_extents_collection(items); }));
+    return frame::raised(
+        collections::batch(geometries, [](auto& items) { return engine::combine_extents_collection(items); }));
 }
 
 PyResult<Ref> convex_hull_collection(PyObject* geometries, bool merge) {
-    auto hulls = collections::batch(geometries, [&](auto& items) { return engine::convex_hull_collection(items, merge); });
+    auto hulls =
+        collections::batch(geometries, [&](auto& items) { return engine::convex_hull_collection(items, merge); });
     return single_or_list(std::move(hulls), merge,
                           "Internal error: Did not get a singular geometry from engine with merge set to true");
 }
@@ -58,15 +60,16 @@ PyResult<Ref> buffer_collection(PyObject* geometries, PyObject* distances, bool 
     auto buffers = collections::planar_buffers(geometries, distances, union_result);
     if (!buffers || !union_result || PyList_GET_SIZE(buffers->get()) == 0) return buffers;
     if (PyList_GET_SIZE(buffers->get()) > 1)
-        return fail(to_py_err(VeltGeoErr(core::geometry::ErrorKind::CorvaneLibrary,
-                                         "Internal error: Did not get a singular geometry from engine with union_result set to true")));
+        return fail(to_py_err(
+            VeltGeoErr(core::geometry::ErrorKind::CorvaneLibrary,
+                       "Internal error: Did not get a singular geometry from engine with union_result set to true")));
     return Ref::borrow(PyList_GET_ITEM(buffers->get(), 0));
 }
 
 PyResult<Ref> auto_complete(PyObject* existing_boundaries, PyObject* new_boundaries) {
-    auto polygons = collections::batch_pair<GeometryOwned>(existing_boundaries, new_boundaries, [](auto& existing, auto& added) {
-        return engine::auto_complete(existing, added);
-    });
+    auto polygons = collections::batch_pair<GeometryOwned>(
+        existing_boundaries, new_boundaries,
+        [](auto& existing, auto& added) { return engine::auto_complete(existing, added); });
     return frame::raised(std::move(polygons));
 }
 

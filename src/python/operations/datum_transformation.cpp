@@ -18,8 +18,10 @@ std::string name(PyDatumTransformation& self) { return self.transformation.name(
 
 std::string_view object_type(PyDatumTransformation& self) {
     switch (self.transformation.object_type()) {
-        case DatumTransformationType::Geographic: return "Geographic";
-        case DatumTransformationType::HorizontalVertical: return "HorizontalVertical";
+        case DatumTransformationType::Geographic:
+            return "Geographic";
+        case DatumTransformationType::HorizontalVertical:
+            return "HorizontalVertical";
     }
     throw core::Fault("Internal error: Unexpected failure to transform return value");
 }

@@ -78,7 +78,8 @@ constexpr char kCollectionCutDoc[] =
     "cut_collection(geometries, cutter)\n--\n\n"
     "Each geometry cut by the cutter polyline. Per geometry, all left cuts go into the first piece and all "
     "right cuts into the second; uncut parts follow as further pieces; a geometry that is not cut gives "
-    "no pieces.\n\n" COLLECTION_ARG "    cutter: a Polyline.\n\n"
+    "no pieces.\n\n" COLLECTION_ARG
+    "    cutter: a Polyline.\n\n"
     "Returns:\n    One list of every piece, the pieces of the first geometry first.";
 constexpr char kCollectionIntersectionsDoc[] =
     "intersections_collection(primary, geometries)\n--\n\n"

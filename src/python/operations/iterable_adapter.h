@@ -146,7 +146,8 @@ auto batch(PyObject* geometries, Call&& call)
 // is returned undecided. The engine binding reads the first completely before the second.
 template <typename Second, typename Read>
 auto read_pair(PyObject* first, PendingError& first_pending, PyObject* second, PendingError& second_pending,
-               Read&& read) -> PyResult<std::invoke_result_t<Read, IterableAdapter<GeometryOwned>&, IterableAdapter<Second>&>> {
+               Read&& read)
+    -> PyResult<std::invoke_result_t<Read, IterableAdapter<GeometryOwned>&, IterableAdapter<Second>&>> {
     auto first_adapter = adapt<GeometryOwned>(first, first_pending);
     if (!first_adapter) return binding::fail(std::move(first_adapter.error()));
     auto second_adapter = adapt<Second>(second, second_pending);
@@ -181,10 +182,11 @@ template <typename Call>
 PyResult<Ref> sliced_buffers(PyObject* geometries, PyObject* distances, bool union_result, Call&& call) {
     PendingError first_pending;
     PendingError second_pending;
-    auto read = read_pair<double>(geometries, first_pending, distances, second_pending, [&](auto& items, auto& lengths) {
-        return ::geometry::geometry_engine::SlicedBufferInputs::read(items, lengths,
-                                                                     union_result ? SIZE_MAX : kBufferSlice);
-    });
+    auto read =
+        read_pair<double>(geometries, first_pending, distances, second_pending, [&](auto& items, auto& lengths) {
+            return ::geometry::geometry_engine::SlicedBufferInputs::read(items, lengths,
+                                                                         union_result ? SIZE_MAX : kBufferSlice);
+        });
     if (!read) return binding::fail(std::move(read.error()));
     auto& inputs = *read;
     if (!inputs) return binding::fail(frame::library_error(inputs.error()));

@@ -101,7 +101,8 @@ PyResult<Densification> optional_form(double max_segment_length, UnitArg unit, C
 PyResult<Densification> planar_form(double max_segment_length) {
     return densification(max_segment_length, nullptr, nullptr);
 }
-PyResult<Densification> geodetic_form(double max_segment_length, PyLinearUnitId* unit, PyGeodeticCurveType* curve_type) {
+PyResult<Densification> geodetic_form(double max_segment_length, PyLinearUnitId* unit,
+                                      PyGeodeticCurveType* curve_type) {
     return densification(max_segment_length, unit, curve_type);
 }
 PyResult<Densification> nullable_form(double max_segment_length, Nullable<PyLinearUnitId> unit,
@@ -145,7 +146,8 @@ PyResult<AreaMeasure> planar_area_form() { return AreaMeasure{}; }
 PyResult<AreaMeasure> calculated_area_form(CurveArg curve_type, std::optional<PyObject*> unit) {
     auto resolved = area_unit(unit.value_or(nullptr));
     if (!resolved) return fail(std::move(resolved.error()));
-    AreaMeasure how{curve_type ? std::optional<int32_t>((*curve_type)->code) : std::nullopt, nullptr, std::move(*resolved)};
+    AreaMeasure how{curve_type ? std::optional<int32_t>((*curve_type)->code) : std::nullopt, nullptr,
+                    std::move(*resolved)};
     return how;
 }
 PyResult<AreaMeasure> geodetic_area_form(PyGeodeticCurveType* curve_type, Nullable<PyAreaUnit> unit) {
@@ -201,7 +203,8 @@ constexpr binding::Params kPlanarArea{"Geometry._area_planear", {}};
 constexpr binding::Params kGeodeticArea{"Geometry._area_geodetic", {"curve_type", "unit"}};
 constexpr binding::Params kCalculateLength{"Geometry.calculate_length", {"curve_type", "unit"}};
 
-constexpr binding::Params kDensifyCollection{"densify_collection", {"geometries", "max_segment_length", "unit", "curve_type"}};
+constexpr binding::Params kDensifyCollection{"densify_collection",
+                                             {"geometries", "max_segment_length", "unit", "curve_type"}};
 
 constexpr char kDensifyCollectionDoc[] =
     "densify_collection(geometries, max_segment_length, unit, curve_type)\n--\n\n"
@@ -281,7 +284,8 @@ std::vector<PyMethodDef> measure_methods() {
             "_densify_geodetic($self, max_segment_length, unit, curve_type)\n--\n\n"),
         binding::method<kCalculateArea, Area<calculated_area_form, Steps::ArgumentsFirst>::method>(kCalculateAreaDoc),
         binding::method<kPlanarArea, Area<planar_area_form>::method>("_area_planear($self)\n--\n\n"),
-        binding::method<kGeodeticArea, Area<geodetic_area_form>::method>("_area_geodetic($self, curve_type, unit)\n--\n\n"),
+        binding::method<kGeodeticArea, Area<geodetic_area_form>::method>(
+            "_area_geodetic($self, curve_type, unit)\n--\n\n"),
         binding::method<kCalculateLength, Length<calculated_length_form>::method>(kCalculateLengthDoc),
     };
 }
@@ -296,8 +300,9 @@ std::vector<PyMethodDef> measure_functions() {
 
 std::vector<PyGetSetDef> measure_properties() {
     return {
-        binding::getter<area>("area", "The planar area of a Polygon, in the units of its spatial reference; None "
-                                      "for every other geometry."),
+        binding::getter<area>("area",
+                              "The planar area of a Polygon, in the units of its spatial reference; None "
+                              "for every other geometry."),
         binding::getter<length>("length", "The planar length of the geometry, in the units of its spatial reference."),
     };
 }

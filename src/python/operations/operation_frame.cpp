@@ -61,8 +61,8 @@ PyResult<Ref> into_object(std::optional<GeometryOwned> geometry) {
 
 namespace {
 
-// The values in order (vector<bool> gives proxies, hence the copy out); on the first failure the rest are destroyed with the vector and the
-// objects made so far with the list.
+// The values in order (vector<bool> gives proxies, hence the copy out); on the first failure the rest are destroyed
+// with the vector and the objects made so far with the list.
 template <typename G>
 PyResult<Ref> list_of(std::vector<G> geometries) {
     // Made at its final length: appending one by one would copy the growing list again and again.
@@ -81,8 +81,10 @@ PyResult<void> append_all(PyObject* list, ::geometry::array::Items<T> items) {
     std::optional<binding::PyErr> failed;
     auto read = std::move(items).drain([&](T&& item) {
         auto object = into_object(std::move(item));
-        if (!object) failed = std::move(object.error());
-        else if (PyList_Append(list, object->get()) != 0) failed = binding::PyErr::fetch();
+        if (!object)
+            failed = std::move(object.error());
+        else if (PyList_Append(list, object->get()) != 0)
+            failed = binding::PyErr::fetch();
         return !failed;
     });
     if (failed) return fail(std::move(*failed));
@@ -118,12 +120,14 @@ PyResult<Ref> into_object(std::vector<double> values) { return list_of(std::move
 // Appended one by one, the list grows in place; a list made at its final length, or room reserved
 // for the objects, would be one large block mapped afresh and faulted in by every call.
 PyResult<void> append_geometries(PyObject* list, std::vector<GeometryOwned>& geometries,
-                                  const core::geometry::ResultSr& sr) {
+                                 const core::geometry::ResultSr& sr) {
     PyResult<void> appended;
     for (GeometryOwned& geometry : geometries) {
         auto object = factory::from_geometry_owned(std::move(geometry), sr);
-        if (!object) appended = fail(std::move(object.error()));
-        else if (PyList_Append(list, object->get()) != 0) appended = fail();
+        if (!object)
+            appended = fail(std::move(object.error()));
+        else if (PyList_Append(list, object->get()) != 0)
+            appended = fail();
         if (!appended) break;
     }
     geometries.clear();  // keeps its room for the next batch

@@ -66,7 +66,7 @@ binding::PyResult<GeometryOwned> engine_geometry(PyObject* object);
 // Python lists in the engine's order (the first conversion failure wins and nothing partial is
 // returned).
 binding::PyResult<binding::Ref> into_object(bool value);
-binding::PyResult<binding::Ref> into_object(std::array<double, 2> pair);  // a tuple
+binding::PyResult<binding::Ref> into_object(std::array<double, 2> pair);     // a tuple
 binding::PyResult<binding::Ref> into_object(std::array<double, 4> corners);  // a tuple
 binding::PyResult<binding::Ref> into_object(double value);
 binding::PyResult<binding::Ref> into_object(GeometryOwned geometry);

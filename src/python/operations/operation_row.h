@@ -56,8 +56,8 @@ struct Row<Prepare, Body, Order, MethodSteps, binding::PyResult<P> (*)(A...)> {
         auto prepared = Prepare(args...);
         if (!prepared) return binding::fail(std::move(prepared.error()));
         const auto reference = results_reference(*prepared);
-        return collections::map_collection(geometries, each(*prepared),
-                                           reference ? core::geometry::ResultSr(*reference) : core::geometry::ResultSr());
+        return collections::map_collection(
+            geometries, each(*prepared), reference ? core::geometry::ResultSr(*reference) : core::geometry::ResultSr());
     }
     static binding::PyResult<binding::Ref> collection_last(A... args, PyObject* geometries) {
         return collection(geometries, args...);

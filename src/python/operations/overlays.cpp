@@ -129,8 +129,7 @@ std::vector<PyMethodDef> overlay_methods() {
         binding::method<kBoundary, Boundary::method>(kBoundaryDoc),
         binding::method<kConvexHull, on_self<&engine::convex_hull>>(kConvexHullDoc),
         binding::method<kSimplify, Simplify::method>("simplify($self)\n--\n\n"),
-        binding::method<kNormalize, Normalize::method>(
-            "normalize_central_meridian($self)\n--\n\n"),
+        binding::method<kNormalize, Normalize::method>("normalize_central_meridian($self)\n--\n\n"),
         binding::method<kRemoveM, RemoveM::method>(kRemoveMDoc),
         binding::method<kRemoveZ, RemoveZ::method>(kRemoveZDoc),
         binding::method<kRemoveZAndM, RemoveZAndM::method>("remove_z_and_m($self)\n--\n\n"),

@@ -69,7 +69,8 @@ PyResult<Ref> get_transformations(PyObject* input_spatial_reference, PyObject* o
 
 constexpr binding::Params kGetTarnelDir{"get_tarnel_dir", {}};
 constexpr binding::Params kGetTransformations{
-    "get_transformations", {"input_spatial_reference", "output_spatial_reference", "area_of_interest", "ignore_vertical"}};
+    "get_transformations",
+    {"input_spatial_reference", "output_spatial_reference", "area_of_interest", "ignore_vertical"}};
 constexpr binding::Params kSetTarnelDir{"set_tarnel_dir", {"value"}};
 
 constexpr char kGetTarnelDirDoc[] =
@@ -101,8 +102,9 @@ constexpr char kGetTransformationsDoc[] =
 // In the order they are added; the definitions live as long as the process.
 std::vector<PyMethodDef>& functions() {
     static std::vector<PyMethodDef> all = [] {
-        std::vector<PyMethodDef> defs{binding::function<kGetTarnelDir, get_tarnel_dir>(kGetTarnelDirDoc),
-                                      binding::function<kGetTransformations, get_transformations>(kGetTransformationsDoc)};
+        std::vector<PyMethodDef> defs{
+            binding::function<kGetTarnelDir, get_tarnel_dir>(kGetTarnelDirDoc),
+            binding::function<kGetTransformations, get_transformations>(kGetTransformationsDoc)};
         for (const PyMethodDef& def : python::operations::projection_functions()) defs.push_back(def);
         defs.push_back(binding::function<kSetTarnelDir, set_tarnel_dir>(kSetTarnelDirDoc));
         return defs;

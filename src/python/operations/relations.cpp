@@ -64,9 +64,8 @@ PyResult<Ref> relate(PyObject* self, GeometryParam other, PyObject* relation) {
     if (!text) return binding::fail(std::move(text.error()));
     if (auto refused = binding::refuse_nul(relation, *text, "The relation pattern"); !refused)
         return binding::fail(std::move(refused.error()));
-    return frame::apply(self, other, [&](const GeometryOwned& a, const GeometryOwned& b) {
-        return engine::relate(a, b, *text);
-    });
+    return frame::apply(self, other,
+                        [&](const GeometryOwned& a, const GeometryOwned& b) { return engine::relate(a, b, *text); });
 }
 
 constexpr binding::Params kContains{"Geometry.contains", {"other"}};
@@ -125,9 +124,11 @@ constexpr char kRelateDoc[] =
     "Args:\n    other: the Geometry to relate to.\n    relation: the DE-9IM pattern, a str.\n\n"
     "Returns:\n    True when the pair satisfies the pattern.";
 
-#define ANY_OF(relation)                                                                                    \
-    "Indicates if the primary geometry " relation " any geometry of the collection; reading stops at the " \
-    "first that it does.\n\n" DE9IM "Args:\n    primary: a Geometry.\n    collection: an iterable of geometries.\n\n" \
+#define ANY_OF(relation)                                                              \
+    "Indicates if the primary geometry " relation                                     \
+    " any geometry of the collection; reading stops at the "                          \
+    "first that it does.\n\n" DE9IM                                                   \
+    "Args:\n    primary: a Geometry.\n    collection: an iterable of geometries.\n\n" \
     "Returns:\n    A bool; False for an empty collection."
 
 constexpr char kContainsCollectionDoc[] =
@@ -148,9 +149,8 @@ constexpr char kDisjointCollectionDoc[] =
     "the first that it is not disjoint from.\n\n" DE9IM
     "Args:\n    primary: a Geometry.\n    collection: an iterable of geometries.\n\n"
     "Returns:\n    A bool; True for an empty collection.";
-constexpr char kCrossesCollectionDoc[] =
-    "crosses_collection(primary, collection)\n--\n\n" ANY_OF("crosses")
-    "\n\nGeometries in different spatial references give an engine error.";
+constexpr char kCrossesCollectionDoc[] = "crosses_collection(primary, collection)\n--\n\n" ANY_OF(
+    "crosses") "\n\nGeometries in different spatial references give an engine error.";
 constexpr char kTouchesCollectionDoc[] = "touches_collection(primary, collection)\n--\n\n" ANY_OF("touches");
 constexpr char kOverlapsCollectionDoc[] = "overlaps_collection(primary, collection)\n--\n\n" ANY_OF("overlaps");
 constexpr char kIntersectsCollectionDoc[] = "intersects_collection(primary, collection)\n--\n\n" ANY_OF("intersects");

@@ -84,7 +84,9 @@ using Generalize = Row<method_generalization, generalized>;
 using GeneralizeCollection = Row<collection_generalization, generalized>;
 
 PyResult<::geometry::envelope::Envelope> clipper(PyEnvelope* envelope) { return frame::engine_envelope(*envelope); }
-auto clipped(const GeometryOwned& g, const ::geometry::envelope::Envelope& envelope) { return engine::clip(g, envelope); }
+auto clipped(const GeometryOwned& g, const ::geometry::envelope::Envelope& envelope) {
+    return engine::clip(g, envelope);
+}
 
 using Clip = Row<clipper, clipped>;
 
@@ -143,25 +145,26 @@ constexpr binding::Params kCollectionSetM{"set_m_collection", {"m", "geometries"
 constexpr binding::Params kCollectionSetZ{"set_z_collection", {"z", "geometries"}};
 constexpr binding::Params kCollectionSetZM{"set_z_and_m_collection", {"z", "m", "geometries"}};
 constexpr binding::Params kCollectionGeneralize{"generalize_collection",
-                                      {"geometries", "max_deviation", "remove_degenerate_parts"}};
+                                                {"geometries", "max_deviation", "remove_degenerate_parts"}};
 
 constexpr char kCollectionClipDoc[] =
     "clip_collection(geometries, envelope)\n--\n\n"
     "The part of each geometry that lies inside the envelope: an empty geometry when none of it lies "
-    "inside, the whole geometry when all of it does.\n\n" COLLECTION_ARG "    envelope: the clipping Envelope.\n"
-    RETURNS_LIST;
+    "inside, the whole geometry when all of it does.\n\n" COLLECTION_ARG
+    "    envelope: the clipping Envelope.\n" RETURNS_LIST;
 constexpr char kCollectionScaleDoc[] =
     "scale_collection(geometries, scale_x, scale_y, origin)\n--\n\n"
     "Each geometry scaled by scale_x and scale_y about the origin. An origin in another spatial reference "
-    "is reprojected first; with origin None each geometry is scaled about the centre of its own extent.\n\n"
-    COLLECTION_ARG "    scale_x: the factor along x.\n    scale_y: the factor along y.\n"
+    "is reprojected first; with origin None each geometry is scaled about the centre of its own "
+    "extent.\n\n" COLLECTION_ARG
+    "    scale_x: the factor along x.\n    scale_y: the factor along y.\n"
     "    origin: a Point or None.\n" RETURNS_LIST;
 constexpr char kCollectionRotateDoc[] =
     "rotate_collection(geometries, angle, origin)\n--\n\n"
     "Each geometry rotated counterclockwise by angle degrees (taken modulo 360) about the origin. An "
     "origin in another spatial reference is reprojected first; with origin None each geometry is rotated "
-    "about the centre of its own extent.\n\n" COLLECTION_ARG "    angle: degrees.\n    origin: a Point or None.\n"
-    RETURNS_LIST;
+    "about the centre of its own extent.\n\n" COLLECTION_ARG
+    "    angle: degrees.\n    origin: a Point or None.\n" RETURNS_LIST;
 constexpr char kCollectionMoveDoc[] =
     "move_relative_collection(geometries, delta_x, delta_y)\n--\n\n"
     "Each geometry moved by delta_x and delta_y, in the units of its spatial reference.\n\n" COLLECTION_ARG

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "python/utils/builder/geojson.h"
-#include "python/utils/builder/veltjson.h"
 #include "formats/wkb_reader.h"
 #include "formats/wkt_reader.h"
+#include "python/utils/builder/geojson.h"
+#include "python/utils/builder/veltjson.h"
 
 namespace vornix::utils {
 namespace {
@@ -37,7 +37,8 @@ PyResult<Ref> convert_wkt(std::string_view wkt) {
 
 template <typename Builder>
 PyResult<Ref> convert_wkb(binding::Bytes wkb) {
-    return convert<Builder>([&](formats::Processor& p) { return formats::read_wkb(wkb.data, formats::choose_dialect(wkb.data), p); });
+    return convert<Builder>(
+        [&](formats::Processor& p) { return formats::read_wkb(wkb.data, formats::choose_dialect(wkb.data), p); });
 }
 
 }  // namespace

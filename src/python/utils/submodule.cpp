@@ -8,7 +8,8 @@ namespace vornix::utils {
 namespace {
 
 binding::PyResult<bool> is_clockwise_of(PyObject* coords) {
-    if (!is_sequence(coords)) return binding::fail(binding::argument_error("coords", binding::cast_error(coords, "Sequence")));
+    if (!is_sequence(coords))
+        return binding::fail(binding::argument_error("coords", binding::cast_error(coords, "Sequence")));
     return is_clockwise(coords);
 }
 

@@ -45,8 +45,8 @@ Json arc_element(const Json& end, const EllipticArc& arc) {
         const XY mid = point_at(arc, arc.start + arc.central / 2);
         return {{"c", Json::array({end, xy(mid.x, mid.y)})}};
     }
-    return {{"a", Json::array({end, xy(arc.cx, arc.cy), arc.minor() ? 1 : 0, clockwise, arc.rotation,
-                               arc.semi_major, arc.ratio})}};
+    return {{"a", Json::array({end, xy(arc.cx, arc.cy), arc.minor() ? 1 : 0, clockwise, arc.rotation, arc.semi_major,
+                               arc.ratio})}};
 }
 
 Json element(const SegmentValue& s, Dims dims) {
@@ -136,7 +136,6 @@ Json geometry_json(const Geometry& g) {
     }
     return Json::object();
 }
-
 
 std::string to_json(const Geometry& geometry) {
     Json j = geometry_json(geometry);

@@ -14,12 +14,18 @@ namespace ops {
 struct Bounds {
     double xmin = INFINITY, ymin = INFINITY, xmax = -INFINITY, ymax = -INFINITY;
     // (Every comparison made, without a branch: the indexes ask these of many boxes at once.)
-    bool holds(const Bounds& o) const { return (xmin <= o.xmin) & (ymin <= o.ymin) & (xmax >= o.xmax) & (ymax >= o.ymax); }
+    bool holds(const Bounds& o) const {
+        return (xmin <= o.xmin) & (ymin <= o.ymin) & (xmax >= o.xmax) & (ymax >= o.ymax);
+    }
     // Whether the two share area: boxes that only touch along an edge or at a corner do not.
-    bool overlaps(const Bounds& o) const { return (xmin < o.xmax) & (o.xmin < xmax) & (ymin < o.ymax) & (o.ymin < ymax); }
+    bool overlaps(const Bounds& o) const {
+        return (xmin < o.xmax) & (o.xmin < xmax) & (ymin < o.ymax) & (o.ymin < ymax);
+    }
     // Whether the two meet, if only along an edge or at a corner (the flat box of an axis-parallel
     // segment meets what it touches).
-    bool meets(const Bounds& o) const { return (xmin <= o.xmax) & (o.xmin <= xmax) & (ymin <= o.ymax) & (o.ymin <= ymax); }
+    bool meets(const Bounds& o) const {
+        return (xmin <= o.xmax) & (o.xmin <= xmax) & (ymin <= o.ymax) & (o.ymin <= ymax);
+    }
     void join(const Bounds& o) {
         xmin = std::min(xmin, o.xmin), ymin = std::min(ymin, o.ymin);
         xmax = std::max(xmax, o.xmax), ymax = std::max(ymax, o.ymax);

@@ -13,7 +13,7 @@ bool compatible_spatial_references(const model::Geometry& a, const model::Geomet
 model::SpatialReferencePtr common_spatial_reference(const model::Geometry& a, const model::Geometry& b) {
     if (!compatible_spatial_references(a, b))
         throw model::EngineError(model::kSpatialReferenceError, "The geometries have different spatial references.",
-                               "Project one of them into the other's spatial reference first.");
+                                 "Project one of them into the other's spatial reference first.");
     return a.spatial_reference() ? a.spatial_reference() : b.spatial_reference();
 }
 
@@ -21,8 +21,10 @@ model::SpatialReferencePtr common_spatial_reference(const std::vector<const mode
     const model::Geometry* with_reference = nullptr;
     for (const auto* g : geometries) {
         if (!g->spatial_reference()) continue;
-        if (with_reference != nullptr) common_spatial_reference(*with_reference, *g);
-        else with_reference = g;
+        if (with_reference != nullptr)
+            common_spatial_reference(*with_reference, *g);
+        else
+            with_reference = g;
     }
     return with_reference != nullptr ? with_reference->spatial_reference() : nullptr;
 }

@@ -21,11 +21,18 @@ void for_each_vertex(G& geometry, F&& f) {
             f(static_cast<std::conditional_t<std::is_const_v<G>, const model::Point&, model::Point&>>(geometry).vertex);
             break;
         case GeometryKind::Multipoint:
-            for (auto& v : static_cast<std::conditional_t<std::is_const_v<G>, const model::Multipoint&, model::Multipoint&>>(geometry).points) f(v);
+            for (auto& v :
+                 static_cast<std::conditional_t<std::is_const_v<G>, const model::Multipoint&, model::Multipoint&>>(
+                     geometry)
+                     .points)
+                f(v);
             break;
         case GeometryKind::Polyline:
         case GeometryKind::Polygon:
-            for (auto& part : static_cast<std::conditional_t<std::is_const_v<G>, const model::Multipart&, model::Multipart&>>(geometry).parts)
+            for (auto& part :
+                 static_cast<std::conditional_t<std::is_const_v<G>, const model::Multipart&, model::Multipart&>>(
+                     geometry)
+                     .parts)
                 for (auto& v : part.points) f(v);
             break;
         case GeometryKind::Envelope:

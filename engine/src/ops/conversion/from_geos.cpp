@@ -11,7 +11,8 @@
 
 namespace ops {
 
-std::vector<model::Vertex> sequence_vertices(const GEOSCoordSequence* seq, const char* what, std::vector<model::Vertex> out) {
+std::vector<model::Vertex> sequence_vertices(const GEOSCoordSequence* seq, const char* what,
+                                             std::vector<model::Vertex> out) {
     unsigned size = 0;
     if (seq == nullptr || GEOSCoordSeq_getSize_r(geos(), seq, &size) == 0) geos_failed(what);
     out.resize(size);

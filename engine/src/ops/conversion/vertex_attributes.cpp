@@ -9,8 +9,8 @@
 #include "model/multipart.h"
 #include "model/multipoint.h"
 #include "model/point.h"
-#include "ops/curves/curve_densify.h"
 #include "ops/common/segment_foot.h"
+#include "ops/curves/curve_densify.h"
 
 namespace ops {
 namespace {
@@ -72,7 +72,8 @@ void VertexAttributes::add(const model::Geometry& g) {
         case model::GeometryKind::Polyline:
         case model::GeometryKind::Polygon: {
             std::vector<Vertex> scratch;
-            for (const auto& part : static_cast<const model::Multipart&>(g).parts) add_run(straight_vertices(part, scratch), part.ring);
+            for (const auto& part : static_cast<const model::Multipart&>(g).parts)
+                add_run(straight_vertices(part, scratch), part.ring);
             break;
         }
         case model::GeometryKind::Envelope:
@@ -86,7 +87,8 @@ size_t VertexAttributes::slot_of(const Vertex& v) const {
     size_t slot = hash & mask;
     for (; table_[slot] != 0; slot = (slot + 1) & mask) {
         const uint64_t entry = table_[slot];
-        if ((entry & ~uint64_t{0xFFFFFFFF}) == fingerprint && model::same_xy(vertices_[first_of_[(entry & 0xFFFFFFFF) - 1]], v))
+        if ((entry & ~uint64_t{0xFFFFFFFF}) == fingerprint &&
+            model::same_xy(vertices_[first_of_[(entry & 0xFFFFFFFF) - 1]], v))
             break;
     }
     return slot;
@@ -151,7 +153,8 @@ VertexAttributes::Occurrences VertexAttributes::occurrences(const Vertex& v) con
 }
 
 const VertexAttributes::Run& VertexAttributes::run_of(uint32_t vertex) const {
-    return *std::prev(std::upper_bound(runs_.begin(), runs_.end(), vertex, [](uint32_t i, const Run& r) { return i < r.begin; }));
+    return *std::prev(
+        std::upper_bound(runs_.begin(), runs_.end(), vertex, [](uint32_t i, const Run& r) { return i < r.begin; }));
 }
 
 VertexAttributes::Pick VertexAttributes::pick(Occurrences found, Position at, bool forward) const {
@@ -163,15 +166,23 @@ VertexAttributes::Pick VertexAttributes::pick(Occurrences found, Position at, bo
     if (end - first == 1) return {found.front(), 2 * static_cast<Position>(*first), false};
     uint32_t k = 0;
     if (forward) {
-        const auto after = std::upper_bound(first, end, at, [](Position p, uint32_t i) { return p < 2 * static_cast<Position>(i); });
-        if (after != end) k = *after;
-        else if (run.ring) k = *first;
-        else k = found.front();
+        const auto after =
+            std::upper_bound(first, end, at, [](Position p, uint32_t i) { return p < 2 * static_cast<Position>(i); });
+        if (after != end)
+            k = *after;
+        else if (run.ring)
+            k = *first;
+        else
+            k = found.front();
     } else {
-        const auto before = std::lower_bound(first, end, at, [](uint32_t i, Position p) { return 2 * static_cast<Position>(i) < p; });
-        if (before != first) k = *std::prev(before);
-        else if (run.ring) k = *std::prev(end);
-        else k = found.front();
+        const auto before =
+            std::lower_bound(first, end, at, [](uint32_t i, Position p) { return 2 * static_cast<Position>(i) < p; });
+        if (before != first)
+            k = *std::prev(before);
+        else if (run.ring)
+            k = *std::prev(end);
+        else
+            k = found.front();
     }
     return {k, 2 * static_cast<Position>(k), true};
 }
@@ -238,7 +249,8 @@ bool VertexAttributes::runs_forward(size_t anchor, bool ring) const {
 
 void VertexAttributes::match_passages(std::span<Vertex> part, bool ring) const {
     const size_t n = part.size();
-    const auto anchor = static_cast<size_t>(std::ranges::find_if(certain_, [](Position p) { return p >= 0; }) - certain_.begin());
+    const auto anchor =
+        static_cast<size_t>(std::ranges::find_if(certain_, [](Position p) { return p >= 0; }) - certain_.begin());
     const bool forward = anchor == n || runs_forward(anchor, ring);
     const auto step = [&](size_t i, Position& at, bool onwards) {
         if (found_[i].size() < 2) {

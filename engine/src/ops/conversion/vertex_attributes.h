@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "model/geometry.h"
-#include "ops/rings/holder_index.h"
 #include "ops/common/scratch.h"
+#include "ops/rings/holder_index.h"
 
 namespace ops {
 

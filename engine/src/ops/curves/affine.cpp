@@ -54,8 +54,13 @@ std::optional<EllipticArc> arc_image(const EllipticArc& arc, const Affine& t) {
     const model::XY centre = apply(t, arc.cx, arc.cy);
     const bool mirrored = sy < 0;
     // (Rounding can put the ratio of the axes just above one; it is never more.)
-    EllipticArc image{centre.x, centre.y, theta, sx, std::min(std::abs(sy) / sx, 1.0),
-                      mirrored ? -(arc.start + phi) : arc.start + phi, mirrored ? -arc.central : arc.central};
+    EllipticArc image{centre.x,
+                      centre.y,
+                      theta,
+                      sx,
+                      std::min(std::abs(sy) / sx, 1.0),
+                      mirrored ? -(arc.start + phi) : arc.start + phi,
+                      mirrored ? -arc.central : arc.central};
     // A circle stays a circle, kept as circles are (ratio 1, rotation 0, angles as directions).
     if (arc.circular() && std::abs(image.ratio - 1.0) < 1e-12) {
         image.ratio = 1.0;
@@ -100,7 +105,8 @@ void rebuild_curves(model::Part& part, Each each) {
     out.dims = part.dims;
     for (uint64_t i = 0, next = 0; i < part.points.size(); ++i) {
         out.points.push_back(part.points[i]);
-        for (; next < part.curves.size() && part.curves[next].first == i; ++next) each(part.curves[next].second, i, out);
+        for (; next < part.curves.size() && part.curves[next].first == i; ++next)
+            each(part.curves[next].second, i, out);
     }
     part = std::move(out);
 }
@@ -130,7 +136,8 @@ void map_curves(model::Part& part, const Affine& t) {
             const double f = (angle - arc->start) / arc->central;
             const model::XY at = model::point_at(*arc, angle);
             const model::XY p = apply(t, at.x, at.y);
-            out.points.push_back({p.x, p.y, s.start.z + (s.end.z - s.start.z) * f, s.start.m + (s.end.m - s.start.m) * f});
+            out.points.push_back(
+                {p.x, p.y, s.start.z + (s.end.z - s.start.z) * f, s.start.m + (s.end.m - s.start.m) * f});
         }
     });
     if (part.ring && part.curves.empty() && !part.points.empty() && part.points.size() < 3)
@@ -185,11 +192,16 @@ Affine Affine::rotation(double degrees, double ox, double oy) {
     if (turn < 0) turn += 360.0;
     // Quarter turns exactly, so that rotating by 90 degrees moves no vertex off the grid.
     double c, s;
-    if (turn == 0) c = 1, s = 0;
-    else if (turn == 90) c = 0, s = 1;
-    else if (turn == 180) c = -1, s = 0;
-    else if (turn == 270) c = 0, s = -1;
-    else c = std::cos(turn * M_PI / 180.0), s = std::sin(turn * M_PI / 180.0);
+    if (turn == 0)
+        c = 1, s = 0;
+    else if (turn == 90)
+        c = 0, s = 1;
+    else if (turn == 180)
+        c = -1, s = 0;
+    else if (turn == 270)
+        c = 0, s = -1;
+    else
+        c = std::cos(turn * M_PI / 180.0), s = std::sin(turn * M_PI / 180.0);
     return {c, -s, ox - c * ox + s * oy, s, c, oy - s * ox - c * oy};
 }
 

@@ -54,7 +54,8 @@ int bezier_chord_count(const model::CubicBezier& c, const Vertex& s, const Verte
     if (!(k > 0.0) || !std::isfinite(k)) return 1;
     const double x0 = s.x / k, y0 = s.y / k, x1 = c.c1x / k, y1 = c.c1y / k;
     const double x2 = c.c2x / k, y2 = c.c2y / k, x3 = e.x / k, y3 = e.y / k;
-    const double dd = std::max(std::hypot(x0 - 2 * x1 + x2, y0 - 2 * y1 + y2), std::hypot(x1 - 2 * x2 + x3, y1 - 2 * y2 + y3));
+    const double dd =
+        std::max(std::hypot(x0 - 2 * x1 + x2, y0 - 2 * y1 + y2), std::hypot(x1 - 2 * x2 + x3, y1 - 2 * y2 + y3));
     const double size = std::hypot(x1 - x0, y1 - y0) + std::hypot(x2 - x1, y2 - y1) + std::hypot(x3 - x2, y3 - y2);
     if (!(size > 0.0)) return 1;
     return chord_count(std::sqrt(6.0 * (dd / size) / (8.0 * kArcTolerance)));
@@ -78,7 +79,8 @@ double added_chord_vertices(const model::Part& part) {
     for (const auto& [index, curve] : part.curves) {
         if (index >= model::segment_count(part)) continue;
         const model::SegmentValue s = model::segment_at(part, index);
-        if (const auto* arc = std::get_if<model::EllipticArc>(&curve)) added += arc_chord_count(*arc) - 1;
+        if (const auto* arc = std::get_if<model::EllipticArc>(&curve))
+            added += arc_chord_count(*arc) - 1;
         else if (const auto* bezier = std::get_if<model::CubicBezier>(&curve))
             added += bezier_chord_count(*bezier, s.start, s.end) - 1;
     }
@@ -105,8 +107,10 @@ std::vector<Vertex> straight_vertices(const model::Part& part) {
     const uint64_t n = model::segment_count(part);
     for (uint64_t i = 0; i < n; ++i) {
         const model::SegmentValue s = model::segment_at(part, i);
-        if (located(s.start) && located(s.end)) append_chords(s, out);
-        else out.push_back(s.end);
+        if (located(s.start) && located(s.end))
+            append_chords(s, out);
+        else
+            out.push_back(s.end);
     }
     if (part.ring && out.size() > 1) out.pop_back();  // the closing segment ended on the first vertex
     std::erase_if(out, [](const Vertex& v) { return !located(v); });

@@ -46,7 +46,6 @@ double arc_length(const model::EllipticArc& arc) {
     return a * std::abs(e.E(t1) - e.E(t0));
 }
 
-
 }  // namespace
 
 double shoelace(std::span<const Vertex> v) {

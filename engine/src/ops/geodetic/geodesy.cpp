@@ -14,9 +14,9 @@
 
 #include "model/engine_error.h"
 #include "model/spatial_reference_data.h"
+#include "ops/common/vertex_budget.h"
 #include "ops/geodetic/central_meridian.h"
 #include "ops/geodetic/unrolling.h"
-#include "ops/common/vertex_budget.h"
 
 namespace ops {
 namespace {
@@ -42,8 +42,10 @@ std::shared_ptr<const GeodeticFrame> make_frame(const model::SpatialReferenceDat
     model::proj::ObjectPtr ellipsoid(proj_get_ellipsoid(session.context(), horizontal ? horizontal.get() : crs));
     double a = 0, b = 0, inverse_flattening = 0;
     int computed = 0;
-    if (!ellipsoid || !proj_ellipsoid_get_parameters(session.context(), ellipsoid.get(), &a, &b, &computed, &inverse_flattening))
-        throw model::EngineError(model::kSpatialReferenceError, "The spatial reference has no ellipsoid.", session.log());
+    if (!ellipsoid ||
+        !proj_ellipsoid_get_parameters(session.context(), ellipsoid.get(), &a, &b, &computed, &inverse_flattening))
+        throw model::EngineError(model::kSpatialReferenceError, "The spatial reference has no ellipsoid.",
+                                 session.log());
     const double f = inverse_flattening == 0 ? 0.0 : 1.0 / inverse_flattening;
     const auto range = longitude_range(sr);
     return std::make_shared<const GeodeticFrame>(GeodeticFrame{
@@ -102,16 +104,16 @@ CurveType curve_type(int32_t code) {
 #define KX_CURVE_TYPE(name, value) case value:
 #include "corvane/curve_types.def"
 #undef KX_CURVE_TYPE
-            return static_cast<CurveType>(code);
+        return static_cast<CurveType>(code);
     }
     throw model::EngineError(model::kInvalidArgument, "Unknown geodetic curve type.",
-                           "No curve type has the code " + std::to_string(code) + ".");
+                             "No curve type has the code " + std::to_string(code) + ".");
 }
 
 std::shared_ptr<const GeodeticFrame> frame_of(const model::Geometry& geometry) {
     if (!geometry.spatial_reference())
         throw model::EngineError(model::kSpatialReferenceError, "The geometry has no spatial reference.",
-                               "A geodetic operation needs the ellipsoid of a spatial reference.");
+                                 "A geodetic operation needs the ellipsoid of a spatial reference.");
     return frames().get(*geometry.spatial_reference());
 }
 
@@ -127,7 +129,7 @@ std::vector<LonLat> geographic(const GeodeticFrame& frame, std::span<const model
     for (const auto& p : result)
         if (std::abs(p.lat) > 90)
             throw model::EngineError(model::kGeometryError, "Latitude out of range.",
-                                   "A latitude of " + std::to_string(p.lat) + " degrees lies beyond the poles.");
+                                     "A latitude of " + std::to_string(p.lat) + " degrees lies beyond the poles.");
     return result;
 }
 
@@ -147,9 +149,10 @@ GeodeticSegment::GeodeticSegment(const GeodeticFrame& frame, CurveType type, con
     }
     double chord = 0;
     frame_.geodesic.Inverse(a.lat, a.lon, b.lat, b.lon, chord);
-    const double turn = type_ == CurveType::ShapePreserving
-                            ? std::abs(frame_.to_geographic ? Math::AngDiff(a.lon, b.lon) : b.lon - a.lon) / kFineLongitude
-                            : 0.0;
+    const double turn =
+        type_ == CurveType::ShapePreserving
+            ? std::abs(frame_.to_geographic ? Math::AngDiff(a.lon, b.lon) : b.lon - a.lon) / kFineLongitude
+            : 0.0;
     const double pieces = piece_count(std::max(chord / kFineSpacing, turn), kMaxFinePieces);
     const auto n = static_cast<size_t>(pieces);
     fine_t_.resize(n + 1);
@@ -221,7 +224,8 @@ std::vector<LonLat> GeodeticSegment::at_parameters(std::span<const double> ts) c
         }
         std::vector<model::Vertex> own;
         for (double t : ts)
-            own.push_back({own_a_.x + (own_b_.x - own_a_.x) * t, own_a_.y + (own_b_.y - own_a_.y) * t, model::kNaN, model::kNaN});
+            own.push_back(
+                {own_a_.x + (own_b_.x - own_a_.x) * t, own_a_.y + (own_b_.y - own_a_.y) * t, model::kNaN, model::kNaN});
         frame_.to_geographic->run(own);
         for (const auto& v : own) result.push_back({v.x, v.y});
         return result;

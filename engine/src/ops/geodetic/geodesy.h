@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "model/geometry.h"
-#include "model/part.h"
 #include "model/multipart.h"
+#include "model/part.h"
+#include "ops/common/vertices.h"
 #include "ops/curves/curve_points.h"
 #include "ops/projection/projection.h"
-#include "ops/common/vertices.h"
 
 namespace ops {
 
@@ -70,8 +70,10 @@ void for_each_straight_part(const model::Geometry& geometry, F&& f) {
     }
     if (geometry.kind() != model::GeometryKind::Polyline && geometry.kind() != model::GeometryKind::Polygon) return;
     for (const auto& part : static_cast<const model::Multipart&>(geometry).parts) {
-        if (model::has_curves(part)) f(straightened(part));
-        else f(part);
+        if (model::has_curves(part))
+            f(straightened(part));
+        else
+            f(part);
     }
 }
 

@@ -7,13 +7,13 @@
 #include <cmath>
 
 #include "model/engine_error.h"
-#include "ops/geodetic/central_meridian.h"
+#include "ops/common/vertex_budget.h"
+#include "ops/conversion/to_geos.h"
 #include "ops/curves/curve_measure.h"
+#include "ops/geodetic/central_meridian.h"
+#include "ops/geodetic/unrolling.h"
 #include "ops/planar/overlay.h"
 #include "ops/rings/ring_nesting.h"
-#include "ops/conversion/to_geos.h"
-#include "ops/geodetic/unrolling.h"
-#include "ops/common/vertex_budget.h"
 
 namespace ops {
 namespace {
@@ -86,7 +86,8 @@ public:
 
     void add_polygon(const std::vector<model::Vertex>& ring) {
         GeosPtr shell = geos_line(ring, true);
-        members_.push_back(geos_check(GEOSGeom_createPolygon_r(geos(), shell.release(), nullptr, 0), "geodetic buffer"));
+        members_.push_back(
+            geos_check(GEOSGeom_createPolygon_r(geos(), shell.release(), nullptr, 0), "geodetic buffer"));
     }
 
     GeosPtr united() {
@@ -109,8 +110,8 @@ double mean_azimuth(double a, double b) { return a + Math::AngDiff(a, b) / 2.0; 
 
 // The segment from vertex i to vertex j sampled at most `spacing` apart along its curve, each
 // sample with the curve's direction (at the ends, the direction of the segment itself).
-std::vector<Sample> sampled(const GeodeticFrame& frame, CurveType type, const model::Part& part, const std::vector<LonLat>& points,
-                            size_t i, size_t j, double spacing) {
+std::vector<Sample> sampled(const GeodeticFrame& frame, CurveType type, const model::Part& part,
+                            const std::vector<LonLat>& points, size_t i, size_t j, double spacing) {
     const GeodeticSegment segment(frame, type, part.points[i], part.points[j], points[i], points[j]);
     const double pieces = std::max(1.0, std::ceil(segment.length() / spacing));
     std::vector<double> distances;
@@ -125,7 +126,9 @@ std::vector<Sample> sampled(const GeodeticFrame& frame, CurveType type, const mo
     }
     std::vector<Sample> samples;
     for (size_t k = 0; k < at.size(); ++k) {
-        const double azimuth = k == 0 ? forward[0] : k + 1 == at.size() ? backward[k - 1] : mean_azimuth(backward[k - 1], forward[k]);
+        const double azimuth = k == 0               ? forward[0]
+                               : k + 1 == at.size() ? backward[k - 1]
+                                                    : mean_azimuth(backward[k - 1], forward[k]);
         samples.push_back({at[k], azimuth});
     }
     return samples;
@@ -188,8 +191,10 @@ std::vector<std::vector<model::Vertex>> geographic_region(std::vector<model::Ver
         if (!holds_north) return {ring};
         const auto [low, high] = std::ranges::minmax(ring, {}, &model::Vertex::x);
         const double west = (low.x + high.x) / 2 - 180, east = west + 360;
-        const std::vector<model::Vertex> whole = {{west, -90, model::kNaN, model::kNaN}, {west, 90, model::kNaN, model::kNaN},
-                                                  {east, 90, model::kNaN, model::kNaN}, {east, -90, model::kNaN, model::kNaN}};
+        const std::vector<model::Vertex> whole = {{west, -90, model::kNaN, model::kNaN},
+                                                  {west, 90, model::kNaN, model::kNaN},
+                                                  {east, 90, model::kNaN, model::kNaN},
+                                                  {east, -90, model::kNaN, model::kNaN}};
         return {whole, ring};
     }
     const double pole = (turn < 0) == exterior ? 90.0 : -90.0;
@@ -363,8 +368,9 @@ GeosPtr united_in_plane(Builder& builder, std::vector<model::Part> own_area, dou
     if (distance == 0) return unary_union(inside.get());
     GeosPtr band = builder.united();
     const auto op = distance > 0 ? GEOSUnion_r : GEOSDifference_r;
-    return with_repair("geodetic buffer", [op](const GEOSGeometry* a, const GEOSGeometry* b) { return op(geos(), a, b); },
-                       inside.get(), band.get());
+    return with_repair(
+        "geodetic buffer", [op](const GEOSGeometry* a, const GEOSGeometry* b) { return op(geos(), a, b); },
+        inside.get(), band.get());
 }
 
 // The outline followed by points at the sampling spacing: counted before any is made, since a tiny
@@ -424,7 +430,8 @@ Geometries geodetic_buffers(const std::vector<const model::Geometry*>& geometrie
         refuse(model::kInvalidArgument, "No buffer distances were given for the geometries.");
     Geometries out;
     for (size_t i = 0; i < geometries.size(); ++i)
-        out.push_back(geodetic_buffer(*geometries[i], type, distances[std::min(i, distances.size() - 1)], max_deviation));
+        out.push_back(
+            geodetic_buffer(*geometries[i], type, distances[std::min(i, distances.size() - 1)], max_deviation));
     if (!unite || out.empty()) return out;
     std::vector<const model::Geometry*> all;
     for (const auto& g : out) all.push_back(g.get());

@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "ops/geodetic/geodesy.h"
 #include "ops/conversion/planar.h"
+#include "ops/geodetic/geodesy.h"
 
 namespace ops {
 

@@ -26,8 +26,9 @@ GeometryPtr geodetic_buffer_in(const model::Geometry& geometry, CurveType type, 
     return geodetic_buffer(geometry, type, to_base(distance, unit), to_base(max_deviation, unit));
 }
 
-Geometries geodetic_buffers_in(const std::vector<const model::Geometry*>& geometries, const std::vector<double>& distances,
-                               CurveType type, double max_deviation, bool unite, const model::Unit* unit) {
+Geometries geodetic_buffers_in(const std::vector<const model::Geometry*>& geometries,
+                               const std::vector<double>& distances, CurveType type, double max_deviation, bool unite,
+                               const model::Unit* unit) {
     std::vector<double> in_metres;
     in_metres.reserve(distances.size());
     for (double distance : distances) in_metres.push_back(to_base(distance, unit));

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "model/unit.h"
-#include "ops/geodetic/geodesy.h"
 #include "ops/conversion/planar.h"
+#include "ops/geodetic/geodesy.h"
 
 namespace ops {
 
@@ -21,7 +21,8 @@ GeometryPtr geodetic_densify_in(const model::Geometry& geometry, CurveType type,
                                 const model::Unit* unit);
 GeometryPtr geodetic_buffer_in(const model::Geometry& geometry, CurveType type, double distance, double max_deviation,
                                const model::Unit* unit);
-Geometries geodetic_buffers_in(const std::vector<const model::Geometry*>& geometries, const std::vector<double>& distances,
-                               CurveType type, double max_deviation, bool unite, const model::Unit* unit);
+Geometries geodetic_buffers_in(const std::vector<const model::Geometry*>& geometries,
+                               const std::vector<double>& distances, CurveType type, double max_deviation, bool unite,
+                               const model::Unit* unit);
 
 }  // namespace ops

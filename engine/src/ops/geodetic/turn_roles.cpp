@@ -6,11 +6,11 @@
 #include <span>
 
 #include "model/engine_error.h"
-#include "ops/curves/curve_measure.h"
 #include "ops/conversion/from_geos.h"
 #include "ops/conversion/planar.h"
-#include "ops/rings/ring_nesting.h"
 #include "ops/conversion/to_geos.h"
+#include "ops/curves/curve_measure.h"
+#include "ops/rings/ring_nesting.h"
 
 namespace ops {
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "model/engine_error.h"
-#include "ops/planar/measure.h"
 #include "ops/common/spatial_references.h"
 #include "ops/conversion/to_geos.h"
+#include "ops/planar/measure.h"
 
 namespace ops {
 

@@ -9,9 +9,9 @@ namespace ops {
 
 // The bits of the extend options.
 enum ExtendOption : int32_t {
-    kRelocateEnds = 1,          // move the end vertex to the meeting point instead of adding one
-    kKeepEndAttributes = 2,     // the new end takes the old end's z and m
-    kNoEndAttributes = 4,       // the new end has no z and m (NaN)
+    kRelocateEnds = 1,       // move the end vertex to the meeting point instead of adding one
+    kKeepEndAttributes = 2,  // the new end takes the old end's z and m
+    kNoEndAttributes = 4,    // the new end has no z and m (NaN)
     kNotFromStartPoint = 8,
     kNotFromEndPoint = 16,
 };

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "ops/geos/geos_context.h"
 #include "ops/common/segment_foot.h"
+#include "ops/geos/geos_context.h"
 
 namespace ops {
 namespace {
@@ -85,7 +85,8 @@ void PathSides::search(double x, double y, Visit visit, Reach reach) const {
     // Opens boxes [from, to) of a level, the nearest last so that it is taken first.
     const auto push = [&](size_t level, size_t from, size_t to) {
         const size_t first = open.size();
-        for (size_t i = from; i < std::min(to, levels_[level].size()); ++i) open.push_back({bound(levels_[level][i]), level, i});
+        for (size_t i = from; i < std::min(to, levels_[level].size()); ++i)
+            open.push_back({bound(levels_[level][i]), level, i});
         std::sort(open.begin() + static_cast<std::ptrdiff_t>(first), open.end(),
                   [](const Open& a, const Open& b) { return a.bound > b.bound; });
     };
@@ -108,10 +109,14 @@ void PathSides::search(double x, double y, Visit visit, Reach reach) const {
 PathSides::Nearest PathSides::nearest(double x, double y) const {
     Nearest best{segments_.size(), 0, kInfinity};
     // A box at the least distance may still hold an earlier segment as near.
-    search(x, y, [&](size_t s, double distance, double along) {
-        if (distance < best.distance || (distance == best.distance && best.segment != segments_.size() && s < best.segment))
-            best = {s, along, distance};
-    }, [&] { return best.distance; });
+    search(
+        x, y,
+        [&](size_t s, double distance, double along) {
+            if (distance < best.distance ||
+                (distance == best.distance && best.segment != segments_.size() && s < best.segment))
+                best = {s, along, distance};
+        },
+        [&] { return best.distance; });
     return best;
 }
 
@@ -148,16 +153,21 @@ std::optional<Side> PathSides::certain_side_of(double x, double y) const {
     const Vertex& v = n.along == 0.0 ? start(n.segment) : end(n.segment);
     size_t meeting = 0;  // other segments within reach, all ending at the vertex
     bool settled = true;
-    search(x, y, [&](size_t s, double distance, double) {
-        if (s == n.segment || !(distance <= reach)) return;
-        settled = settled && at_vertex && (model::same_xy(start(s), v) || model::same_xy(end(s), v)) && ++meeting < 2;
-    }, [&] { return settled ? reach : -kInfinity; });
+    search(
+        x, y,
+        [&](size_t s, double distance, double) {
+            if (s == n.segment || !(distance <= reach)) return;
+            settled =
+                settled && at_vertex && (model::same_xy(start(s), v) || model::same_xy(end(s), v)) && ++meeting < 2;
+        },
+        [&] { return settled ? reach : -kInfinity; });
     if (!settled) return std::nullopt;
     // A path that turns back on itself (or repeats a vertex) has no wedge there to be in.
     if (const auto joint = joint_at(n)) {
         const Vertex &p = *joint->previous, &w = *joint->vertex, &next = *joint->next;
         if (model::same_xy(p, w) || model::same_xy(w, next)) return std::nullopt;
-        if (orientation(p, w, next.x, next.y) == Side::On && (w.x - p.x) * (next.x - w.x) + (w.y - p.y) * (next.y - w.y) <= 0)
+        if (orientation(p, w, next.x, next.y) == Side::On &&
+            (w.x - p.x) * (next.x - w.x) + (w.y - p.y) * (next.y - w.y) <= 0)
             return std::nullopt;
     }
     const Side side = side_at(n, x, y);

@@ -72,7 +72,7 @@ private:
     std::vector<Segment> segments_;  // in the paths' order, those of no length left out
     // levels_[0] bounds runs of segments; each further level joins runs of the boxes below.
     std::vector<std::vector<Box>> levels_;
-    double scale_ = 0;  // the largest coordinate magnitude
+    double scale_ = 0;                       // the largest coordinate magnitude
     double slack(double x, double y) const;  // what rounding may take off a distance near (x, y)
 };
 

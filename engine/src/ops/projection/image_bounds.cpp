@@ -23,10 +23,14 @@ using model::XY;
 XY on_edge(const Bounds& box, int edge, double t) {
     const double w = box.xmax - box.xmin, h = box.ymax - box.ymin;
     switch (edge) {
-        case 0: return {box.xmin + t * w, box.ymin};
-        case 1: return {box.xmax, box.ymin + t * h};
-        case 2: return {box.xmax - t * w, box.ymax};
-        default: return {box.xmin, box.ymax - t * h};
+        case 0:
+            return {box.xmin + t * w, box.ymin};
+        case 1:
+            return {box.xmax, box.ymin + t * h};
+        case 2:
+            return {box.xmax - t * w, box.ymax};
+        default:
+            return {box.xmin, box.ymax - t * h};
     }
 }
 
@@ -80,8 +84,8 @@ Extremes edge_extremes(PJ* operation, const Bounds& box) {
             for (int k = 1; k <= n; ++k)
                 if (sampled[k][which] > sampled[at][which]) at = k;
             if (!std::isfinite(sampled[at][which])) continue;
-            const double found = searched(operation, box, edge, which, double(std::max(at - 1, 0)) / n,
-                                          double(std::min(at + 1, n)) / n);
+            const double found =
+                searched(operation, box, edge, which, double(std::max(at - 1, 0)) / n, double(std::min(at + 1, n)) / n);
             best[which] = std::max({best[which], sampled[at][which], found});
         }
     }

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <utility>
 
-#include "model/engine_error.h"
 #include "model/elliptic_arc.h"
+#include "model/engine_error.h"
 #include "model/envelope.h"
 #include "model/multipart.h"
 #include "model/multipoint.h"
@@ -27,14 +27,16 @@ using model::proj::Session;
 
 [[noreturn]] void cannot_project(const Session& session, const std::string& fallback) {
     const std::string logged = session.log();
-    throw model::EngineError(model::kTransformationError, "Cannot project the geometry.", logged.empty() ? fallback : logged);
+    throw model::EngineError(model::kTransformationError, "Cannot project the geometry.",
+                             logged.empty() ? fallback : logged);
 }
 
 std::shared_ptr<PJ> shared(PJ* object) { return std::shared_ptr<PJ>(object, model::proj::ObjectDeleter{}); }
 
 // The coordinate system itself, or its horizontal part when z is not to be carried.
 std::shared_ptr<PJ> horizontal_or_whole(const Session& session, PJ* crs, bool with_z) {
-    if (!with_z && proj_get_type(crs) == PJ_TYPE_COMPOUND_CRS) return shared(proj_crs_get_sub_crs(session.context(), crs, 0));
+    if (!with_z && proj_get_type(crs) == PJ_TYPE_COMPOUND_CRS)
+        return shared(proj_crs_get_sub_crs(session.context(), crs, 0));
     return shared(proj_clone(session.context(), crs));
 }
 
@@ -49,18 +51,20 @@ std::shared_ptr<PJ> best_between(const Session& session, PJ* from, PJ* to, bool 
     auto source = horizontal_or_whole(session, from, with_z);
     auto target = horizontal_or_whole(session, to, with_z);
     if (!source || !target) cannot_project(session, "PROJ cannot read the coordinate systems.");
-    auto operation = shared(proj_create_crs_to_crs_from_pj(session.context(), source.get(), target.get(), nullptr, nullptr));
+    auto operation =
+        shared(proj_create_crs_to_crs_from_pj(session.context(), source.get(), target.get(), nullptr, nullptr));
     if (!operation) cannot_project(session, "PROJ knows no operation between the two spatial references.");
     return east_first(session, operation.get());
 }
 
 // Whether a circular arc maps onto a circle: the circle through the images of its ends and its
 // middle must also pass through the images of its quarter points. Gives that image arc.
-std::optional<model::EllipticArc> circle_image(const model::SegmentValue& segment, const CoordinateOperation& operation) {
+std::optional<model::EllipticArc> circle_image(const model::SegmentValue& segment,
+                                               const CoordinateOperation& operation) {
     const auto& arc = std::get<model::EllipticArc>(segment.curve);
     std::vector<model::Vertex> samples;
     for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
-        const model::XY p = t == 0.0 ? model::XY{segment.start.x, segment.start.y}
+        const model::XY p = t == 0.0   ? model::XY{segment.start.x, segment.start.y}
                             : t == 1.0 ? model::XY{segment.end.x, segment.end.y}
                                        : model::point_at(arc, arc.start + arc.central * t);
         samples.push_back({p.x, p.y, 0.0, model::kNaN});
@@ -153,7 +157,8 @@ OperationCache& cache() {
 }  // namespace
 
 CoordinateOperationPtr geographic_operation(const model::SpatialReferenceData& sr, Direction direction) {
-    const std::string key = direction == Direction::ToGeographic ? "(to its geographic base)" : "(from its geographic base)";
+    const std::string key =
+        direction == Direction::ToGeographic ? "(to its geographic base)" : "(from its geographic base)";
     if (auto found = cache().find(sr.wktext(), key)) return found;
     Session session;
     auto horizontal = horizontal_or_whole(session, sr.crs(), false);
@@ -230,7 +235,8 @@ struct LastPair {
 };
 
 // The operation of the pair from the cache, else made and added; keyed by the references' texts.
-CoordinateOperationPtr operation_between(const model::SpatialReferenceData& from, const model::SpatialReferenceData& to) {
+CoordinateOperationPtr operation_between(const model::SpatialReferenceData& from,
+                                         const model::SpatialReferenceData& to) {
     if (auto found = cache().find(from.wktext(), to.wktext())) return found;
     Session session;
     const bool with_z = has_vertical(from) && has_vertical(to);

@@ -14,7 +14,8 @@ namespace ops {
 
 class CoordinateOperation {
 public:
-    CoordinateOperation(std::vector<std::shared_ptr<PJ>> steps, bool with_z) : steps_(std::move(steps)), with_z_(with_z) {}
+    CoordinateOperation(std::vector<std::shared_ptr<PJ>> steps, bool with_z)
+        : steps_(std::move(steps)), with_z_(with_z) {}
 
     // Transforms x and y (and z, when the operation carries it) of every vertex in place; a vertex
     // with NaN x or y stays as it is. Throws model::EngineError when PROJ cannot transform a vertex.

@@ -90,12 +90,14 @@ void in_degrees_east_of_greenwich(const model::SpatialReferenceData& base, Area&
     ObjectPtr axes(proj_crs_get_coordinate_system(session.context(), base.crs()));
     ObjectPtr meridian(proj_get_prime_meridian(session.context(), base.crs()));
     double to_radians = 0.0, meridian_longitude = 0.0, meridian_to_radians = 0.0;
-    if (!axes || !proj_cs_get_axis_info(session.context(), axes.get(), 0, nullptr, nullptr, nullptr, &to_radians,
-                                        nullptr, nullptr, nullptr) ||
+    if (!axes ||
+        !proj_cs_get_axis_info(session.context(), axes.get(), 0, nullptr, nullptr, nullptr, &to_radians, nullptr,
+                               nullptr, nullptr) ||
         !(to_radians > 0.0))
         return;
-    if (meridian) proj_prime_meridian_get_parameters(session.context(), meridian.get(), &meridian_longitude,
-                                                     &meridian_to_radians, nullptr);
+    if (meridian)
+        proj_prime_meridian_get_parameters(session.context(), meridian.get(), &meridian_longitude, &meridian_to_radians,
+                                           nullptr);
     const double degrees = 180.0 / M_PI, unit = to_radians * degrees;
     const double shift = meridian_longitude * meridian_to_radians * degrees;
     area = {area.west * unit + shift, area.south * unit, area.east * unit + shift, area.north * unit};
@@ -143,7 +145,8 @@ GridDirectory& directory_setting() {
 
 std::vector<model::DatumTransformationPtr> transformations(const model::SpatialReferencePtr& input,
                                                            const model::SpatialReferencePtr& output,
-                                                           const model::Envelope* area_of_interest, bool ignore_vertical) {
+                                                           const model::Envelope* area_of_interest,
+                                                           bool ignore_vertical) {
     Session session;
     const bool vertical = !ignore_vertical && (compound(input->crs()) || compound(output->crs()));
     if (same_datums(session, input->crs(), output->crs(), vertical)) return {};
@@ -163,7 +166,8 @@ std::vector<model::DatumTransformationPtr> transformations(const model::SpatialR
     PJ_OBJ_LIST* list = proj_create_operations(session.context(), source->crs(), target->crs(), factory.get());
     std::vector<model::DatumTransformationPtr> result;
     const int count = list == nullptr ? 0 : proj_list_get_count(list);
-    const auto kind = vertical ? model::DatumTransformationKind::HorizontalVertical : model::DatumTransformationKind::Geographic;
+    const auto kind =
+        vertical ? model::DatumTransformationKind::HorizontalVertical : model::DatumTransformationKind::Geographic;
     for (int i = 0; i < count; ++i) {
         ObjectPtr operation(proj_list_get(session.context(), list, i));
         if (operation) result.push_back(describe(session, std::move(operation), source, target, kind));

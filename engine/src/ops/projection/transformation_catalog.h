@@ -19,7 +19,8 @@ namespace ops {
 // their vertical one).
 std::vector<model::DatumTransformationPtr> transformations(const model::SpatialReferencePtr& input,
                                                            const model::SpatialReferencePtr& output,
-                                                           const model::Envelope* area_of_interest, bool ignore_vertical);
+                                                           const model::Envelope* area_of_interest,
+                                                           bool ignore_vertical);
 
 model::DatumTransformationPtr inverse(const model::DatumTransformationData& transformation);
 

@@ -50,7 +50,8 @@ BoxTree::BoxTree(const std::vector<Bounds>& boxes, Scratch<uint32_t> ids) {
     const size_t slice = kFan * static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(nodes))));
     for (auto& [key, id] : keyed) key = centre(boxes[id].ymin, boxes[id].ymax);
     for (size_t s = 0; s < n; s += slice)
-        std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(s), keyed.begin() + static_cast<std::ptrdiff_t>(std::min(s + slice, n)));
+        std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(s),
+                  keyed.begin() + static_cast<std::ptrdiff_t>(std::min(s + slice, n)));
     ids_.reserve(n);
     for (const auto& [key, id] : keyed) ids_.push_back(id);
     leaves_.reserve(n);

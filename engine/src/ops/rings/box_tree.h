@@ -1,8 +1,8 @@
 // A packed tree of bounding boxes in flat arrays, for finding among many boxes (of rings, of
-// segments) those that hold or overlap a given box in O(log n) per question: boxes sorted into slices by x and each slice
-// by y, sixteen to a node, each level's nodes sixteen to a node of the next. The few largest boxes
-// (a shell around many holes) stand apart, asked every time: inside the tree each would widen every
-// node above it to the whole extent, and every question would descend there too.
+// segments) those that hold or overlap a given box in O(log n) per question: boxes sorted into slices by x and each
+// slice by y, sixteen to a node, each level's nodes sixteen to a node of the next. The few largest boxes (a shell
+// around many holes) stand apart, asked every time: inside the tree each would widen every node above it to the whole
+// extent, and every question would descend there too.
 #pragma once
 
 #include <algorithm>
@@ -51,7 +51,8 @@ public:
             if (tree.leaves_.empty()) return;
             const auto& top = tree.levels_.back();
             for (uint32_t taken = mask(admits, top, 0); taken != 0; taken &= taken - 1)
-                stack_[size_++] = {static_cast<uint32_t>(tree.levels_.size() - 1), static_cast<uint32_t>(std::countr_zero(taken))};
+                stack_[size_++] = {static_cast<uint32_t>(tree.levels_.size() - 1),
+                                   static_cast<uint32_t>(std::countr_zero(taken))};
         }
 
         // The next box taken, into `id`; false once there is none.
@@ -89,7 +90,7 @@ public:
         struct Node {
             uint32_t level, index;
         };
-        std::array<Node, kFan * (kMaxLevels + 1)> stack_;
+        std::array<Node, kFan*(kMaxLevels + 1)> stack_;
         size_t size_ = 0;
     };
 
@@ -138,10 +139,10 @@ private:
         return taken;
     }
 
-    std::vector<Bounds> wide_;                 // the largest boxes, kFan at most, apart from the tree
+    std::vector<Bounds> wide_;  // the largest boxes, kFan at most, apart from the tree
     std::vector<uint32_t> wide_ids_;
-    Scratch<Bounds> leaves_;                   // the boxes in the tree's order
-    Scratch<uint32_t> ids_;                 // and the index each was given as
+    Scratch<Bounds> leaves_;               // the boxes in the tree's order
+    Scratch<uint32_t> ids_;                // and the index each was given as
     std::vector<Scratch<Bounds>> levels_;  // level 0 covers kFan leaves a node, level l kFan nodes of l - 1
 };
 

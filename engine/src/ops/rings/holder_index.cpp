@@ -23,8 +23,7 @@ struct Cells {
 
 }  // namespace
 
-HolderIndex::HolderIndex(const std::vector<Bounds>& boxes, Scratch<uint32_t> ids)
-    : boxes_(&boxes), large_(boxes, {}) {
+HolderIndex::HolderIndex(const std::vector<Bounds>& boxes, Scratch<uint32_t> ids) : boxes_(&boxes), large_(boxes, {}) {
     if (!file(boxes, ids)) start_.clear(), filed_.clear();
     // The boxes left go to the grid by size where there are more than a few and it takes them
     // (all bounds finite); to the tree otherwise.
@@ -65,7 +64,8 @@ bool HolderIndex::file(const std::vector<Bounds>& boxes, Scratch<uint32_t>& ids)
             continue;
         }
         const auto [c0, c1, r0, r1] = cells;
-        small.push_back({i, static_cast<uint32_t>(c0), static_cast<uint32_t>(c1), static_cast<uint32_t>(r0), static_cast<uint32_t>(r1)});
+        small.push_back({i, static_cast<uint32_t>(c0), static_cast<uint32_t>(c1), static_cast<uint32_t>(r0),
+                         static_cast<uint32_t>(r1)});
         for (size_t r = r0; r <= r1; ++r)
             for (size_t c = c0; c <= c1; ++c) work += 2 * size_t{start_[c + columns_ * r + 1]++} + 1;
         if (work > 16 * n) return false;

@@ -13,8 +13,8 @@
 
 #include <bit>
 #include <cmath>
-#include <limits>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "ops/rings/box_tree.h"
@@ -25,8 +25,12 @@ namespace ops {
 
 class HolderIndex {
     // The grid's column of an x and row of a y, as the cells of ops/rings/grid_cells.h take them.
-    auto column_of() const { return [this](double x) { return column(x); }; }
-    auto row_of() const { return [this](double y) { return row(y); }; }
+    auto column_of() const {
+        return [this](double x) { return column(x); };
+    }
+    auto row_of() const {
+        return [this](double y) { return row(y); };
+    }
     CellRange cells_of(const Bounds& b) const { return asked_cells(b, column_of(), row_of()); }
     size_t cell(size_t c, size_t r) const { return c + columns_ * r; }
     // Whether box j, filed in cell (c, r) of those a question reads, holds b and was not filed in a
@@ -75,8 +79,10 @@ public:
                         return true;
                     }
                 if (c_ == cells_.c1 && r_ == cells_.r1) return by_size_.next(id) || large_.next(id);
-                if (c_ < cells_.c1) ++c_;
-                else c_ = cells_.c0, ++r_;
+                if (c_ < cells_.c1)
+                    ++c_;
+                else
+                    c_ = cells_.c0, ++r_;
                 open_cell();
             }
         }
@@ -111,7 +117,7 @@ private:
     Bounds extent_;
     size_t columns_ = 0, rows_ = 0;
     double per_width_ = 1, per_height_ = 1;  // the inverses of a cell's width and height
-    Scratch<uint32_t> start_;  // the boxes of cell k are filed_[start_[k] .. start_[k + 1])
+    Scratch<uint32_t> start_;                // the boxes of cell k are filed_[start_[k] .. start_[k + 1])
     Scratch<uint32_t> filed_;
     SizeGrid by_size_;  // the boxes the grid did not take, where there are more than a few
     BoxTree large_;     // the boxes filed in neither

@@ -20,7 +20,8 @@ bool SizeGrid::file(const std::vector<Bounds>& boxes, std::span<const uint32_t> 
     Bounds extent;
     for (uint32_t i : ids) extent.join(boxes[i]);
     const double side = std::max(extent.xmax - extent.xmin, extent.ymax - extent.ymin);
-    if (!std::isfinite(extent.xmax - extent.xmin) || !std::isfinite(extent.ymax - extent.ymin) || !(side > 0)) return false;
+    if (!std::isfinite(extent.xmax - extent.xmin) || !std::isfinite(extent.ymax - extent.ymin) || !(side > 0))
+        return false;
     int exponent = 0;  // side < 2^exponent
     std::frexp(side, &exponent);
     // (Cells of every level keep a normal size and inverse.)

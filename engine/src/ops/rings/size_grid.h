@@ -14,18 +14,22 @@
 #include <vector>
 
 #include "ops/common/bounds.h"
-#include "ops/rings/grid_cells.h"
 #include "ops/common/scratch.h"
+#include "ops/rings/grid_cells.h"
 
 namespace ops {
 
 class SizeGrid {
-    static constexpr int kLevels = 30;            // levels 0 .. 29 (the extent reaches 2^28 cells of level 0)
+    static constexpr int kLevels = 30;                // levels 0 .. 29 (the extent reaches 2^28 cells of level 0)
     static constexpr uint64_t kEmpty = ~uint64_t{0};  // a slot of the table that holds no cell
 
     // The column of an x and row of a y at one level, as the cells of ops/rings/grid_cells.h take them.
-    auto column_of(int level) const { return [this, level](double x) { return column(x, level); }; }
-    auto row_of(int level) const { return [this, level](double y) { return row(y, level); }; }
+    auto column_of(int level) const {
+        return [this, level](double x) { return column(x, level); };
+    }
+    auto row_of(int level) const {
+        return [this, level](double y) { return row(y, level); };
+    }
     // A cell kept: where its boxes lie in filed_.
     struct Slot {
         uint64_t key;
@@ -51,7 +55,8 @@ public:
                 for (uint64_t c = cells.c0; c <= cells.c1; ++c)
                     if (const Slot* slot = find(key(level, c, r)))
                         for (uint32_t e = slot->start, end = slot->start + slot->count; e < end; ++e)
-                            if (const uint32_t j = filed_[e]; first_given(j, b, level, cells, c, r) && !f(j)) return false;
+                            if (const uint32_t j = filed_[e]; first_given(j, b, level, cells, c, r) && !f(j))
+                                return false;
         }
         return true;
     }
@@ -76,8 +81,10 @@ public:
 
     private:
         bool open_next_cell() {
-            if (started_ && c_ < cells_.c1) ++c_;
-            else if (started_ && r_ < cells_.r1) c_ = cells_.c0, ++r_;
+            if (started_ && c_ < cells_.c1)
+                ++c_;
+            else if (started_ && r_ < cells_.r1)
+                c_ = cells_.c0, ++r_;
             else {
                 if (levels_ == 0) return false;
                 level_ = std::countr_zero(levels_);
@@ -153,9 +160,9 @@ private:
     double smallest_cell_ = 0;    // and that wide, as a number
     double per_size_[kLevels]{};  // the inverse of each level's cell size
     uint32_t levels_ = 0;         // the levels that hold boxes, as bits
-    Scratch<Slot> slots_;  // a table of the kept cells, open and probed in turn
-    int shift_ = 64;       // 64 less the bits of a slot's number
-    Scratch<uint32_t> filed_;  // the boxes of each kept cell, cell after cell
+    Scratch<Slot> slots_;         // a table of the kept cells, open and probed in turn
+    int shift_ = 64;              // 64 less the bits of a slot's number
+    Scratch<uint32_t> filed_;     // the boxes of each kept cell, cell after cell
 };
 
 }  // namespace ops

@@ -118,8 +118,9 @@ template <typename Extent>
 double disc_bound(const Extent& disc, const Chord& chord) {
     constexpr double kUnit = 0x1p-53;
     const XY a = chord.a, b = chord.b;
-    const double reach = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y),
-                                   std::fabs(disc.cx), std::fabs(disc.cy)}) + disc.radius;
+    const double reach = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y), std::fabs(disc.cx),
+                                   std::fabs(disc.cy)}) +
+                         disc.radius;
     if (!(reach < kLargest) || (!chord.point && !(chord.length2 >= kShortest2))) return kUnknown;
     const XY centre{disc.cx, disc.cy};
     const double far = std::max(point_distance(centre, a), point_distance(centre, b)) + disc.radius;
@@ -142,14 +143,17 @@ double reaching(XY centre, XY p, double beyond) { return (point_distance(centre,
 FarthestVertex::FarthestVertex(std::vector<XY> points) : points_(std::move(points)) {
     if (points_.size() <= kDirect) return;
     // A box's disc is centred in it and reaches every vertex (a run's) or every disc (a join's) inside.
-    const auto boxed = [](double x0, double y0, double x1, double y1) { return Extent{x0, y0, x1, y1, x0 / 2 + x1 / 2, y0 / 2 + y1 / 2, 0.0}; };
+    const auto boxed = [](double x0, double y0, double x1, double y1) {
+        return Extent{x0, y0, x1, y1, x0 / 2 + x1 / 2, y0 / 2 + y1 / 2, 0.0};
+    };
     std::vector<Extent> runs;
     runs.reserve((points_.size() + kRun - 1) / kRun);
     for (size_t start = 0; start < points_.size(); start += kRun) {
         const size_t end = std::min(start + kRun, points_.size());
         Extent e = boxed(points_[start].x, points_[start].y, points_[start].x, points_[start].y);
         for (size_t k = start + 1; k < end; ++k)
-            e = boxed(std::min(e.x0, points_[k].x), std::min(e.y0, points_[k].y), std::max(e.x1, points_[k].x), std::max(e.y1, points_[k].y));
+            e = boxed(std::min(e.x0, points_[k].x), std::min(e.y0, points_[k].y), std::max(e.x1, points_[k].x),
+                      std::max(e.y1, points_[k].y));
         for (size_t k = start; k < end; ++k) e.radius = std::max(e.radius, reaching({e.cx, e.cy}, points_[k], 0.0));
         runs.push_back(e);
     }
@@ -162,7 +166,8 @@ FarthestVertex::FarthestVertex(std::vector<XY> points) : points_(std::move(point
             const Extent& l = below[k];
             const Extent& r = k + 1 < below.size() ? below[k + 1] : l;
             Extent e = boxed(std::min(l.x0, r.x0), std::min(l.y0, r.y0), std::max(l.x1, r.x1), std::max(l.y1, r.y1));
-            e.radius = std::max(reaching({e.cx, e.cy}, {l.cx, l.cy}, l.radius), reaching({e.cx, e.cy}, {r.cx, r.cy}, r.radius));
+            e.radius = std::max(reaching({e.cx, e.cy}, {l.cx, l.cy}, l.radius),
+                                reaching({e.cx, e.cy}, {r.cx, r.cy}, r.radius));
             joined.push_back(e);
         }
         levels_.push_back(std::move(joined));

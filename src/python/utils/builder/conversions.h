@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "python/binding/binding.h"
 #include "formats/error.h"
+#include "python/binding/binding.h"
 
 namespace vornix::utils::builder {
 

@@ -67,8 +67,7 @@ Status GeoJsonPyBuilder::close_part(bool tagged, const binding::Interned& type) 
     return push_to_parent(std::move(list));
 }
 
-Status GeoJsonPyBuilder::coordinate(double x, double y, std::optional<double> z, std::optional<double> m,
-                                    std::size_t) {
+Status GeoJsonPyBuilder::coordinate(double x, double y, std::optional<double> z, std::optional<double> m, std::size_t) {
     Ref tuple = vertex_tuple(x, y, z, m);
     if (point_mode_) {
         stack_.push(std::move(tuple));

@@ -12,7 +12,7 @@ public:
     using PyBuilder::PyBuilder;
 
     formats::Status coordinate(double x, double y, std::optional<double> z, std::optional<double> m,
-                              std::size_t idx) override;
+                               std::size_t idx) override;
     formats::Status vertices(const formats::VertexRun& run) override;
     formats::Status empty_point(std::size_t idx) override;
     formats::Status point_end(std::size_t idx) override;
@@ -33,7 +33,8 @@ private:
     formats::Status push_to_parent(binding::Ref object);
     formats::Status place(binding::Ref geometry);
     // {"type": type, member: value} with the spatial reference members.
-    formats::Status geometry(const binding::Interned& type, const binding::Interned& member, binding::Ref value, binding::Ref& out);
+    formats::Status geometry(const binding::Interned& type, const binding::Interned& member, binding::Ref value,
+                             binding::Ref& out);
     // Pops the list on top and places it as a geometry of `type`.
     formats::Status close_geometry(const binding::Interned& type, const binding::Interned& member);
     formats::Status close_part(bool tagged, const binding::Interned& type);

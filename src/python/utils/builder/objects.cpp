@@ -79,9 +79,15 @@ binding::PyResult<binding::Ref> vertex_list(const formats::VertexRun& run) {
     // finaliser of a collection that runs inside the loop) until they are filled.
     PyObject_GC_UnTrack(list);
     switch (run.dimensions()) {
-        case 2: fill<2>(list, run); break;
-        case 3: fill<3>(list, run); break;
-        default: fill<4>(list, run); break;
+        case 2:
+            fill<2>(list, run);
+            break;
+        case 3:
+            fill<3>(list, run);
+            break;
+        default:
+            fill<4>(list, run);
+            break;
     }
     PyObject_GC_Track(list);
     return owner;

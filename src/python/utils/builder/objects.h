@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "python/binding/binding.h"
 #include "formats/error.h"
 #include "formats/processor.h"
+#include "python/binding/binding.h"
 
 namespace vornix::utils::builder {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "python/utils/builder/stack.h"
 #include "formats/processor.h"
+#include "python/utils/builder/stack.h"
 
 namespace vornix::utils::builder {
 

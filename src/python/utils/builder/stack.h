@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "python/binding/binding.h"
 #include "formats/error.h"
 #include "formats/processor.h"
+#include "python/binding/binding.h"
 
 namespace vornix::utils::builder {
 

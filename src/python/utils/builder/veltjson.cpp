@@ -93,7 +93,7 @@ Status VeltJsonPyBuilder::close_geometry(const binding::Interned& member) {
 Status VeltJsonPyBuilder::coordinate(double x, double y, std::optional<double> z, std::optional<double> m,
                                      std::size_t) {
     if (point_mode_) {
-            Ref d = created(PyDict_New());
+        Ref d = created(PyDict_New());
         if (auto s = set_item(d.get(), keys::x, py_float(x)); !s) return s;
         if (auto s = set_item(d.get(), keys::y, py_float(y)); !s) return s;
         if (z)

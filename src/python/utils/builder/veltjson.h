@@ -16,7 +16,7 @@ public:
     using PyBuilder::PyBuilder;
 
     formats::Status coordinate(double x, double y, std::optional<double> z, std::optional<double> m,
-                              std::size_t idx) override;
+                               std::size_t idx) override;
     formats::Status vertices(const formats::VertexRun& run) override;
     formats::Status empty_point(std::size_t idx) override;
     formats::Status point_end(std::size_t idx) override;

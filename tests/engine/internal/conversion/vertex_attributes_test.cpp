@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -153,10 +153,10 @@ INSTANTIATE_TEST_SUITE_P(Layouts, NewVertices, testing::Values(0, 1, 2, 3), layo
 TEST(VertexAttributes, APositionPassedTwiceIsMatchedInOrderAlongThePart) {
     // (2, 2) is passed twice, with other values each time; a second part and a second input
     // pass it once.
-    const model::Multipart input = polyline({part({{0, 0, 1, 10}, {2, 2, 2, 20}, {4, 0, 3, 30}, {6, 2, 4, 40},
-                                                   {4, 4, 5, 50}, {2, 2, 6, 60}, {0, 4, 7, 70}},
-                                                  false),
-                                             part({{2, 2, 8, 80}, {9, 9, 9, 90}}, false)});
+    const model::Multipart input = polyline(
+        {part({{0, 0, 1, 10}, {2, 2, 2, 20}, {4, 0, 3, 30}, {6, 2, 4, 40}, {4, 4, 5, 50}, {2, 2, 6, 60}, {0, 4, 7, 70}},
+              false),
+         part({{2, 2, 8, 80}, {9, 9, 9, 90}}, false)});
     const VertexAttributes attributes({&input}, VertexAttributes::NewVertices::Interpolated);
     struct Case {
         const char* name;
@@ -189,8 +189,14 @@ TEST(VertexAttributes, APositionPassedTwiceIsMatchedInOrderAlongThePart) {
 TEST(VertexAttributes, ARingTouchingItselfGivesEachResultRingItsOwnPassage) {
     // The ring passes (5, 0) twice: once on the square, once closing the loop inside it.
     model::Multipart polygon(model::GeometryKind::Polygon,
-                             {part({{0, 0, 0, 10}, {0, 10, 0, 20}, {10, 10, 0, 30}, {10, 0, 0, 40}, {5, 0, 0, 50},
-                                    {6, 2, 0, 60}, {4, 2, 0, 70}, {5, 0, 0, 80}},
+                             {part({{0, 0, 0, 10},
+                                    {0, 10, 0, 20},
+                                    {10, 10, 0, 30},
+                                    {10, 0, 0, 40},
+                                    {5, 0, 0, 50},
+                                    {6, 2, 0, 60},
+                                    {4, 2, 0, 70},
+                                    {5, 0, 0, 80}},
                                    true)},
                              {true, true});
     const VertexAttributes attributes({&polygon}, VertexAttributes::NewVertices::Unknown);
@@ -201,7 +207,7 @@ TEST(VertexAttributes, ARingTouchingItselfGivesEachResultRingItsOwnPassage) {
     attributes.restore(shell, true);
     attributes.restore(hole, true);
     attributes.restore(hole_reversed, true);
-    EXPECT_EQ(shell[4].m, 50);  // arrived at from (10, 0)
+    EXPECT_EQ(shell[4].m, 50);      // arrived at from (10, 0)
     EXPECT_EQ(hole.front().m, 80);  // arrived at from (4, 2)
     EXPECT_EQ(hole.back().m, 80);
     EXPECT_EQ(hole_reversed.front().m, 50);  // arrived at from (6, 2), against the input's way

@@ -8,8 +8,8 @@
 #include <limits>
 #include <random>
 
-#include "ops/planar/path_sides.h"
 #include "ops/geos/geos_context.h"
+#include "ops/planar/path_sides.h"
 
 namespace {
 
@@ -70,14 +70,16 @@ TEST(PathSides, AgreesWithEverySegmentScanned) {
         std::uniform_int_distribution<int> index(0, static_cast<int>(paths[1].size()) - 2);
         std::uniform_real_distribution<double> anywhere(-60, 60);
         for (int k = 0; k < 2000; ++k) {
-            const Vertex &a = paths[1][static_cast<size_t>(index(random))], &b = paths[1][static_cast<size_t>(index(random))];
+            const Vertex &a = paths[1][static_cast<size_t>(index(random))],
+                         &b = paths[1][static_cast<size_t>(index(random))];
             const std::pair<double, double> probes[] = {
                 {anywhere(random), anywhere(random)},
-                {a.x, a.y},                                   // on a vertex
-                {(a.x + b.x) / 2, (a.y + b.y) / 2},           // midway between two vertices
+                {a.x, a.y},                          // on a vertex
+                {(a.x + b.x) / 2, (a.y + b.y) / 2},  // midway between two vertices
                 {std::round(anywhere(random)) + 0.5, std::round(anywhere(random))},
             };
-            for (const auto& [x, y] : probes) ASSERT_EQ(sides.side_of(x, y), scanned(paths, x, y)) << seed << " " << x << " " << y;
+            for (const auto& [x, y] : probes)
+                ASSERT_EQ(sides.side_of(x, y), scanned(paths, x, y)) << seed << " " << x << " " << y;
         }
     }
 }
@@ -100,7 +102,8 @@ TEST(PathSides, ASettledSideOfRingsIsWhetherThePolygonHoldsThePoint) {
     const Paths rings = {{{0, 0}, {0, 4}, {2, 4}, {2, 1}, {4, 4}, {6, 4}, {6, 0}, {0, 0}},
                          {{4, 4}, {3, 2}, {5, 2}, {4, 4}}};
     const ops::PathSides sides(rings, ops::PathSides::Ends::Closed);
-    ops::GeosPtr polygon(GEOSGeomFromWKT_r(ops::geos(), "POLYGON ((0 0, 0 4, 2 4, 2 1, 4 4, 6 4, 6 0, 0 0), (4 4, 3 2, 5 2, 4 4))"));
+    ops::GeosPtr polygon(
+        GEOSGeomFromWKT_r(ops::geos(), "POLYGON ((0 0, 0 4, 2 4, 2 1, 4 4, 6 4, 6 0, 0 0), (4 4, 3 2, 5 2, 4 4))"));
     size_t settled = 0, unsettled = 0;
     for (int i = -4; i <= 64; ++i) {
         for (int j = -4; j <= 44; ++j) {
@@ -112,14 +115,15 @@ TEST(PathSides, ASettledSideOfRingsIsWhetherThePolygonHoldsThePoint) {
             }
             ++settled;
             ops::GeosPtr point(GEOSGeom_createPointFromXY_r(ops::geos(), x, y));
-            ASSERT_EQ(*side == Side::Right, GEOSIntersects_r(ops::geos(), polygon.get(), point.get()) == 1) << x << " " << y;
+            ASSERT_EQ(*side == Side::Right, GEOSIntersects_r(ops::geos(), polygon.get(), point.get()) == 1)
+                << x << " " << y;
         }
     }
     EXPECT_GT(settled, 50 * unsettled);
-    EXPECT_EQ(sides.certain_side_of(4, 4), std::nullopt);     // on the rings
-    EXPECT_EQ(sides.certain_side_of(4, 4.5), std::nullopt);   // nearest the vertex two rings share
+    EXPECT_EQ(sides.certain_side_of(4, 4), std::nullopt);    // on the rings
+    EXPECT_EQ(sides.certain_side_of(4, 4.5), std::nullopt);  // nearest the vertex two rings share
     EXPECT_EQ(sides.certain_side_of(0.5, 2), Side::Right);
-    EXPECT_EQ(sides.certain_side_of(1, 2), std::nullopt);    // as near two edges
+    EXPECT_EQ(sides.certain_side_of(1, 2), std::nullopt);  // as near two edges
 }
 
 }  // namespace

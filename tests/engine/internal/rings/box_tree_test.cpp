@@ -126,7 +126,8 @@ std::vector<Bounds> towns() {
     std::vector<Bounds> out;
     std::mt19937 rng(5);
     std::uniform_real_distribution<double> size(0.05, 3.0);
-    const double origins[][2] = {{612345.6789012, 4812345.678901}, {712345.1234567, 4912345.123456}, {612399.5, 4999999.25}};
+    const double origins[][2] = {
+        {612345.6789012, 4812345.678901}, {712345.1234567, 4912345.123456}, {612399.5, 4999999.25}};
     for (const auto& o : origins) {
         double y = o[1];
         for (int row = 0; row < 12; ++row) {
@@ -170,14 +171,22 @@ std::vector<Bounds> strips() {
     std::uniform_real_distribution<double> at(0, 1000), aspect(0, 3);
     for (int k = 0; k < 600; ++k) {
         const double x = at(rng), y = at(rng), side = 1 + at(rng) / 10, stretch = std::pow(10.0, aspect(rng));
-        out.push_back(k % 2 == 0 ? Bounds{x, y, x + side * stretch, y + side} : Bounds{x, y, x + side, y + side * stretch});
+        out.push_back(k % 2 == 0 ? Bounds{x, y, x + side * stretch, y + side}
+                                 : Bounds{x, y, x + side, y + side * stretch});
     }
     return out;
 }
 
 const Arrangement kArrangements[] = {
-    {"parcels", parcels}, {"holes and islands", holes_and_islands}, {"crowded", crowded}, {"nested", nested}, {"mixed", mixed},
-    {"on edges", on_edges}, {"on cell lines", on_cell_lines}, {"towns", towns}, {"on size lines", on_size_lines},
+    {"parcels", parcels},
+    {"holes and islands", holes_and_islands},
+    {"crowded", crowded},
+    {"nested", nested},
+    {"mixed", mixed},
+    {"on edges", on_edges},
+    {"on cell lines", on_cell_lines},
+    {"towns", towns},
+    {"on size lines", on_size_lines},
     {"strips", strips},
 };
 

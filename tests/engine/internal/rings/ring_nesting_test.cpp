@@ -71,7 +71,10 @@ std::vector<Case> cases() {
         {"hole on the shell's corners", {shell, corner_hole}, {-1, 0}},
         // Every counter-clockwise ring lies in the box of a clockwise one, so the rings read as
         // results are written: two exteriors, whichever holds the other.
-        {"clockwise ring with the box of a counter-clockwise one", {reversed(shell), reversed(corner_hole)}, {-1, -1}, true},
+        {"clockwise ring with the box of a counter-clockwise one",
+         {reversed(shell), reversed(corner_hole)},
+         {-1, -1},
+         true},
         {"sliver hole along the shell's edge, far out", {far_shell, sliver_hole}, {-1, 0}},
         {"shell and hole far out", {shifted(shell, far, -far), shifted(square(2, 2, 3, false), far, -far)}, {-1, 0}},
         {"equal rings read by nesting hold neither",

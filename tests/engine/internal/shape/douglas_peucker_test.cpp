@@ -13,8 +13,8 @@
 #include <string>
 
 #include "engine_test.h"
-#include "ops/shape/douglas_peucker.h"
 #include "ops/geos/geos_context.h"
+#include "ops/shape/douglas_peucker.h"
 
 namespace {
 
@@ -115,13 +115,17 @@ const std::map<std::string, std::string>& shapes() {
         {"zig-zag of even length", line(zigzag(3000))},
         // Teeth whose heights differ in the last bits, the tallest far along: the farthest is
         // decided by an ulp, late in every section.
-        {"near ties", line(generated(3001, [](size_t i) {
-             const double ulps = i > 2000 ? 2 : i % 3 == 0 ? 1 : 0;
-             return std::pair{double(i), i % 2 == 1 ? 1.0 + ulps * 0x1p-52 : 0.0};
-         }))},
-        {"parallel ties", line(generated(2000, [](size_t i) {
-             return i == 0 ? std::pair{0.0, 0.0} : i == 1999 ? std::pair{2000.0, 2000.0} : std::pair{double(i), i + 1.0};
-         }))},
+        {"near ties", line(generated(3001,
+                                     [](size_t i) {
+                                         const double ulps = i > 2000 ? 2 : i % 3 == 0 ? 1 : 0;
+                                         return std::pair{double(i), i % 2 == 1 ? 1.0 + ulps * 0x1p-52 : 0.0};
+                                     }))},
+        {"parallel ties", line(generated(2000,
+                                         [](size_t i) {
+                                             return i == 0      ? std::pair{0.0, 0.0}
+                                                    : i == 1999 ? std::pair{2000.0, 2000.0}
+                                                                : std::pair{double(i), i + 1.0};
+                                         }))},
         {"meander", line(meander(60, 37))},
         {"many digits", line(random_walk(4000, 123456789.12345679, -98765432.123456789, 1e-3, 1))},
         {"tiny scale", line(random_walk(3000, 1e-300, -2e-300, 1e-302, 2))},
@@ -132,18 +136,23 @@ const std::map<std::string, std::string>& shapes() {
         {"closed zig-zag", line(closed(zigzag(1001)))},
         {"ring", "LINEARRING (" + coordinates(closed(circle(500, 3))) + ")"},
         {"collapsing ring", "LINEARRING (0 0, 0.1 0, 0.1 0.1, 0 0)"},
-        {"polygon with holes", polygon({circle(3000, 100), generated(300, [](size_t i) {
-                                            const double t = 2 * std::numbers::pi * double(i) / 300;
-                                            return std::pair{10 + 5 * std::cos(t), 5 * std::sin(t)};
-                                        }), {{-50, -1}, {-50, 1}, {-49.99, 1}, {-49.99, -1}}})},
+        {"polygon with holes", polygon({circle(3000, 100),
+                                        generated(300,
+                                                  [](size_t i) {
+                                                      const double t = 2 * std::numbers::pi * double(i) / 300;
+                                                      return std::pair{10 + 5 * std::cos(t), 5 * std::sin(t)};
+                                                  }),
+                                        {{-50, -1}, {-50, 1}, {-49.99, 1}, {-49.99, -1}}})},
         {"polygon losing its exterior", "POLYGON ((0 0, 0 1, 1 1, 1 0, 0 0))"},
         {"polygon that crosses itself once generalized",
          "POLYGON ((0 0, 10 0, 10 10, 6 10, 6 4.9, 4 4.9, 4 10.2, 0 10, 0 0))"},
-        {"multipolygon", "MULTIPOLYGON (((0 0, 0 10, 10 10, 10 0, 0 0)), ((20 20, 20 20.1, 20.1 20.1, 20.1 20, 20 20)), "
-                         "((30 0, 30 10, 40 10, 40 0, 30 0), (32 2, 32.1 2, 38 2.1, 32 2.1, 32 2)))"},
+        {"multipolygon",
+         "MULTIPOLYGON (((0 0, 0 10, 10 10, 10 0, 0 0)), ((20 20, 20 20.1, 20.1 20.1, 20.1 20, 20 20)), "
+         "((30 0, 30 10, 40 10, 40 0, 30 0), (32 2, 32.1 2, 38 2.1, 32 2.1, 32 2)))"},
         {"overlapping multipolygon", "MULTIPOLYGON (((0 0, 0 10, 10 10, 10 0, 0 0)), ((5 5, 5 15, 15 15, 15 5, 5 5)))"},
         {"multilinestring", "MULTILINESTRING ((0 0, 0.1 0, 0.1 0.1, 0 0), (0 5, 10 5), (0 0, 1 1e-9, 2 0))"},
-        {"collection", "GEOMETRYCOLLECTION (POINT (1 2), LINESTRING (0 0, 1 0.01, 2 0), POLYGON ((0 0, 0 1, 1 1, 1 0, 0 0)))"},
+        {"collection",
+         "GEOMETRYCOLLECTION (POINT (1 2), LINESTRING (0 0, 1 0.01, 2 0), POLYGON ((0 0, 0 1, 1 1, 1 0, 0 0)))"},
         {"empties", "GEOMETRYCOLLECTION (LINESTRING EMPTY, POLYGON EMPTY)"},
         {"empty polygon", "POLYGON EMPTY"},
     };

@@ -43,7 +43,8 @@ class GeosFailureTest : public EngineTest {};
 TEST_F(GeosFailureTest, ABufferThatGeosGivesUpOnIsAnEngineErrorAndLeaksNothing) {
     const model::Point point(model::Vertex{1, 2}, model::Dims{});
     const model::Multipart polygon = square();
-    for (const model::Geometry* g : {static_cast<const model::Geometry*>(&point), static_cast<const model::Geometry*>(&polygon)}) {
+    for (const model::Geometry* g :
+         {static_cast<const model::Geometry*>(&point), static_cast<const model::Geometry*>(&polygon)}) {
         {
             GeosInterrupted interrupted;
             EXPECT_THROW(ops::buffer(*g, 1.0), model::EngineError);
