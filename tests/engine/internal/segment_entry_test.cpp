@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "ops/rings/crossing_counter.h"
 #include "ops/exact_side.h"
 #include "ops/geos_context.h"
 #include "ops/to_geos.h"
@@ -17,9 +18,9 @@ using model::Vertex;
 
 bool entered(const Vertex& p, const Vertex& q, const std::vector<Vertex>& ring, int inside) {
     for (const Vertex& end : {p, q}) {
-        ops::ExactSide side(end);
+        ops::CrossingCounter side(end);
         for (size_t i = 0; i < ring.size(); ++i) side.edge(ring[i], ring[(i + 1) % ring.size()]);
-        if (side.side() == 1) return true;
+        if (side.location() == ops::Location::Interior) return true;
     }
     const ops::SegmentEntry entry(p, q, inside);
     for (size_t i = 0, n = ring.size(); i < n; ++i)

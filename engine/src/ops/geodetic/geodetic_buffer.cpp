@@ -179,7 +179,7 @@ std::vector<std::vector<model::Vertex>> geographic_region(std::vector<model::Ver
                                                           LonLat centre, const model::Vertex& north) {
     if (ring.empty()) return {ring};
     const bool exterior = clockwise(ring);
-    const bool holds_north = point_side(north, ring) > 0;
+    const bool holds_north = point_side(north, ring) == Location::Interior;
     Unrolling unrolling(360, centre.lon);
     for (auto& v : ring) {
         double lat = 0, lon = 0, azimuth = 0, scale = 0;

@@ -11,6 +11,7 @@
 
 #include "ops/rings/box_tree.h"
 #include "ops/curves/curve_measure.h"
+#include "ops/rings/crossing_counter.h"
 #include "ops/rings/exact_side.h"
 #include "ops/rings/grid_cells.h"
 #include "ops/rings/holder_index.h"
@@ -36,37 +37,6 @@ Bounds box_of(Ring ring) {
 // is also wider than the rounding error of the orientation below (at most 13.2 eps times the
 // magnitude times the edge's length), so every side outside the band is certain.
 double on_edge_band(double magnitude) { return 32 * (DBL_EPSILON / 2) * magnitude; }
-
-// One edge a -> b of the crossing rule (a ray from p towards +x, each edge counted half-open in y):
-// false when p lies within `band` of the edge, otherwise `inside` flipped where the edge crosses
-// the ray.
-inline bool off_edge(const Vertex& p, const Vertex& a, const Vertex& b, double band, bool& inside) {
-    const bool crosses = (a.y > p.y) != (b.y > p.y);
-    const auto [x0, x1] = std::minmax(a.x, b.x);
-    if (p.x < x0 - band) {
-        inside = inside != crosses;  // the whole edge lies to the right of p
-        return true;
-    }
-    if (p.x > x1 + band) return true;
-    const auto [y0, y1] = std::minmax(a.y, b.y);
-    if (!crosses && (p.y < y0 - band || p.y > y1 + band)) return true;
-    // Near the edge's box: its distance from the edge's line (|det| over the length, here over
-    // |dx| + |dy|, which is no less) tells on from off, and off the band the sign of det is certain.
-    const double det = (a.x - p.x) * (b.y - p.y) - (a.y - p.y) * (b.x - p.x);
-    if (!(std::abs(det) > band * (std::abs(b.x - a.x) + std::abs(b.y - a.y)))) return false;
-    // Left of an upward edge, or right of a downward one: the edge crosses the ray.
-    if (crosses && (b.y > a.y) == (det > 0)) inside = !inside;
-    return true;
-}
-
-// Where p lies against the ring: 1 inside, -1 outside, 0 within `band` of an edge (or not
-// decidable at all: infinities).
-int side_within(const Vertex& p, Ring ring, double band) {
-    bool inside = false;
-    for (size_t i = 0, n = ring.size(); i < n; ++i)
-        if (!off_edge(p, ring[i], ring[i + 1 == n ? 0 : i + 1], band, inside)) return 0;
-    return inside ? 1 : -1;
-}
 
 // Consecutive edges taken together: a real ring's runs have small boxes, and a run wholly to one
 // side of a question settles all its edges at once.
@@ -331,14 +301,15 @@ public:
         const Ring inner = vertices_[i];
         const size_t tried = std::min(inner.size(), kVerticesTried);
         for (size_t k = 0; k < tried; ++k)
-            if (const int s = side(j, inner[k]); s != 0) return s > 0 ? Holds::Yes : Holds::No;
+            if (const Location s = side(j, inner[k]); s != Location::Boundary)
+                return s == Location::Interior ? Holds::Yes : Holds::No;
         // Rings that do not cross hold each other's interiors whole or not at all: one point strictly
         // inside the inner ring tells, exactly where it lies within rounding of the outer's edges (a
         // hole thinner than the band along its shell's edge). Where no such point can be written
         // (a sliver too thin), the exact sides of the vertices tried tell.
         const auto q = inside_point(i);
         if (!q) return exact_sides(j, inner.first(tried));
-        if (decided_side(j, *q) != 1) return Holds::No;
+        if (decided_side(j, *q) != Location::Interior) return Holds::No;
         return first_on_boundary(j, i) ? Holds::Equal : Holds::Yes;
     }
 
@@ -356,7 +327,7 @@ public:
         const Ring ring = vertices_[a];
         const Bounds& other = boxes_[b];
         file_edges(b);  // every run of a within b's box asks about b
-        int known = 0;  // the side of the current run's start against b, where certain; 0 unknown
+        Location known = Location::Unknown;  // the current run's start against b, where certain
         std::vector<double> meets;
         for (size_t start = 0, n = ring.size(); start < n; start += kRun) {
             const size_t end = std::min(start + kRun, n);
@@ -366,15 +337,15 @@ public:
                 run.join({v.x, v.y, v.x, v.y});
             }
             if (!run.meets(other)) {
-                known = -1;  // the run lies outside b's box, and so does its end
+                known = Location::Exterior;  // the run lies outside b's box, and so does its end
                 continue;
             }
             if (!comes_near(b, run)) {
-                if (known == 0) known = side(b, ring[start]);
-                if (known == 1) return true;
-                if (known == -1) continue;
+                if (known == Location::Unknown) known = side(b, ring[start]);
+                if (known == Location::Interior) return true;
+                if (known == Location::Exterior) continue;
             }
-            known = 0;
+            known = Location::Unknown;
             for (size_t k = start; k < end; ++k)
                 if (edge_enters(ring[k], ring[k + 1 == n ? 0 : k + 1], b, meets)) return true;
         }
@@ -383,7 +354,7 @@ public:
 
     // Whether the segment p -> q passes through the inside of ring b, decided exactly.
     bool enters_exactly(const Vertex& p, const Vertex& q, size_t b) {
-        if (exact_side(b, p) == 1 || exact_side(b, q) == 1) return true;
+        if (exact_side(b, p) == Location::Interior || exact_side(b, q) == Location::Interior) return true;
         const Ring ring = vertices_[b];
         const SegmentEntry entry(p, q, clockwise(b) ? -1 : 1);
         return !each_edge_near(b, std::min(p.y, q.y), std::max(p.y, q.y), [&](const Vertex& c, const Vertex& d) {
@@ -492,9 +463,9 @@ private:
         if (std::max(p.x, q.x) < other.xmin || std::min(p.x, q.x) > other.xmax || std::max(p.y, q.y) < other.ymin ||
             std::min(p.y, q.y) > other.ymax)
             return false;
-        const int at_p = side(b, p);
-        if (at_p == 1) return true;
-        bool unsure = at_p == 0;
+        const Location at_p = side(b, p);
+        if (at_p == Location::Interior) return true;
+        bool unsure = at_p == Location::Boundary;
         meets.assign({0.0, 1.0});
         each_edge_meeting(b, segment_bounds(p, q), 2 * kMeetingSlack, [&](const Vertex& c, const Vertex& d) {
             add_meeting(p, q, c, d, meets);
@@ -504,59 +475,62 @@ private:
         for (size_t m = 0; m + 1 < meets.size(); ++m) {
             if (!(meets[m + 1] > meets[m])) continue;
             const double t = (meets[m] + meets[m + 1]) / 2;
-            const int at = side(b, {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t});
-            if (at == 1) return true;
-            unsure = unsure || at == 0;
+            const Location at = side(b, {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t});
+            if (at == Location::Interior) return true;
+            unsure = unsure || at == Location::Boundary;
         }
         // A piece within rounding of b's boundary (along a shared edge, or across rings only a
         // few units in the last place wide) is told exactly.
         return unsure && enters_exactly(p, q, b);
     }
 
-    // Where p lies against ring j, within the band: 1 inside, -1 outside, 0 on its boundary. A filed
+    // Where p lies against ring j, within the band (Boundary within it). A filed
     // run that lies beyond the band above, below or left of p changes nothing; one wholly right of p
     // crosses p's ray as often as its ends lie on either side of p's height, whatever it does
     // between them. Only the runs about p are read edge by edge.
-    int side(size_t j, const Vertex& p) {
-        bool inside = false;
-        const auto edge = [&](const Vertex& a, const Vertex& b) { return off_edge(p, a, b, band_, inside); };
+    Location side(size_t j, const Vertex& p) {
+        CrossingCounter counter(p, band_);
+        const auto edge = [&](const Vertex& a, const Vertex& b) { return counter.edge(a, b); };
         const EdgeBuckets* filed = filed_edges(j);
-        if (!filed) return !each_edge_near(j, p.y, p.y, edge) ? 0 : inside ? 1 : -1;
+        if (!filed) {
+            each_edge_near(j, p.y, p.y, edge);
+            return counter.location();
+        }
         const Ring ring = vertices_[j];
         const size_t n = ring.size();
-        const bool off = filed->each_run(p.y, p.y, [&](const Bounds& run, size_t first, size_t end) {
+        filed->each_run(p.y, p.y, [&](const Bounds& run, size_t first, size_t end) {
             if (run.ymax + band_ < p.y || run.ymin - band_ > p.y || run.xmax + band_ < p.x) return true;
             if (p.x < run.xmin - band_) {
-                inside = inside != ((ring[first].y > p.y) != (ring[end == n ? 0 : end].y > p.y));
+                counter.run_right(ring[first], ring[end == n ? 0 : end]);
                 return true;
             }
             for (size_t i = first; i < end; ++i)
                 if (!edge(ring[i], ring[i + 1 == n ? 0 : i + 1])) return false;
             return true;
         });
-        return !off ? 0 : inside ? 1 : -1;
+        return counter.location();
     }
 
     // Where p lies against ring j, decided exactly.
-    int exact_side(size_t j, const Vertex& p) {
-        ExactSide exact(p);
+    Location exact_side(size_t j, const Vertex& p) {
+        CrossingCounter exact(p);
         each_edge_near(j, p.y, p.y, [&](const Vertex& a, const Vertex& b) { return exact.edge(a, b); });
-        return exact.side();
+        return exact.location();
     }
 
     // The side within the band, or exactly where p lies within it.
-    int decided_side(size_t j, const Vertex& p) {
-        const int s = side(j, p);
-        return s != 0 ? s : exact_side(j, p);
+    Location decided_side(size_t j, const Vertex& p) {
+        const Location s = side(j, p);
+        return s != Location::Boundary ? s : exact_side(j, p);
     }
 
     // Held when some of the vertices lies exactly inside ring j and none outside.
     Holds exact_sides(size_t j, Ring vertices) {
         bool inside = false;
         for (const Vertex& v : vertices) {
-            const int s = exact_side(j, v);
-            if (s < 0) return Holds::No;
-            inside = inside || s > 0;
+            const Location s = exact_side(j, v);
+            if (s == Location::Exterior) return Holds::No;
+            inside = inside || s == Location::Interior;
         }
         return inside ? Holds::Yes : Holds::No;
     }
@@ -566,7 +540,7 @@ private:
         const Ring ring = vertices_[j];
         const size_t tried = std::min(ring.size(), kVerticesTried);
         for (size_t k = 0; k < tried; ++k)
-            if (side(i, ring[k]) != 0) return false;
+            if (side(i, ring[k]) != Location::Boundary) return false;
         return true;
     }
 
@@ -585,7 +559,7 @@ private:
         GeosPtr point(GEOSPointOnSurface_r(ctx, polygon.get()));
         Vertex q;
         if (!point || GEOSisEmpty_r(ctx, point.get()) != 0 || GEOSGeomGetX_r(ctx, point.get(), &q.x) == 0 ||
-            GEOSGeomGetY_r(ctx, point.get(), &q.y) == 0 || decided_side(i, q) != 1)
+            GEOSGeomGetY_r(ctx, point.get(), &q.y) == 0 || decided_side(i, q) != Location::Interior)
             return point_between_vertices(i);
         return q;
     }
@@ -599,7 +573,7 @@ private:
         for (size_t a = 0; a < tried; ++a)
             for (size_t b = a + 2; b < tried; ++b) {
                 const Vertex q{ring[a].x / 2 + ring[b].x / 2, ring[a].y / 2 + ring[b].y / 2};
-                if (exact_side(i, q) == 1) return q;
+                if (exact_side(i, q) == Location::Interior) return q;
             }
         return std::nullopt;
     }
@@ -795,9 +769,12 @@ bool exteriors_cross(Rings& r, const std::vector<RingRole>& roles) {
 
 }  // namespace
 
-int point_side(const model::Vertex& p, const std::vector<model::Vertex>& ring) {
+Location point_side(const model::Vertex& p, const std::vector<model::Vertex>& ring) {
     const double magnitude = std::max({box_of(ring).magnitude(), std::abs(p.x), std::abs(p.y)});
-    return side_within(p, ring, on_edge_band(magnitude));
+    CrossingCounter counter(p, on_edge_band(magnitude));
+    for (size_t i = 0, n = ring.size(); i < n; ++i)
+        if (!counter.edge(ring[i], ring[i + 1 == n ? 0 : i + 1])) break;
+    return counter.location();
 }
 
 RingReading ring_roles(const std::vector<std::vector<Vertex>>& rings, Overlaps overlaps) {

@@ -19,6 +19,7 @@
 #include "model/vertex.h"
 #include "ops/common/bounds.h"
 #include "ops/common/scratch.h"
+#include "ops/rings/crossing_counter.h"
 
 namespace ops {
 
@@ -71,8 +72,8 @@ RingReading ring_roles(std::span<const std::span<const model::Vertex>> rings, Ov
 RingReading ring_roles(std::span<const std::span<const model::Vertex>> rings, std::span<const RingShape> shapes,
                        Overlaps overlaps);
 
-// Where p lies against an open ring: 1 inside, -1 outside, 0 on its boundary or within rounding of
-// it. Decided with an error bound, so that 1 and -1 are certain.
-int point_side(const model::Vertex& p, const std::vector<model::Vertex>& ring);
+// Where p lies against an open ring: on its boundary also within rounding of it, so that Interior
+// and Exterior are certain.
+Location point_side(const model::Vertex& p, const std::vector<model::Vertex>& ring);
 
 }  // namespace ops
