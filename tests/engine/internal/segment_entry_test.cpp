@@ -30,8 +30,8 @@ bool entered(const Vertex& p, const Vertex& q, const std::vector<Vertex>& ring, 
 
 bool peer(const Vertex& p, const Vertex& q, const std::vector<Vertex>& ring) {
     const Vertex ends[] = {p, q};
-    ops::GeosPtr line = ops::geos_line(ends, false);
-    ops::GeosPtr polygon = ops::geos_polygon(ops::geos_line(ring, true), {});
+    ops::GeosPtr line = ops::geos_line_string(ends);
+    ops::GeosPtr polygon = ops::geos_polygon(ops::geos_ring(ring), {});
     return GEOSRelatePattern_r(ops::geos(), line.get(), polygon.get(), "T********") == 1;
 }
 

@@ -34,7 +34,7 @@ GeosPtr polyline(const model::Multipart& m) {
     std::vector<Vertex> scratch;
     for (const auto& part : m.parts) {
         const auto& vertices = straight_vertices(part, scratch);
-        if (vertices.size() >= 2) lines.push_back(geos_line(vertices, false));
+        if (vertices.size() >= 2) lines.push_back(geos_line_string(vertices));
     }
     return geos_collection(GEOS_MULTILINESTRING, std::move(lines));
 }
@@ -90,10 +90,10 @@ PolygonForm polygon_form(const model::Multipart& m, const Bounds* near) {
     std::vector<std::vector<GeosPtr>> holes(c.rings.size());
     for (size_t h = 0; h < c.rings.size(); ++h)
         if (!roles[h].exterior && kept[h] && kept[roles[h].owner])
-            holes[roles[h].owner].push_back(geos_line(c.rings[h], true));
+            holes[roles[h].owner].push_back(geos_ring(c.rings[h]));
     std::vector<GeosPtr> polygons;
     for (size_t i = 0; i < c.rings.size(); ++i)
-        if (roles[i].exterior && kept[i]) polygons.push_back(geos_polygon(geos_line(c.rings[i], true), std::move(holes[i])));
+        if (roles[i].exterior && kept[i]) polygons.push_back(geos_polygon(geos_ring(c.rings[i]), std::move(holes[i])));
     PolygonForm form{geos_collection(GEOS_MULTIPOLYGON, std::move(polygons)), c.reading.overlapping,
                      exteriors(c, m.parts.size())};
     if (!form.united) return form;
@@ -139,11 +139,11 @@ PolygonsNear polygons_near(const model::Multipart& m, const Bounds& box) {
     std::vector<std::vector<GeosPtr>> holes(c.rings.size());
     for (size_t h = 0; h < c.rings.size(); ++h)
         if (!roles[h].exterior && near(h) && near(roles[h].owner))
-            holes[roles[h].owner].push_back(geos_line(c.rings[h], true));
+            holes[roles[h].owner].push_back(geos_ring(c.rings[h]));
     PolygonsNear out;
     for (size_t i = 0; i < c.rings.size(); ++i) {
         if (!roles[i].exterior || !near(i)) continue;
-        out.polygons.push_back(geos_polygon(geos_line(c.rings[i], true), std::move(holes[i])));
+        out.polygons.push_back(geos_polygon(geos_ring(c.rings[i]), std::move(holes[i])));
         out.inside.push_back(box.holds(c.shapes[i].box));
     }
     return out;
@@ -161,10 +161,10 @@ GeosPtr rectangle(const model::Envelope& e) {
     if (x0 == x1 && y0 == y1) return geos_point({x0, y0});
     if (x0 == x1 || y0 == y1) {
         const Vertex segment[] = {{x0, y0}, {x1, y1}};
-        return geos_line(segment, false);
+        return geos_line_string(segment);
     }
     const Vertex ring[] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
-    return geos_polygon(geos_line(ring, true), {});
+    return geos_polygon(geos_ring(ring), {});
 }
 
 template <typename F>

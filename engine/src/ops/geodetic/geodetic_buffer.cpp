@@ -85,7 +85,7 @@ public:
     }
 
     void add_polygon(const std::vector<model::Vertex>& ring) {
-        GeosPtr shell = geos_line(ring, true);
+        GeosPtr shell = geos_ring(ring);
         members_.push_back(
             geos_check(GEOSGeom_createPolygon_r(geos(), shell.release(), nullptr, 0), "geodetic buffer"));
     }

@@ -67,7 +67,7 @@ std::vector<Ring> turn_region(const Ring& ring, const Bounds& box, double turn, 
         for (int k = 0; k < 7; ++k, west += step) {
             Ring copy = ring;
             for (Vertex& v : copy) v.x = (v.x - box.xmin) + west;
-            copies.push_back(geos_polygon(geos_line(copy, true), {}));
+            copies.push_back(geos_polygon(geos_ring(copy), {}));
         }
         const GeosPtr united = unary_union(geos_collection(GEOS_MULTIPOLYGON, std::move(copies)).get());
         const GeosPtr cut = geos_check(

@@ -35,8 +35,7 @@ GEOSCoordSequence* written_closed(std::span<const Vertex> vertices) {
     return seq;
 }
 
-GEOSCoordSequence* sequence(std::span<const Vertex> vertices, bool close) {
-    if (!close) return copied(vertices);
+GEOSCoordSequence* closed_sequence(std::span<const Vertex> vertices) {
     if (vertices.size() > kClosedInScratch) return written_closed(vertices);
     Scratch<Vertex> closed;
     closed.assign(vertices.begin(), vertices.end());
@@ -48,7 +47,7 @@ GEOSCoordSequence* sequence(std::span<const Vertex> vertices, bool close) {
 
 GeosPtr geos_point(const Vertex& v) {
     if (!located(v)) return geos_check(GEOSGeom_createEmptyPoint_r(geos()), "empty point");
-    return geos_check(GEOSGeom_createPoint_r(geos(), sequence({&v, 1}, false)), "point");
+    return geos_check(GEOSGeom_createPoint_r(geos(), copied({&v, 1})), "point");
 }
 
 GeosPtr geos_polygon(GeosPtr shell, std::vector<GeosPtr> holes) {
@@ -72,11 +71,16 @@ GeosPtr geos_collection(int type, std::vector<GeosPtr> members) {
     return geos_check(c, "collection");
 }
 
-GeosPtr geos_line(std::span<const Vertex> vertices, bool close) {
-    GEOSCoordSequence* seq = sequence(vertices, close);
+GeosPtr geos_line_string(std::span<const Vertex> vertices) {
+    GEOSCoordSequence* seq = copied(vertices);
     if (seq == nullptr) geos_failed("line");
-    return geos_check(close ? GEOSGeom_createLinearRing_r(geos(), seq) : GEOSGeom_createLineString_r(geos(), seq),
-                      "line");
+    return geos_check(GEOSGeom_createLineString_r(geos(), seq), "line");
+}
+
+GeosPtr geos_ring(std::span<const Vertex> vertices) {
+    GEOSCoordSequence* seq = closed_sequence(vertices);
+    if (seq == nullptr) geos_failed("line");
+    return geos_check(GEOSGeom_createLinearRing_r(geos(), seq), "line");
 }
 
 }  // namespace ops

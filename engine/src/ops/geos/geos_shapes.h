@@ -14,8 +14,11 @@ namespace ops {
 // A GEOS point (empty for a vertex without x or y).
 GeosPtr geos_point(const model::Vertex& v);
 
-// A GEOS line string or linear ring (`close` repeats the first vertex) of the given vertices.
-GeosPtr geos_line(std::span<const model::Vertex> vertices, bool close);
+// A GEOS line string of the given vertices.
+GeosPtr geos_line_string(std::span<const model::Vertex> vertices);
+
+// A GEOS linear ring of the given vertices, given open: the first is repeated at its end.
+GeosPtr geos_ring(std::span<const model::Vertex> vertices);
 
 // A GEOS polygon taking over its shell and holes (linear rings).
 GeosPtr geos_polygon(GeosPtr shell, std::vector<GeosPtr> holes);

@@ -30,7 +30,7 @@ std::optional<double> reach(const Vertex& before, const Vertex& end, const GEOSG
     if (len == 0) return std::nullopt;
     const double far = span / len + 1.0;
     const Vertex ray_ends[] = {end, {end.x + dx * far, end.y + dy * far}};
-    GeosPtr ray = geos_line(ray_ends, false);
+    GeosPtr ray = geos_line_string(ray_ends);
     GeosPtr meet = geos_check(GEOSIntersection_r(geos(), ray.get(), extender), "extend");
     GeosPtr points = geos_check(GEOSGeom_extractUniquePoints_r(geos(), meet.get()), "extend");
     std::optional<double> best;

@@ -115,7 +115,7 @@ GeometryPtr clip_envelope(const model::Envelope& g, const model::Envelope& e, co
 GeosPtr clipped_parts(const model::Multipart& g, const Bounds& box) {
     PolygonsNear near = polygons_near(g, box);
     const Vertex corners[] = {{box.xmin, box.ymin}, {box.xmin, box.ymax}, {box.xmax, box.ymax}, {box.xmax, box.ymin}};
-    GeosPtr rectangle = geos_polygon(geos_line(corners, true), {});
+    GeosPtr rectangle = geos_polygon(geos_ring(corners), {});
     std::vector<GeosPtr> kept;
     for (size_t i = 0; i < near.polygons.size(); ++i) {
         if (near.inside[i]) {

@@ -104,7 +104,7 @@ public:
             case GEOS_MULTIPOINT:
                 return copy_of(g);
             case GEOS_LINESTRING:
-                return empty(g) ? copy_of(g) : geos_line(douglas_peucker(line_vertices(g, "generalize"), tolerance_), false);
+                return empty(g) ? copy_of(g) : geos_line_string(douglas_peucker(line_vertices(g, "generalize"), tolerance_));
             case GEOS_LINEARRING:
                 return ring_of(g, false);
             case GEOS_POLYGON:
@@ -145,10 +145,10 @@ private:
         if (in_polygon && how_.collapsed != nullptr && (vertices.size() < 4 || on_one_line(vertices)))
             how_.collapsed->push_back(collapsed_ring(ring, vertices));
         if (vertices.size() >= 4) {
-            vertices.pop_back();  // geos_line closes it again
-            return geos_line(vertices, true);
+            vertices.pop_back();  // geos_ring closes it again
+            return geos_ring(vertices);
         }
-        return in_polygon ? nullptr : geos_line(vertices, false);
+        return in_polygon ? nullptr : geos_line_string(vertices);
     }
 
     GeosPtr ring_of(const GEOSGeometry* ring, bool in_polygon) const {

@@ -130,7 +130,7 @@ GeosPtr ring_vertices_line(const model::Multipart& polygon) {
         if (spans_area(vertices)) all.insert(all.end(), vertices.begin(), vertices.end());
     }
     if (all.empty()) return nullptr;
-    return geos_line(all, false);
+    return geos_line_string(all);
 }
 
 GeosPtr buffer_geos(GeosPtr g, double distance) {
@@ -182,7 +182,7 @@ void keep_collapsed_rings(model::Multipart& out, const std::vector<std::vector<m
     if (rings.empty()) return;
     std::vector<GeosPtr> lines;
     lines.reserve(rings.size());
-    for (const auto& ring : rings) lines.push_back(geos_line(ring, false));
+    for (const auto& ring : rings) lines.push_back(geos_line_string(ring));
     GeosPtr all = geos_collection(GEOS_MULTILINESTRING, std::move(lines));
     GeometryPtr paths = result_of(all.get(), shape_of(GeometryKind::Polyline, input), {&input});
     // Kept closed: a ring of fewer than three vertices cannot be held by every reader.
@@ -321,7 +321,7 @@ GeometryPtr densify(const model::Geometry& g, double max_segment_length) {
         auto vertices = straight_vertices(part);
         if (!degenerate_points(vertices)) {
             if (part.ring) vertices.push_back(vertices.front());
-            GeosPtr line = geos_line(vertices, false);
+            GeosPtr line = geos_line_string(vertices);
             GeosPtr dense = geos_check(GEOSDensify_r(geos(), line.get(), max_segment_length), "densify");
             vertices = along_segments(vertices, line_vertices(dense.get(), "densify"));
             if (part.ring) vertices.pop_back();
