@@ -14,7 +14,7 @@ from shapely.geometry import MultiPolygon, Polygon
 from shapely.ops import clip_by_rect
 
 import vornix_geometry as vg
-from ring_roles_bench import alternated, square
+from ring_reading_bench import alternated, square
 
 kxc_geo = getattr(vg.Polygon, "__kxc_geo")
 # Two parcels whole and parts of ten more, well inside the grid.

@@ -9,7 +9,7 @@ rings (exponent log(t2/t1) / log(n2/n1), goal at most 1.1; the conversion's own 
 it, since area can grow no slower), and intersects with a small square at the largest size. Area
 and conversion are timed in turn, round after round.
 
-    PYTHONPATH=build-release/python /usr/bin/python3 bench/ring_roles_bench.py [--rounds N]
+    PYTHONPATH=build-release/python /usr/bin/python3 bench/ring_reading_bench.py [--rounds N]
 """
 import argparse
 import math

@@ -22,7 +22,7 @@ from shapely.prepared import prep
 import vornix_geometry as vg
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ring_roles_bench import alternated, holes, islands, kxc_geo, parcels, square  # noqa: E402
+from ring_reading_bench import alternated, holes, islands, kxc_geo, parcels, square  # noqa: E402
 
 
 def module_polygon(rings):

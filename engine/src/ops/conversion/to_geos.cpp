@@ -11,7 +11,7 @@
 #include "ops/curves/curve_densify.h"
 #include "ops/curves/curve_measure.h"
 #include "ops/conversion/planar.h"
-#include "ops/rings/ring_nesting.h"
+#include "ops/rings/ring_reading.h"
 #include "ops/common/scratch.h"
 
 namespace ops {
@@ -62,7 +62,7 @@ Classified classified(const model::Multipart& m, Overlaps overlaps) {
         c.part.push_back(p);
         shapes.push_back(shape);
     }
-    c.reading = ring_roles(c.rings, shapes, overlaps);
+    c.reading = read_rings(c.rings, shapes, overlaps);
     return c;
 }
 

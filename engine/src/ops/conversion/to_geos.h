@@ -14,17 +14,17 @@
 #include "ops/common/bounds.h"
 #include "ops/geos/geos_context.h"
 #include "ops/geos/geos_shapes.h"
-#include "ops/rings/ring_nesting.h"
+#include "ops/rings/ring_reading.h"
 #include "ops/common/scratch.h"
 
 namespace ops {
 
 // Point: a point (empty for NaN x or y). Multipoint: a multipoint. Polyline: a multi-line-string.
 // Envelope: a rectangle (empty for the empty envelope). Polygon: a multipolygon whose rings take
-// their roles from ops/rings/ring_nesting.h, exteriors that overlap united.
+// their roles from ops/rings/ring_reading.h, exteriors that overlap united.
 GeosPtr to_geos(const model::Geometry& g);
 
-// The rings GEOS can hold, straight, with the part each came from and the role ring_roles gives it.
+// The rings GEOS can hold, straight, with the part each came from and the role read_rings gives it.
 // A part already straight, every vertex located, is read where it lies: the measures read every
 // ring of a polygon, and a copy of each would cost them as much as the reading. Each part's
 // vertices are read once: the pass that finds whether each has a place also gives the ring's box

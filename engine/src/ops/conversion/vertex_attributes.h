@@ -11,7 +11,7 @@
 
 #include "model/geometry.h"
 #include "ops/common/scratch.h"
-#include "ops/rings/holder_index.h"
+#include "ops/rings/box_holders.h"
 
 namespace ops {
 
@@ -96,7 +96,7 @@ private:
     };
     Scratch<Segment> segments_;
     Scratch<Bounds> segment_bounds_;  // widened past the tolerance
-    std::optional<HolderIndex> segment_boxes_;
+    std::optional<BoxHolders> segment_boxes_;
     double scale_ = 0;  // the largest coordinate magnitude: sets the on-segment tolerance
     double tolerance() const { return 1e-9 * std::max(scale_, 1.0); }
     // Room for restore, kept from one result part to the next (a result has parts by the thousand).

@@ -13,7 +13,7 @@
 #include "ops/geodetic/central_meridian.h"
 #include "ops/geodetic/unrolling.h"
 #include "ops/planar/overlay.h"
-#include "ops/rings/ring_nesting.h"
+#include "ops/rings/ring_reading.h"
 
 namespace ops {
 namespace {
@@ -241,7 +241,7 @@ GeometryPtr geographic_polygon(const GEOSGeometry* plane, const GeodeticFrame& f
     }
     std::vector<std::vector<model::Vertex>> plane_rings;
     for (const auto& ring : rings) plane_rings.push_back(ring.points);
-    const auto roles = ring_roles(plane_rings).roles;
+    const auto roles = read_rings(plane_rings).roles;
     const LongitudeRange one_turn{-180, 360};
     std::vector<GeometryPtr> pieces(rings.size());
     for (size_t i = 0; i < rings.size(); ++i)

@@ -79,7 +79,7 @@ double geodetic_area(const model::Geometry& geometry, CurveType type) {
     const auto frame = frame_of(geometry);
     const bool pieces = type != CurveType::Geodesic && type != CurveType::Loxodrome;
     std::vector<MeasuredRing> rings;
-    // Exteriors add and holes take away, their roles read by the ring rule on the rings as their
+    // Exteriors add and holes take away, their roles read by the ring reading on the rings as their
     // edges run, so that a ring's role does not hang on how its longitudes were written.
     std::vector<std::vector<model::Vertex>> runs;
     for_each_straight_part(geometry, [&](const model::Part& ring) {

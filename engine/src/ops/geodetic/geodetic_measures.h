@@ -9,7 +9,7 @@
 
 namespace ops {
 
-// Square metres: the exteriors' regions less their holes', roles read by the ring rule on the rings
+// Square metres: the exteriors' regions less their holes', roles read by the ring reading on the rings
 // as their edges run (ops/geodetic/geodetic_plane.h). The region of a ring is the side it draws, in [0, A)
 // for an ellipsoid of area A, so a region larger than half the ellipsoid keeps its size; the plane
 // of its own coordinates proposes the side, and its equal-area share decides where it is clear.

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "ops/curves/curve_measure.h"
-#include "ops/rings/ring_nesting.h"
+#include "ops/rings/ring_reading.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/geodetic/turn_roles.h"
 #include "ops/geodetic/unrolling.h"
@@ -115,7 +115,7 @@ std::vector<bool> plane_exteriors(const GeodeticFrame& frame, std::vector<std::v
     if (frame.turn) {
         read = exteriors_round_a_turn(std::move(rings), *frame.turn);
     } else {
-        const RingReading reading = ring_roles(rings, Overlaps::None);
+        const RingReading reading = read_rings(rings, Overlaps::None);
         for (size_t i = 0; i < rings.size(); ++i) read.push_back(reading.roles[i].exterior);
     }
     std::vector<bool> exterior(runs.size(), false);

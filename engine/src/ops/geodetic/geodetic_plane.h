@@ -34,8 +34,8 @@ struct PlaneRing {
 PlaneRing plane_ring(const GeodeticFrame& frame, CurveType type, const std::vector<model::Vertex>& own,
                      const std::vector<LonLat>& lonlat);
 
-// For each ring (run of plane_ring, taken over), whether it is an exterior, by the ring rule of
-// ops/rings/ring_nesting.h: in a reference with a turn of longitude, as the rings lie round the turn
+// For each ring (run of plane_ring, taken over), whether it is an exterior, by the ring reading of
+// ops/rings/ring_reading.h: in a reference with a turn of longitude, as the rings lie round the turn
 // (ops/turn_roles.h), however their longitudes were written, whichever ring comes first and
 // wherever each starts. Rings without three distinct located vertices are none.
 std::vector<bool> plane_exteriors(const GeodeticFrame& frame, std::vector<std::vector<model::Vertex>> runs);

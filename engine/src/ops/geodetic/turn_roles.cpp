@@ -10,7 +10,7 @@
 #include "ops/conversion/planar.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/curves/curve_measure.h"
-#include "ops/rings/ring_nesting.h"
+#include "ops/rings/ring_reading.h"
 
 namespace ops {
 namespace {
@@ -121,7 +121,7 @@ std::vector<bool> exteriors_round_a_turn(std::vector<Ring> rings, double turn) {
         all.emplace_back(ring);
         shapes.push_back(ring_shape(ring));
     }
-    const RingReading reading = ring_roles(all, shapes, Overlaps::None);
+    const RingReading reading = read_rings(all, shapes, Overlaps::None);
     for (size_t i = 0; i < n; ++i) exterior[i] = reading.roles[i].exterior;
     return exterior;
 }

@@ -1,5 +1,5 @@
 // The roles of a polygon's rings where x runs round a turn (longitude, or a Mercator projection's
-// x): read by the ring rule of ops/rings/ring_nesting.h as the rings lie on the cylinder, so that a ring's
+// x): read by the ring reading of ops/rings/ring_reading.h as the rings lie on the cylinder, so that a ring's
 // role does not hang on the turn its longitudes were written in, on which ring comes first, or on
 // the vertex each ring starts from.
 //

@@ -23,7 +23,7 @@
 
 namespace ops {
 
-class HolderIndex {
+class BoxHolders {
     // The grid's column of an x and row of a y, as the cells of ops/rings/grid_cells.h take them.
     auto column_of() const {
         return [this](double x) { return column(x); };
@@ -42,7 +42,7 @@ class HolderIndex {
 
 public:
     // An index of the boxes `ids` picks out of `boxes`, which must outlive it.
-    HolderIndex(const std::vector<Bounds>& boxes, Scratch<uint32_t> ids);
+    BoxHolders(const std::vector<Bounds>& boxes, Scratch<uint32_t> ids);
 
     // Calls f(j), until it answers false, for every box j of the index that holds b (b's own index
     // among them), each once: the filed ones of the cells b's corner lies in (or those of the grid
@@ -62,7 +62,7 @@ public:
     // The same boxes one at a time, for a caller that takes turns between them and another walk.
     class Holders {
     public:
-        Holders(const HolderIndex& index, const Bounds& b)
+        Holders(const BoxHolders& index, const Bounds& b)
             : index_(index), b_(b), by_size_(index.by_size_, b), large_(index.large_, HoldsBox{b}) {
             if (index.start_.empty()) return;
             cells_ = index.cells_of(b);
@@ -90,7 +90,7 @@ public:
     private:
         void open_cell() { next_ = index_.start_[index_.cell(c_, r_)], end_ = index_.start_[index_.cell(c_, r_) + 1]; }
 
-        const HolderIndex& index_;
+        const BoxHolders& index_;
         Bounds b_;
         CellRange cells_;
         size_t c_ = 0, r_ = 0;  // the cell being read

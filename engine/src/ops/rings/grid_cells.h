@@ -1,4 +1,4 @@
-// The cells of a grid of holders (ops/rings/holder_index.h, ops/rings/size_grid.h) that a box is filed in and
+// The cells of a grid of holders (ops/rings/box_holders.h, ops/rings/size_grid.h) that a box is filed in and
 // that a question about a box reads, given the grid's column of an x and row of a y, each monotone
 // in its coordinate. A box holding another reaches the cell of the other's lower-left corner.
 #pragma once

@@ -1,4 +1,4 @@
-#include "ops/rings/ring_nesting.h"
+#include "ops/rings/ring_reading.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +14,7 @@
 #include "ops/rings/crossing_counter.h"
 #include "ops/rings/exact_side.h"
 #include "ops/rings/grid_cells.h"
-#include "ops/rings/holder_index.h"
+#include "ops/rings/box_holders.h"
 #include "ops/geos/geos_context.h"
 #include "ops/common/scratch.h"
 #include "ops/geos/geos_shapes.h"
@@ -188,7 +188,7 @@ public:
     size_t size() const { return vertices_.size(); }
     bool clockwise(size_t i) const { return clockwise_[i] != 0; }
 
-    // An index (HolderIndex or BoxTree) of the boxes of the rings `pick` takes.
+    // An index (BoxHolders or BoxTree) of the boxes of the rings `pick` takes.
     template <typename Index, typename P>
     Index index_of(P pick) const {
         Scratch<uint32_t> ids;
@@ -198,13 +198,13 @@ public:
     }
 
     // An index of every ring's box, made on first use.
-    const HolderIndex& holders() {
-        if (!holders_) holders_.emplace(index_of<HolderIndex>([](uint32_t) { return true; }));
+    const BoxHolders& holders() {
+        if (!holders_) holders_.emplace(index_of<BoxHolders>([](uint32_t) { return true; }));
         return *holders_;
     }
 
     // Whether a ring of `index` other than ring i has a box holding its box.
-    bool any_box_holder(const HolderIndex& index, size_t i) const {
+    bool any_box_holder(const BoxHolders& index, size_t i) const {
         return !index.each_holder(boxes_[i], [&](uint32_t j) { return j == i; });
     }
 
@@ -233,7 +233,7 @@ public:
     // ring's parent is next in size, or nearly), so that the cost is the lesser of the two ways.
     // Answers whether the index holds any box around ring i's (of any size).
     template <typename In, typename F>
-    bool each_candidate(const HolderIndex& index, size_t i, In indexed, F f) {
+    bool each_candidate(const BoxHolders& index, size_t i, In indexed, F f) {
         // Most rings have a candidate or two: gathered in one pass of the index, and ordered
         // without the general sort.
         std::array<uint32_t, kFewHolders> few;
@@ -263,8 +263,8 @@ public:
 
     // each_candidate for a ring with more than a few: the index's walk and the walk by size in turn.
     template <typename In, typename F>
-    bool each_of_many_candidates(const HolderIndex& index, size_t i, In indexed, F f) {
-        HolderIndex::Holders walk(index, boxes_[i]);
+    bool each_of_many_candidates(const BoxHolders& index, size_t i, In indexed, F f) {
+        BoxHolders::Holders walk(index, boxes_[i]);
         std::vector<uint32_t>& found = scratch_;
         found.clear();
         bool boxed = false;
@@ -602,7 +602,7 @@ private:
     Scratch<double> areas_;  // unsigned
     Scratch<char> clockwise_;
     double band_ = 0;
-    std::optional<HolderIndex> holders_;
+    std::optional<BoxHolders> holders_;
     Scratch<uint32_t> scratch_;
     Scratch<uint32_t> by_size_;
     // How often each ring of kFileFrom vertices or more was asked about a point, up to kFileAfter
@@ -633,14 +633,14 @@ std::optional<RingReading> by_winding(Rings& r, Overlaps overlaps) {
     // where a ring finds no owner's box around it.
     const double smallest = r.smallest_area([&](size_t i) { return !r.clockwise(i); });
     const auto owner = [&](uint32_t k) { return r.clockwise(k) && r.area(k) >= smallest; };
-    std::optional<HolderIndex> owners, others;  // made at the first need: parcels need neither
+    std::optional<BoxHolders> owners, others;  // made at the first need: parcels need neither
     bool any = false;
     for (size_t i = 0; i < r.size(); ++i) {
         if (r.clockwise(i)) {
             any = true;
             continue;
         }
-        if (!owners) owners.emplace(r.index_of<HolderIndex>(owner));
+        if (!owners) owners.emplace(r.index_of<BoxHolders>(owner));
         const bool boxed = r.each_candidate(*owners, i, owner, [&](uint32_t j) {
             if (r.holds(j, i) == Holds::No) return true;
             out.roles[i] = {false, static_cast<int>(j)};
@@ -649,7 +649,7 @@ std::optional<RingReading> by_winding(Rings& r, Overlaps overlaps) {
         if (boxed) continue;
         // None of the possible owners has a box around it: it must lie in the box of a smaller
         // clockwise ring for the rings to be wound the model's way, and is then an exterior.
-        if (!others) others.emplace(r.index_of<HolderIndex>([&](uint32_t k) { return r.clockwise(k) && !owner(k); }));
+        if (!others) others.emplace(r.index_of<BoxHolders>([&](uint32_t k) { return r.clockwise(k) && !owner(k); }));
         if (!r.any_box_holder(*others, i)) return std::nullopt;
     }
     if (!any) return std::nullopt;
@@ -777,8 +777,8 @@ Location point_side(const model::Vertex& p, const std::vector<model::Vertex>& ri
     return counter.location();
 }
 
-RingReading ring_roles(const std::vector<std::vector<Vertex>>& rings, Overlaps overlaps) {
-    return ring_roles(std::vector<std::span<const Vertex>>(rings.begin(), rings.end()), overlaps);
+RingReading read_rings(const std::vector<std::vector<Vertex>>& rings, Overlaps overlaps) {
+    return read_rings(std::vector<std::span<const Vertex>>(rings.begin(), rings.end()), overlaps);
 }
 
 RingShape ring_shape(std::span<const model::Vertex> ring) {
@@ -792,14 +792,14 @@ RingShape ring_shape(std::span<const model::Vertex> ring) {
     return shape;
 }
 
-RingReading ring_roles(std::span<const std::span<const model::Vertex>> rings, Overlaps overlaps) {
+RingReading read_rings(std::span<const std::span<const model::Vertex>> rings, Overlaps overlaps) {
     Scratch<RingShape> shapes;
     shapes.reserve(rings.size());
     for (Ring ring : rings) shapes.push_back(ring_shape(ring));
-    return ring_roles(rings, shapes, overlaps);
+    return read_rings(rings, shapes, overlaps);
 }
 
-RingReading ring_roles(std::span<const std::span<const model::Vertex>> rings, std::span<const RingShape> shapes,
+RingReading read_rings(std::span<const std::span<const model::Vertex>> rings, std::span<const RingShape> shapes,
                        Overlaps overlaps) {
     if (rings.size() <= 1) {
         RingReading one{Scratch<RingRole>(rings.size()), {}, false};

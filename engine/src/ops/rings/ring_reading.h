@@ -61,15 +61,15 @@ enum class Overlaps { None, Nested, Crossing };
 // inside it; when every vertex tried lies on its boundary, a point strictly inside the other ring
 // decides, exactly where it too lies within rounding of the boundary. In the nesting reading equal
 // rings hold neither. Each ring's candidate holders are the rings whose boxes hold its box, found
-// through an index of boxes (ops/rings/holder_index.h) and tried smallest first; the first that holds it
+// through an index of boxes (ops/rings/box_holders.h) and tried smallest first; the first that holds it
 // is its parent.
 // The cost grows as n log n in rings for every arrangement whose rings are not nested many deep; a
 // ring asked about many others (a shell with many holes) files its edges by height, so that each
 // question reads a few of its edges rather than all.
-RingReading ring_roles(const std::vector<std::vector<model::Vertex>>& rings, Overlaps overlaps = Overlaps::Nested);
-RingReading ring_roles(std::span<const std::span<const model::Vertex>> rings, Overlaps overlaps);
+RingReading read_rings(const std::vector<std::vector<model::Vertex>>& rings, Overlaps overlaps = Overlaps::Nested);
+RingReading read_rings(std::span<const std::span<const model::Vertex>> rings, Overlaps overlaps);
 // The same, given each ring's shape as ring_shape gives it.
-RingReading ring_roles(std::span<const std::span<const model::Vertex>> rings, std::span<const RingShape> shapes,
+RingReading read_rings(std::span<const std::span<const model::Vertex>> rings, std::span<const RingShape> shapes,
                        Overlaps overlaps);
 
 // Where p lies against an open ring: on its boundary also within rounding of it, so that Interior

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ops/rings/box_tree.h"
-#include "ops/rings/holder_index.h"
+#include "ops/rings/box_holders.h"
 
 namespace {
 
@@ -205,7 +205,7 @@ TEST(BoxTree, GivesExactlyTheBoxesAPlainScanFinds) {
             if (i % 2 == 1) odd.push_back(i);
         }
         const ops::BoxTree tree(boxes, ids(all));
-        const ops::HolderIndex index(boxes, ids(all)), odd_index(boxes, ids(odd));
+        const ops::BoxHolders index(boxes, ids(all)), odd_index(boxes, ids(odd));
         for (uint32_t q = 0; q < boxes.size(); q += 3) {
             const Bounds& b = boxes[q];
             const std::string where = std::string(arrangement.name) + ", box " + std::to_string(q);
@@ -217,7 +217,7 @@ TEST(BoxTree, GivesExactlyTheBoxesAPlainScanFinds) {
             tree.overlapping(b, [&](uint32_t j) { got.push_back(j); });
             EXPECT_EQ(sorted(got), scanned(boxes, [&](const Bounds& o) { return o.overlaps(b); })) << where;
             got.clear();
-            ops::HolderIndex::Holders walk(index, b);
+            ops::BoxHolders::Holders walk(index, b);
             for (uint32_t j = 0; walk.next(j);) got.push_back(j);
             EXPECT_EQ(sorted(got), scanned(boxes, holds)) << where;
             got.clear();
@@ -227,7 +227,7 @@ TEST(BoxTree, GivesExactlyTheBoxesAPlainScanFinds) {
             });
             EXPECT_EQ(sorted(got), scanned(boxes, holds)) << where;
             got.clear();
-            ops::HolderIndex::Holders odd_walk(odd_index, b);
+            ops::BoxHolders::Holders odd_walk(odd_index, b);
             for (uint32_t j = 0; odd_walk.next(j);) got.push_back(j);
             std::vector<uint32_t> expected;
             for (uint32_t j : scanned(boxes, holds))

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "ops/rings/ring_nesting.h"
+#include "ops/rings/ring_reading.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ std::vector<int> owners_of(const ops::RingReading& reading) {
 TEST(RingReading, RolesOfRingSets) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        const ops::RingReading reading = ops::ring_roles(c.rings, ops::Overlaps::Nested);
+        const ops::RingReading reading = ops::read_rings(c.rings, ops::Overlaps::Nested);
         EXPECT_EQ(owners_of(reading), c.owners);
         EXPECT_EQ(reading.overlapping, c.overlapping);
     }
@@ -110,13 +110,13 @@ TEST(RingReading, RolesDoNotHangOnTheOrderOfRings) {
             const int owner = c.owners[n - 1 - i];
             expected[i] = owner < 0 ? -1 : static_cast<int>(n - 1) - owner;
         }
-        EXPECT_EQ(owners_of(ops::ring_roles(backwards, ops::Overlaps::Nested)), expected);
+        EXPECT_EQ(owners_of(ops::read_rings(backwards, ops::Overlaps::Nested)), expected);
     }
 }
 
 // Areas are each ring's own, unsigned, whatever role it takes; the measures take them from here.
 TEST(RingReading, AreasAreEachRingsShoelace) {
-    const auto reading = ops::ring_roles({square(0, 0, 10, true), square(2, 2, 3, false), {{0, 0}, {4, 0}, {0, 3}}},
+    const auto reading = ops::read_rings({square(0, 0, 10, true), square(2, 2, 3, false), {{0, 0}, {4, 0}, {0, 3}}},
                                          ops::Overlaps::None);
     ASSERT_EQ(reading.areas.size(), 3u);
     EXPECT_DOUBLE_EQ(reading.areas[0], 100);
