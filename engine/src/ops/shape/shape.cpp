@@ -23,9 +23,6 @@ namespace {
 
 using model::GeometryKind;
 
-// Densify refuses to make more vertices than this (some 300 MB of them): a tiny segment length
-// on a large geometry would otherwise exhaust memory.
-
 [[noreturn]] void invalid(const std::string& message) { throw model::EngineError(model::kInvalidArgument, message); }
 
 GeometryKind area_kind(const model::Geometry& g) {

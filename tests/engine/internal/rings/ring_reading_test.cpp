@@ -125,16 +125,19 @@ TEST(RingReading, AreasAreEachRingsShoelace) {
 }
 
 TEST(RingReading, PointSide) {
+    using ops::Location;
     const Ring ring = square(0, 0, 10, true);
     const struct {
         Vertex p;
-        int side;
+        Location location;
     } rows[] = {
-        {{5, 5}, 1}, {{15, 5}, -1}, {{10, 5}, 0}, {{0, 0}, 0}, {{5, 1e-300}, 0}, {{-1e-300, 5}, 0}, {{5, -1}, -1},
+        {{5, 5}, Location::Interior},  {{15, 5}, Location::Exterior},     {{10, 5}, Location::Boundary},
+        {{0, 0}, Location::Boundary},  {{5, 1e-300}, Location::Boundary}, {{-1e-300, 5}, Location::Boundary},
+        {{5, -1}, Location::Exterior},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::to_string(row.p.x) + ", " + std::to_string(row.p.y));
-        EXPECT_EQ(ops::point_side(row.p, ring), row.side);
+        EXPECT_EQ(ops::point_side(row.p, ring), row.location);
     }
 }
 
