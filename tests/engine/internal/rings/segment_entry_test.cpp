@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ops/rings/crossing_counter.h"
-#include "ops/exact_side.h"
-#include "ops/geos_context.h"
-#include "ops/to_geos.h"
+#include "ops/rings/exact_side.h"
+#include "ops/geos/geos_context.h"
+#include "ops/geos/geos_shapes.h"
 
 namespace {
 
