@@ -1,12 +1,12 @@
-#include "ops/point_location.h"
+#include "ops/planar/point_location.h"
 
 #include <cmath>
 #include <span>
 #include <vector>
 
-#include "ops/exact_side.h"
-#include "ops/planar.h"
-#include "ops/to_geos.h"
+#include "ops/rings/exact_side.h"
+#include "ops/conversion/planar.h"
+#include "ops/conversion/to_geos.h"
 
 namespace ops {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "model/multipart.h"
 #include "model/vertex.h"
-#include "ops/geos_context.h"
+#include "ops/geos/geos_context.h"
 
 namespace ops {
 

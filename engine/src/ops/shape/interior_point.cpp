@@ -1,10 +1,10 @@
-#include "ops/interior_point.h"
+#include "ops/shape/interior_point.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ops/planar.h"
-#include "ops/to_geos.h"
+#include "ops/conversion/planar.h"
+#include "ops/conversion/to_geos.h"
 
 namespace ops {
 namespace {
