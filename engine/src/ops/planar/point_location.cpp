@@ -4,42 +4,40 @@
 #include <span>
 #include <vector>
 
-#include "ops/rings/exact_side.h"
+#include "ops/rings/crossing_counter.h"
 #include "ops/conversion/planar.h"
 #include "ops/conversion/to_geos.h"
 
 namespace ops {
 namespace {
 
-// 1 inside, -1 outside, 0 on the ring; 2 when GEOS gives no coordinates to read.
-int ring_side(const GEOSGeometry* ring, const model::Vertex& p) {
+// Where p lies against a ring of GEOS; Unknown when GEOS gives no coordinates to read.
+Location ring_location(const GEOSGeometry* ring, const model::Vertex& p) {
     const auto box = geos_bounds(ring);
-    if (!box) return -1;
-    if (p.x < box->xmin || p.x > box->xmax || p.y < box->ymin || p.y > box->ymax) return -1;
+    if (!box) return Location::Exterior;
+    if (p.x < box->xmin || p.x > box->xmax || p.y < box->ymin || p.y > box->ymax) return Location::Exterior;
     GEOSContextHandle_t ctx = geos();
     const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(ctx, ring);
     unsigned int n = 0;
-    if (seq == nullptr || GEOSCoordSeq_getSize_r(ctx, seq, &n) == 0) return 2;
+    if (seq == nullptr || GEOSCoordSeq_getSize_r(ctx, seq, &n) == 0) return Location::Unknown;
     // Copied out in one call: reading GEOS's sequence a coordinate at a time costs a call each.
     thread_local std::vector<double> xy;
     xy.resize(2 * size_t{n});
-    if (n > 0 && GEOSCoordSeq_copyToBuffer_r(ctx, seq, xy.data(), 0, 0) == 0) return 2;
-    ExactSide side(p);
+    if (n > 0 && GEOSCoordSeq_copyToBuffer_r(ctx, seq, xy.data(), 0, 0) == 0) return Location::Unknown;
+    CrossingCounter counter(p);
     for (unsigned int i = 0; i + 1 < n; ++i)
-        if (!side.edge({xy[2 * i], xy[2 * i + 1]}, {xy[2 * i + 2], xy[2 * i + 3]})) return 0;
-    return side.side();
+        if (!counter.edge({xy[2 * i], xy[2 * i + 1]}, {xy[2 * i + 2], xy[2 * i + 3]})) break;
+    return counter.location();
 }
 
 Location in_polygon(const GEOSGeometry* polygon, const model::Vertex& p) {
     GEOSContextHandle_t ctx = geos();
     if (GEOSisEmpty_r(ctx, polygon) != 0) return Location::Exterior;
-    const int shell = ring_side(GEOSGetExteriorRing_r(ctx, polygon), p);
-    if (shell == 2) return Location::Unknown;
-    if (shell != 1) return shell == 0 ? Location::Boundary : Location::Exterior;
+    const Location shell = ring_location(GEOSGetExteriorRing_r(ctx, polygon), p);
+    if (shell != Location::Interior) return shell;
     for (int i = 0, n = GEOSGetNumInteriorRings_r(ctx, polygon); i < n; ++i) {
-        const int hole = ring_side(GEOSGetInteriorRingN_r(ctx, polygon, i), p);
-        if (hole == 2) return Location::Unknown;
-        if (hole != -1) return hole == 0 ? Location::Boundary : Location::Exterior;
+        const Location hole = ring_location(GEOSGetInteriorRingN_r(ctx, polygon, i), p);
+        if (hole != Location::Exterior) return hole == Location::Interior ? Location::Exterior : hole;
     }
     return Location::Interior;
 }
@@ -51,14 +49,14 @@ Location combined(int inside, int on) {
     return on == 1 && inside == 0 ? Location::Boundary : Location::Unknown;
 }
 
-// 1 inside, -1 outside, 0 on the ring; 2 for a vertex beyond kGeosMagnitude.
-int ring_side(std::span<const model::Vertex> ring, const Bounds& box, const model::Vertex& p) {
-    if (!(box.magnitude() <= kGeosMagnitude)) return 2;
-    if (p.x < box.xmin || p.x > box.xmax || p.y < box.ymin || p.y > box.ymax) return -1;
-    ExactSide side(p);
+// Where p lies against an open ring; Unknown for a vertex beyond kGeosMagnitude.
+Location ring_location(std::span<const model::Vertex> ring, const Bounds& box, const model::Vertex& p) {
+    if (!(box.magnitude() <= kGeosMagnitude)) return Location::Unknown;
+    if (p.x < box.xmin || p.x > box.xmax || p.y < box.ymin || p.y > box.ymax) return Location::Exterior;
+    CrossingCounter counter(p);
     for (size_t i = 0, n = ring.size(); i < n; ++i)
-        if (!side.edge(ring[i], ring[i + 1 == n ? 0 : i + 1])) return 0;
-    return side.side();
+        if (!counter.edge(ring[i], ring[i + 1 == n ? 0 : i + 1])) break;
+    return counter.location();
 }
 
 }  // namespace
@@ -69,25 +67,26 @@ Location locate(const model::Multipart& polygon, const model::Vertex& p) {
     const size_t n = c.rings.size();
     // Each exterior's side first, then its holes in order, the first that holds p or has it on
     // its ring deciding, as GEOS reads a polygon.
-    Scratch<int8_t> side(n, int8_t{-1});
+    Scratch<Location> side(n, Location::Exterior);
     for (size_t i = 0; i < n; ++i)
-        if (roles[i].exterior && (side[i] = static_cast<int8_t>(ring_side(c.rings[i], c.shapes[i].box, p))) == 2) return Location::Unknown;
+        if (roles[i].exterior && (side[i] = ring_location(c.rings[i], c.shapes[i].box, p)) == Location::Unknown)
+            return Location::Unknown;
     Scratch<uint8_t> decided(n, uint8_t{0});
     for (size_t h = 0; h < n; ++h) {
         if (roles[h].exterior) continue;
         const auto o = static_cast<size_t>(roles[h].owner);
-        if (side[o] != 1 || decided[o]) continue;
-        const int hole = ring_side(c.rings[h], c.shapes[h].box, p);
-        if (hole == 2) return Location::Unknown;
-        if (hole == -1) continue;
-        side[o] = static_cast<int8_t>(hole == 0 ? 0 : -1);
+        if (side[o] != Location::Interior || decided[o]) continue;
+        const Location hole = ring_location(c.rings[h], c.shapes[h].box, p);
+        if (hole == Location::Unknown) return Location::Unknown;
+        if (hole == Location::Exterior) continue;
+        side[o] = hole == Location::Boundary ? Location::Boundary : Location::Exterior;
         decided[o] = 1;
     }
     int inside = 0, on = 0;
     for (size_t i = 0; i < n; ++i) {
         if (!roles[i].exterior) continue;
-        inside += side[i] == 1;
-        on += side[i] == 0;
+        inside += side[i] == Location::Interior;
+        on += side[i] == Location::Boundary;
     }
     return combined(inside, on);
 }

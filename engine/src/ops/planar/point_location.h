@@ -7,10 +7,9 @@
 #include "model/multipart.h"
 #include "model/vertex.h"
 #include "ops/geos/geos_context.h"
+#include "ops/rings/crossing_counter.h"
 
 namespace ops {
-
-enum class Location { Interior, Boundary, Exterior, Unknown };
 
 // Where `p` lies against `area` (a GEOS polygon or multipolygon), as GEOS's relate places a point:
 // a polygon's shell read by the crossing rule, its holes taken away, a point on any of its rings
