@@ -57,7 +57,9 @@ public:
         return ordinary(lo, in(lo, lo * 1e6));
     }
     // An interesting number taken as a step length.
-    double interesting_step(KX_GeometryHandle g, double scale = 1) { return ordinary(shortest_step(g, scale), interesting()); }
+    double interesting_step(KX_GeometryHandle g, double scale = 1) {
+        return ordinary(shortest_step(g, scale), interesting());
+    }
     int32_t code(const int32_t* known, size_t n) {
         return data_.ConsumeBool() ? known[data_.ConsumeIntegralInRange<size_t>(0, n - 1)]
                                    : data_.ConsumeIntegral<int32_t>();
@@ -183,9 +185,8 @@ void catalog(Params& p, KX_GeometryHandle g) {
     KX_SpatialReferenceHandle from = KX_SpatialReference_create(p.code(kWkids.data(), kWkids.size()), rec);
     KX_SpatialReferenceHandle to = KX_SpatialReference_create(p.code(kWkids.data(), kWkids.size()), rec);
     KX_GeometryHandle area = p.flag() ? KX_Geometry_getExtent(g, rec) : nullptr;
-    KX_ArrayHandle list =
-        KX_TransformationCatalog_getTransformationsBySuitabilityWithAreaOfInterestAndIgnoreVertical(from, to, area,
-                                                                                                     p.flag(), rec);
+    KX_ArrayHandle list = KX_TransformationCatalog_getTransformationsBySuitabilityWithAreaOfInterestAndIgnoreVertical(
+        from, to, area, p.flag(), rec);
     if (list != nullptr) {
         const uint64_t size = KX_Array_getSize(list, rec);
         for (uint64_t i = 0; i < size && i < 3; ++i) {
@@ -214,52 +215,129 @@ KX_GeometryHandle reflected(Params& p, KX_GeometryHandle g, KX_GeometryHandle b)
 // result is operated on again.
 void operate(Params& p, KX_GeometryHandle a, KX_GeometryHandle b, int depth = 0) {
     switch (p.choice(59)) {
-        case 0: (void)KX_GeometryEngine_contains(a, b, rec); break;
-        case 1: (void)KX_GeometryEngine_crosses(a, b, rec); break;
-        case 2: (void)KX_GeometryEngine_disjoint(a, b, rec); break;
-        case 3: (void)KX_GeometryEngine_equals(a, b, rec); break;
-        case 4: (void)KX_GeometryEngine_intersects(a, b, rec); break;
-        case 5: (void)KX_GeometryEngine_overlaps(a, b, rec); break;
-        case 6: (void)KX_GeometryEngine_touches(a, b, rec); break;
-        case 7: (void)KX_GeometryEngine_within(a, b, rec); break;
-        case 8: (void)KX_GeometryEngine_relate(a, b, p.text(12).c_str(), rec); break;
-        case 9: consume(KX_GeometryEngine_difference(a, b, rec)); break;
-        case 10: consume(KX_GeometryEngine_intersection(a, b, rec)); break;
-        case 11: consume(KX_GeometryEngine_symmetricDifference(a, b, rec)); break;
-        case 12: consume(KX_GeometryEngine_union(a, b, rec)); break;
-        case 13: consume(KX_GeometryEngine_clip(a, b, rec)); break;
-        case 14: consume_geometries(KX_GeometryEngine_intersections(a, b, rec)); break;
-        case 15: consume_geometries(KX_GeometryEngine_cut(a, b, rec)); break;
-        case 16: consume(KX_GeometryEngine_combineExtents(a, b, rec)); break;
-        case 17: consume(KX_GeometryEngine_boundary(a, rec)); break;
-        case 18: consume(KX_GeometryEngine_convexHull(a, rec)); break;
-        case 19: consume(KX_GeometryEngine_simplify(a, rec)); break;
-        case 20: consume(KX_GeometryEngine_labelPoint(a, rec)); break;
-        case 21: consume(KX_GeometryEngine_buffer(a, p.step(a) * (p.flag() ? 1 : -0.1), rec)); break;
-        case 22: consume(KX_GeometryEngine_densify(a, p.step(a), rec)); break;
-        case 23: consume(KX_GeometryEngine_generalize(a, p.flag(), p.in(0, 1e6), rec)); break;
-        case 24: consume(KX_GeometryEngine_rotate(a, p.flag() ? b : nullptr, p.any(), rec)); break;
-        case 25: consume(KX_GeometryEngine_scale(a, p.flag() ? b : nullptr, p.in(-1e6, 1e6), p.in(-1e6, 1e6), rec)); break;
-        case 26: consume(KX_GeometryEngine_move(a, p.any(), p.any(), rec)); break;
-        case 27: consume(KX_GeometryEngine_setZ(a, p.any(), rec)); break;
-        case 28: consume(KX_GeometryEngine_setM(a, p.any(), rec)); break;
-        case 29: consume(KX_GeometryEngine_setZAndM(a, p.any(), p.any(), rec)); break;
+        case 0:
+            (void)KX_GeometryEngine_contains(a, b, rec);
+            break;
+        case 1:
+            (void)KX_GeometryEngine_crosses(a, b, rec);
+            break;
+        case 2:
+            (void)KX_GeometryEngine_disjoint(a, b, rec);
+            break;
+        case 3:
+            (void)KX_GeometryEngine_equals(a, b, rec);
+            break;
+        case 4:
+            (void)KX_GeometryEngine_intersects(a, b, rec);
+            break;
+        case 5:
+            (void)KX_GeometryEngine_overlaps(a, b, rec);
+            break;
+        case 6:
+            (void)KX_GeometryEngine_touches(a, b, rec);
+            break;
+        case 7:
+            (void)KX_GeometryEngine_within(a, b, rec);
+            break;
+        case 8:
+            (void)KX_GeometryEngine_relate(a, b, p.text(12).c_str(), rec);
+            break;
+        case 9:
+            consume(KX_GeometryEngine_difference(a, b, rec));
+            break;
+        case 10:
+            consume(KX_GeometryEngine_intersection(a, b, rec));
+            break;
+        case 11:
+            consume(KX_GeometryEngine_symmetricDifference(a, b, rec));
+            break;
+        case 12:
+            consume(KX_GeometryEngine_union(a, b, rec));
+            break;
+        case 13:
+            consume(KX_GeometryEngine_clip(a, b, rec));
+            break;
+        case 14:
+            consume_geometries(KX_GeometryEngine_intersections(a, b, rec));
+            break;
+        case 15:
+            consume_geometries(KX_GeometryEngine_cut(a, b, rec));
+            break;
+        case 16:
+            consume(KX_GeometryEngine_combineExtents(a, b, rec));
+            break;
+        case 17:
+            consume(KX_GeometryEngine_boundary(a, rec));
+            break;
+        case 18:
+            consume(KX_GeometryEngine_convexHull(a, rec));
+            break;
+        case 19:
+            consume(KX_GeometryEngine_simplify(a, rec));
+            break;
+        case 20:
+            consume(KX_GeometryEngine_labelPoint(a, rec));
+            break;
+        case 21:
+            consume(KX_GeometryEngine_buffer(a, p.step(a) * (p.flag() ? 1 : -0.1), rec));
+            break;
+        case 22:
+            consume(KX_GeometryEngine_densify(a, p.step(a), rec));
+            break;
+        case 23:
+            consume(KX_GeometryEngine_generalize(a, p.flag(), p.in(0, 1e6), rec));
+            break;
+        case 24:
+            consume(KX_GeometryEngine_rotate(a, p.flag() ? b : nullptr, p.any(), rec));
+            break;
+        case 25:
+            consume(KX_GeometryEngine_scale(a, p.flag() ? b : nullptr, p.in(-1e6, 1e6), p.in(-1e6, 1e6), rec));
+            break;
+        case 26:
+            consume(KX_GeometryEngine_move(a, p.any(), p.any(), rec));
+            break;
+        case 27:
+            consume(KX_GeometryEngine_setZ(a, p.any(), rec));
+            break;
+        case 28:
+            consume(KX_GeometryEngine_setM(a, p.any(), rec));
+            break;
+        case 29:
+            consume(KX_GeometryEngine_setZAndM(a, p.any(), p.any(), rec));
+            break;
         case 30: {
             KX_SpatialReferenceHandle sr = KX_SpatialReference_create(p.code(kWkids.data(), kWkids.size()), rec);
             consume(KX_GeometryEngine_project(a, sr, rec));
             KX_SpatialReference_destroy(sr, nullptr);
             break;
         }
-        case 31: consume(KX_GeometryEngine_removeZ(a, rec)); break;
-        case 32: consume(KX_GeometryEngine_removeM(a, rec)); break;
-        case 33: consume(KX_GeometryEngine_removeZAndM(a, rec)); break;
-        case 34: consume(KX_GeometryEngine_normalizeCentralMeridian(a, rec)); break;
-        case 35: (void)KX_GeometryEngine_area(a, rec); break;
-        case 36: (void)KX_GeometryEngine_length(a, rec); break;
-        case 37: (void)KX_GeometryEngine_isSimple(a, rec); break;
-        case 38: (void)KX_GeometryEngine_distance(a, b, rec); break;
+        case 31:
+            consume(KX_GeometryEngine_removeZ(a, rec));
+            break;
+        case 32:
+            consume(KX_GeometryEngine_removeM(a, rec));
+            break;
+        case 33:
+            consume(KX_GeometryEngine_removeZAndM(a, rec));
+            break;
+        case 34:
+            consume(KX_GeometryEngine_normalizeCentralMeridian(a, rec));
+            break;
+        case 35:
+            (void)KX_GeometryEngine_area(a, rec);
+            break;
+        case 36:
+            (void)KX_GeometryEngine_length(a, rec);
+            break;
+        case 37:
+            (void)KX_GeometryEngine_isSimple(a, rec);
+            break;
+        case 38:
+            (void)KX_GeometryEngine_distance(a, b, rec);
+            break;
         case 39: {
-            KX_UnitHandle unit = p.flag() ? KX_AreaUnit_create(p.code(kAreaUnits.data(), kAreaUnits.size()), rec) : nullptr;
+            KX_UnitHandle unit =
+                p.flag() ? KX_AreaUnit_create(p.code(kAreaUnits.data(), kAreaUnits.size()), rec) : nullptr;
             (void)KX_GeometryEngine_areaGeodetic(a, unit, p.curve_type(), rec);
             KX_Unit_destroy(unit, nullptr);
             break;
@@ -274,17 +352,29 @@ void operate(Params& p, KX_GeometryHandle a, KX_GeometryHandle b, int depth = 0)
                 // Lengths in metres: the step is taken against degrees or metres alike.
                 const double step = p.step(a, 1e5);
                 switch (p.choice(3)) {
-                    case 0: (void)KX_GeometryEngine_lengthGeodetic(a, unit, curve, rec); break;
-                    case 1: consume_buffer(KX_GeometryEngine_bufferGeodetic(a, unit, curve, step, p.in(0, step), rec)); break;
-                    default: consume(KX_GeometryEngine_densifyGeodetic(a, unit, curve, step, rec)); break;
+                    case 0:
+                        (void)KX_GeometryEngine_lengthGeodetic(a, unit, curve, rec);
+                        break;
+                    case 1:
+                        consume_buffer(KX_GeometryEngine_bufferGeodetic(a, unit, curve, step, p.in(0, step), rec));
+                        break;
+                    default:
+                        consume(KX_GeometryEngine_densifyGeodetic(a, unit, curve, step, rec));
+                        break;
                 }
             }
             KX_Unit_destroy(unit, nullptr);
             break;
         }
-        case 43: (void)KX_GeometryEngine_fractionAlong(a, b, p.in(0, 1e3), rec); break;
-        case 44: consume(KX_GeometryEngine_createPointAlong(a, p.any(), rec)); break;
-        case 45: consume(KX_GeometryEngine_extend(a, b, p.choice(32), rec)); break;
+        case 43:
+            (void)KX_GeometryEngine_fractionAlong(a, b, p.in(0, 1e3), rec);
+            break;
+        case 44:
+            consume(KX_GeometryEngine_createPointAlong(a, p.any(), rec));
+            break;
+        case 45:
+            consume(KX_GeometryEngine_extend(a, b, p.choice(32), rec));
+            break;
         case 46: {
             KX_VectorHandle v = geometry_vector(p.flag() ? std::vector{a, b} : std::vector{a});
             consume(KX_GeometryEngine_unionCollection(v, rec));
@@ -329,7 +419,9 @@ void operate(Params& p, KX_GeometryHandle a, KX_GeometryHandle b, int depth = 0)
             break;
         }
         case 52:
-        case 53: catalog(p, a); break;
+        case 53:
+            catalog(p, a);
+            break;
         case 54: {
             const std::string dir = p.text(32);
             KX_TransformationCatalog_setTarnelDirectory(p.flag() ? dir.c_str() : nullptr, rec);
@@ -346,7 +438,8 @@ void operate(Params& p, KX_GeometryHandle a, KX_GeometryHandle b, int depth = 0)
         }
         case 56: {
             // Geodetic buffers of any distance: past half the earth, past the whole of it, or not a number.
-            KX_UnitHandle unit = p.flag() ? KX_LinearUnit_create(p.code(kLinearUnits.data(), kLinearUnits.size()), rec) : nullptr;
+            KX_UnitHandle unit =
+                p.flag() ? KX_LinearUnit_create(p.code(kLinearUnits.data(), kLinearUnits.size()), rec) : nullptr;
             const int32_t curve = p.curve_type();
             const double distance = p.flag() ? p.interesting() : p.in(-4.1e7, 4.1e7), deviation = p.in(0, 1e5);
             consume_buffer(KX_GeometryEngine_bufferGeodetic(a, unit, curve, distance, deviation, rec));
@@ -356,7 +449,9 @@ void operate(Params& p, KX_GeometryHandle a, KX_GeometryHandle b, int depth = 0)
         case 57: {
             // Densify and generalize with any step or deviation, however small, large or undefined.
             switch (p.choice(3)) {
-                case 0: consume(KX_GeometryEngine_densify(a, p.interesting_step(a), rec)); break;
+                case 0:
+                    consume(KX_GeometryEngine_densify(a, p.interesting_step(a), rec));
+                    break;
                 case 1: {
                     const int32_t curve = p.curve_type();
                     consume(KX_GeometryEngine_densifyGeodetic(a, nullptr, curve, p.interesting_step(a, 1e5), rec));

@@ -35,7 +35,8 @@ public:
     explicit GeodeticRegionCheck(const KX_ErrorCallbackRecord* rec) : rec_(rec) {}
 
     void check(KX_GeometryHandle polygon) {
-        if (KX_Geometry_getObjectType(polygon, rec_) != KX_GEOMETRY_TYPE_POLYGON || KX_Geometry_getHasCurves(polygon, rec_) != 0)
+        if (KX_Geometry_getObjectType(polygon, rec_) != KX_GEOMETRY_TYPE_POLYGON ||
+            KX_Geometry_getHasCurves(polygon, rec_) != 0)
             return;
         KX_SpatialReferenceHandle sr = KX_Geometry_getSpatialReference(polygon, rec_);
         const uint32_t wkid = sr == nullptr ? 0 : KX_SpatialReference_getWKID(sr, rec_);
@@ -73,12 +74,15 @@ private:
         const auto unrolled_share = box_share(lonlat, true), written_share = box_share(lonlat, false);
         if (!unrolled_share && !written_share) return;
         for (bool reverse : {false, true}) {
-            KX_GeometryHandle single = multipart(false, sr, 1, [&](KX_MutablePartHandle part, int) {
-                for (size_t k = 0; k < own.size(); ++k) {
-                    const XY& v = own[reverse ? own.size() - 1 - k : k];
-                    KX_MutablePart_addPointXY(part, v.x, v.y, rec_);
-                }
-            }, rec_);
+            KX_GeometryHandle single = multipart(
+                false, sr, 1,
+                [&](KX_MutablePartHandle part, int) {
+                    for (size_t k = 0; k < own.size(); ++k) {
+                        const XY& v = own[reverse ? own.size() - 1 - k : k];
+                        KX_MutablePart_addPointXY(part, v.x, v.y, rec_);
+                    }
+                },
+                rec_);
             if (single != nullptr && KX_GeometryEngine_isSimple(single, rec_) == 1) {
                 for (int32_t curve = 0; curve <= 4; ++curve) {
                     const auto& share = curve == KX_CURVE_TYPE_ShapePreserving ? written_share : unrolled_share;
@@ -113,14 +117,16 @@ private:
 
     static XY to_lonlat(const XY& v, bool mercator) {
         if (!mercator) return v;
-        return {v.x / kRadius / GeographicLib::Math::degree(), std::atan(std::sinh(v.y / kRadius)) / GeographicLib::Math::degree()};
+        return {v.x / kRadius / GeographicLib::Math::degree(),
+                std::atan(std::sinh(v.y / kRadius)) / GeographicLib::Math::degree()};
     }
 
     void compare(KX_GeometryHandle ring, int32_t curve, double share) const {
         const double whole = GeographicLib::Geodesic::WGS84().EllipsoidArea();
         const double area = KX_GeometryEngine_areaGeodetic(ring, nullptr, curve, rec_);
         if (!(area > whole / 2)) return;
-        std::fprintf(stderr, "geodetic region: a ring in a box of %.6g of the ellipsoid measures %.17g of %.17g (curve %d)\n",
+        std::fprintf(stderr,
+                     "geodetic region: a ring in a box of %.6g of the ellipsoid measures %.17g of %.17g (curve %d)\n",
                      share, area, whole, curve);
         std::abort();
     }
@@ -136,7 +142,8 @@ private:
             south = std::min(south, p.y), north = std::max(north, p.y);
         }
         if (std::abs(lon - lonlat[0].x) > 1e-6) return std::nullopt;  // round a pole
-        const double share = (high - low) / 360 * (GeographicLib::Math::sind(north) - GeographicLib::Math::sind(south)) / 2;
+        const double share =
+            (high - low) / 360 * (GeographicLib::Math::sind(north) - GeographicLib::Math::sind(south)) / 2;
         if (!(share < kShareBound)) return std::nullopt;
         return share;
     }

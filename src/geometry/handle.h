@@ -78,7 +78,8 @@ public:
         slot.reset();
         (bindings::ffi().*Destroy)(handle, record);
         if constexpr (!DestroyText.empty()) {
-            if (slot) [[unlikely]] destroy_failed(DestroyText.view(), *slot);
+            if (slot) [[unlikely]]
+                destroy_failed(DestroyText.view(), *slot);
         }
         slot.reset();
     }
@@ -171,7 +172,7 @@ Result<T> create(F&& engine_call) {
 #define NAMED_ENGINE_CALL(function, ...) ENGINE_FUNCTION_NAME(function), ENGINE_CALL(function, __VA_ARGS__)
 // One slot as the pair (member of the table, name) that owner templates take.
 #define ENGINE_SLOT(function) &::geometry::bindings::CorvaneFFI::KX_##function, "KX_" #function
-#define ENGINE_CALL(function, ...)                                                       \
-    [&](const KX_ErrorCallbackRecord* engine_rec_) {                                     \
+#define ENGINE_CALL(function, ...)                                                                \
+    [&](const KX_ErrorCallbackRecord* engine_rec_) {                                              \
         return ::geometry::bindings::ffi().KX_##function(__VA_ARGS__ __VA_OPT__(, ) engine_rec_); \
     }

@@ -45,7 +45,8 @@ void ImmutablePointCollection::for_each_vertex(bool has_z, bool has_m, F&& f) co
     const KX_ErrorCallbackRecord record{&write_error, &slot};
     const auto read = [&](auto getter, KX_GeometryHandle point, std::string_view name) {
         const double value = getter(point, &record);
-        if (slot) [[unlikely]] stop_unexpected(name, *slot);
+        if (slot) [[unlikely]]
+            stop_unexpected(name, *slot);
         return value;
     };
     // Each point handed out is destroyed through the loop's record, on the way out of an error too.
@@ -57,8 +58,10 @@ void ImmutablePointCollection::for_each_vertex(bool has_z, bool has_m, F&& f) co
     };
     for (uint64_t i = 0; i < count; ++i) {
         KX_GeometryHandle handed = engine.KX_ImmutablePointCollection_getPoint(handle(), i, &record);
-        if (slot) [[unlikely]] stop_with(kPointIndexOutOfRange, *slot);
-        if (handed == nullptr) [[unlikely]] (void)point::Point::from_handle(handed);  // the stop of a null point
+        if (slot) [[unlikely]]
+            stop_with(kPointIndexOutOfRange, *slot);
+        if (handed == nullptr) [[unlikely]]
+            (void)point::Point::from_handle(handed);  // the stop of a null point
         const Handed point{handed, record, slot};
         const double x = read(engine.KX_Point_getX, handed, ENGINE_FUNCTION_NAME(Point_getX));
         const double y = read(engine.KX_Point_getY, handed, ENGINE_FUNCTION_NAME(Point_getY));

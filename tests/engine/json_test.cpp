@@ -18,7 +18,8 @@ void expect_close(const json& actual, const json& expected, const std::string& p
     ASSERT_EQ(actual.type(), expected.type()) << path << ": " << actual.dump() << " vs " << expected.dump();
     if (expected.is_array()) {
         ASSERT_EQ(actual.size(), expected.size()) << path;
-        for (size_t i = 0; i < expected.size(); ++i) expect_close(actual[i], expected[i], path + "/" + std::to_string(i));
+        for (size_t i = 0; i < expected.size(); ++i)
+            expect_close(actual[i], expected[i], path + "/" + std::to_string(i));
     } else if (expected.is_object()) {
         ASSERT_EQ(actual.size(), expected.size()) << path << ": " << actual.dump();
         for (const auto& [key, value] : expected.items()) {
@@ -46,7 +47,8 @@ const RoundTrip kRoundTrips[] = {
     {R"({"xmin":null,"ymin":null,"xmax":null,"ymax":null})", 2, R"({"xmin":null,"ymin":null,"xmax":null,"ymax":null})"},
     {R"({"hasZ":true,"hasM":true,"points":[[1,2,3,4],[5,6,7]]})", 5,
      R"({"hasZ":true,"hasM":true,"points":[[1.0,2.0,3.0,4.0],[5.0,6.0,7.0,null]]})"},
-    {R"({"hasM":true,"paths":[[[1,2,4],[3,4,null]],[]]})", 3, R"({"hasM":true,"paths":[[[1.0,2.0,4.0],[3.0,4.0,null]],[]]})"},
+    {R"({"hasM":true,"paths":[[[1,2,4],[3,4,null]],[]]})", 3,
+     R"({"hasM":true,"paths":[[[1.0,2.0,4.0],[3.0,4.0,null]],[]]})"},
     {R"({"hasZ":true,"rings":[[[0,0,1],[1,0,2],[1,1,3]]]})", 4,
      R"({"hasZ":true,"rings":[[[0.0,0.0,1.0],[1.0,0.0,2.0],[1.0,1.0,3.0],[0.0,0.0,1.0]]]})"},
     {R"({"paths":[[[0,0],[1,1]]],"curvePaths":[[[0,0],{"c":[[2,0],[1,1]]},{"b":[[3,1],[2.5,0],[3,0.5]]},
@@ -56,7 +58,8 @@ const RoundTrip kRoundTrips[] = {
         {"a":[[5.0,1.0],[4.0,1.0],0,1,0.0,1.0,0.5]},{"c":[[6.0,0.0],[5.292893218813452,0.2928932188134524]]},[7.0,0.0]]]})"},
     {R"({"hasZ":true,"hasM":true,"curveRings":[[[0,0,1,2],[2,0,3,4],{"c":[[0,0,5,6],[1,-1]]}]]})", 4,
      R"({"hasZ":true,"hasM":true,"curveRings":[[[0.0,0.0,1.0,2.0],[2.0,0.0,3.0,4.0],{"c":[[0.0,0.0,1.0,2.0],[1.0,-1.0]]}]]})"},
-    {R"({"curveRings":[[[1,0],{"a":[[1,0],[0,0],0,1]}]]})", 4, R"({"curveRings":[[[1.0,0.0],{"a":[[1.0,0.0],[0.0,0.0],0,1]}]]})"},
+    {R"({"curveRings":[[[1,0],{"a":[[1,0],[0,0],0,1]}]]})", 4,
+     R"({"curveRings":[[[1.0,0.0],{"a":[[1.0,0.0],[0.0,0.0],0,1]}]]})"},
 };
 
 TEST_F(JsonTest, EveryKindRoundTripsWithZMAndCurves) {
@@ -141,15 +144,19 @@ TEST_F(JsonTest, TextThatIsNoGeometryIsAnEngineError) {
         {"{\"paths\":5}", KX_ERROR_JSON, "JSON geometry: paths must be a list."},
         {"{\"paths\":[[[0]]]}", KX_ERROR_JSON, "JSON geometry: a coordinate must be a list of at least two numbers."},
         {"{\"hasZ\":1,\"points\":[]}", KX_ERROR_JSON, "JSON geometry: \"hasZ\" must be true or false."},
-        {"{\"curvePaths\":[[{\"c\":[[1,1],[0,0]]}]]}", KX_ERROR_JSON, "JSON geometry: a part must start with a point, not a curve."},
+        {"{\"curvePaths\":[[{\"c\":[[1,1],[0,0]]}]]}", KX_ERROR_JSON,
+         "JSON geometry: a part must start with a point, not a curve."},
         {"{\"curvePaths\":[[[0,0],{\"q\":[[1,1]]}]]}", KX_ERROR_JSON,
          "JSON geometry: a curve element needs a \"c\", \"a\" or \"b\" member with its end point."},
         {"{\"curvePaths\":[[[0,0],{\"a\":[[1,1],[0,1],0]}]]}", KX_ERROR_JSON,
          "JSON geometry: \"a\" must be [end, centre, minor, clockwise] or add rotation, axis and ratio."},
-        {"{\"curvePaths\":[[[0,0],{\"c\":[[2,0],[1,0]]}]]}", KX_ERROR_GEOMETRY, "The three points of a circular arc must not lie on one line."},
-        {"{\"points\":[],\"spatialReference\":5}", KX_ERROR_JSON, "JSON geometry: \"spatialReference\" must be an object."},
+        {"{\"curvePaths\":[[[0,0],{\"c\":[[2,0],[1,0]]}]]}", KX_ERROR_GEOMETRY,
+         "The three points of a circular arc must not lie on one line."},
+        {"{\"points\":[],\"spatialReference\":5}", KX_ERROR_JSON,
+         "JSON geometry: \"spatialReference\" must be an object."},
         {std::string(100000, '['), KX_ERROR_JSON, "JSON text is nested too deeply."},
-        {"{\"x\":1,\"y\":2,\"n\":" + std::string(33, '[') + std::string(33, ']') + "}", KX_ERROR_JSON, "JSON text is nested too deeply."},
+        {"{\"x\":1,\"y\":2,\"n\":" + std::string(33, '[') + std::string(33, ']') + "}", KX_ERROR_JSON,
+         "JSON text is nested too deeply."},
         {std::string(64u << 20, ' ') + "{\"x\":1,\"y\":2}", KX_ERROR_JSON, "JSON text is too large."},
     };
     for (const auto& c : cases) {

@@ -89,7 +89,8 @@ TEST_F(PlanarRelationTest, GeometriesSharedByThreadsAnswerAsGeos) {
     std::vector<std::vector<char>> expected(std::size(kShapes));
     for (size_t a = 0; a < shapes.size(); ++a)
         for (size_t b = 0; b < shapes.size(); ++b)
-            for (const auto& r : kRelations) expected[a].push_back(r.geos(geos.context(), references[a], references[b]));
+            for (const auto& r : kRelations)
+                expected[a].push_back(r.geos(geos.context(), references[a], references[b]));
     std::vector<KX_GeometryHandle> handed_over(8, nullptr);
     std::vector<std::thread> threads;
     for (size_t t = 0; t < handed_over.size(); ++t) {
@@ -138,7 +139,8 @@ TEST_F(PlanarRelationTest, PointsOnAndBesideRingsAnswerAsGeos) {
     const double below5 = std::nextafter(5.0, 0.0), above5 = std::nextafter(5.0, 10.0);
     const double short10 = std::nextafter(10.0, 0.0), past10 = std::nextafter(10.0, 20.0);
     const Area kAreas[] = {
-        {R"({"rings":[[[0,0],[0,10],[10,0],[0,0]]]})", "POLYGON((0 0,10 0,0 10,0 0))",
+        {R"({"rings":[[[0,0],[0,10],[10,0],[0,0]]]})",
+         "POLYGON((0 0,10 0,0 10,0 0))",
          {{5, 5}, {5, below5}, {5, above5}, {0, 5}, {3, 0}, {0, 0}, {1, 1}, {short10, 0}, {past10, 0}}},
         {R"({"rings":[[[0,0],[0,10],[10,10],[10,0],[0,0]],[[2,2],[4,2],[4,4],[2,4],[2,2]]]})",
          "POLYGON((0 0,10 0,10 10,0 10,0 0),(2 2,2 4,4 4,4 2,2 2))",
@@ -149,9 +151,12 @@ TEST_F(PlanarRelationTest, PointsOnAndBesideRingsAnswerAsGeos) {
         {R"({"rings":[[[0,0],[0,1],[1,1],[1,0],[0,0]],[[1,0],[1,1],[2,1],[2,0],[1,0]],[[2,1],[2,2],[3,2],[3,1],[2,1]]]})",
          "MULTIPOLYGON(((0 0,1 0,1 1,0 1,0 0)),((1 0,2 0,2 1,1 1,1 0)),((2 1,3 1,3 2,2 2,2 1)))",
          {{1, 0.5}, {1, 1}, {1, 0}, {2, 1}, {2, 0.5}, {0.5, 0.5}, {0, 0.5}, {2.5, 1.5}}},
-        {R"({"rings":[[[0,0],[10,10],[10,0],[0,10],[0,0]]]})", "POLYGON((0 0,10 10,10 0,0 10,0 0))",
+        {R"({"rings":[[[0,0],[10,10],[10,0],[0,10],[0,0]]]})",
+         "POLYGON((0 0,10 10,10 0,0 10,0 0))",
          {{8, 5}, {2, 5}, {5, 5}, {5, 2}, {5, 8}, {10, 5}}},
-        {R"({"xmin":0,"ymin":0,"xmax":4,"ymax":2})", "POLYGON((0 0,4 0,4 2,0 2,0 0))", {{2, 1}, {4, 1}, {4, 2}, {5, 1}}},
+        {R"({"xmin":0,"ymin":0,"xmax":4,"ymax":2})",
+         "POLYGON((0 0,4 0,4 2,0 2,0 0))",
+         {{2, 1}, {4, 1}, {4, 2}, {5, 1}}},
     };
     Reference geos;
     for (const auto& area : kAreas) {
@@ -216,7 +221,7 @@ struct Pattern {
 
 TEST_F(PlanarRelationTest, PatternsOfNineCharactersOfTheAlphabetAlone) {
     const Pattern kPatterns[] = {
-        {"TTTFFTFFT", true}, {"T*****FF*", true}, {"102FF*FF*", true}, {"T*****FF", false},
+        {"TTTFFTFFT", true},   {"T*****FF*", true},  {"102FF*FF*", true},  {"T*****FF", false},
         {"T*****FF**", false}, {"t*****FF*", false}, {"T*****FX*", false}, {"", false},
     };
     Geometry polygon = from_json(kShapes[0].json), line = from_json(kShapes[5].json);
@@ -288,7 +293,8 @@ TEST_F(PlanarRelationTest, CoordinatesWhoseProductsOverflowAreRefused) {
     };
     const Case cases[] = {
         {R"({"x":1e151,"y":1})", R"({"rings":[[[0,0],[0,2e151],[2e151,2e151],[2e151,0],[0,0]]]})", true, false},
-        {R"({"rings":[[[0,0],[1.7976931348623157e308,1],[1,1],[0,0]]]})", R"({"rings":[[[0,0],[0,8],[8,8],[8,0],[0,0]]]})", true, false},
+        {R"({"rings":[[[0,0],[1.7976931348623157e308,1],[1,1],[0,0]]]})",
+         R"({"rings":[[[0,0],[0,8],[8,8],[8,0],[0,0]]]})", true, false},
         {R"({"x":1.5e100,"y":1})", R"({"rings":[[[0,0],[0,2e100],[2e100,2e100],[2e100,0],[0,0]]]})", true, false},
         {R"({"x":5e99,"y":1})", R"({"rings":[[[0,0],[0,1e100],[1e100,1e100],[1e100,0],[0,0]]]})", false, true},
         {R"({"x":-5,"y":-5})", R"({"rings":[[[0,0],[0,1e300],[1e300,1e300],[1e300,0],[0,0]]]})", false, false},

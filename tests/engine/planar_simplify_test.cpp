@@ -19,7 +19,8 @@ TEST(PlanarSimplify, CleansAndAnswersWhetherItWould) {
         {kHoled, true, nullptr, 96},
         {R"({"rings":[]})", true, R"({"rings":[]})", 0},
         // counter-clockwise exterior: turned round
-        {R"({"rings":[[[0,0],[4,0],[4,4],[0,4],[0,0]]]})", false, R"({"rings":[[[0.0,0.0],[0.0,4.0],[4.0,4.0],[4.0,0.0],[0.0,0.0]]]})", 16},
+        {R"({"rings":[[[0,0],[4,0],[4,4],[0,4],[0,0]]]})", false,
+         R"({"rings":[[[0.0,0.0],[0.0,4.0],[4.0,4.0],[4.0,0.0],[0.0,0.0]]]})", 16},
         // a repeated vertex
         {R"({"rings":[[[0,0],[0,4],[0,4],[4,4],[4,0],[0,0]]]})", false, nullptr, 16},
         // a bow tie: resolved into its two triangles
@@ -32,8 +33,10 @@ TEST(PlanarSimplify, CleansAndAnswersWhetherItWould) {
         {R"({"hasM":true,"paths":[[[0,0,1],[1,1,2],[1,1,3],[2,0,4]],[[5,5,5],[5,5,6]]]})", false,
          R"({"hasM":true,"paths":[[[0.0,0.0,1.0],[1.0,1.0,2.0],[2.0,0.0,4.0]]]})", 0},
         // a self-crossing path is left as it is
-        {R"({"paths":[[[0,0],[2,2],[2,0],[0,2]]]})", true, R"({"paths":[[[0.0,0.0],[2.0,2.0],[2.0,0.0],[0.0,2.0]]]})", 0},
-        {R"({"curvePaths":[[[0,0],{"c":[[2,0],[1,1]]},[2,0],[3,0]]]})", false, R"({"curvePaths":[[[0.0,0.0],{"c":[[2.0,0.0],[1.0,1.0]]},[3.0,0.0]]]})", 0},
+        {R"({"paths":[[[0,0],[2,2],[2,0],[0,2]]]})", true, R"({"paths":[[[0.0,0.0],[2.0,2.0],[2.0,0.0],[0.0,2.0]]]})",
+         0},
+        {R"({"curvePaths":[[[0,0],{"c":[[2,0],[1,1]]},[2,0],[3,0]]]})", false,
+         R"({"curvePaths":[[[0.0,0.0],{"c":[[2.0,0.0],[1.0,1.0]]},[3.0,0.0]]]})", 0},
         {R"({"points":[[1,1],[2,2],[1,1]]})", false, R"({"points":[[1.0,1.0],[2.0,2.0]]})", 0},
         {R"({"points":[[1,1],[null,null]]})", false, R"({"points":[[1.0,1.0]]})", 0},
         {R"({"points":[[1,1],[2,2]]})", true, R"({"points":[[1.0,1.0],[2.0,2.0]]})", 0},

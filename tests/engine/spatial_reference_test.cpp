@@ -70,20 +70,20 @@ TEST_P(SpatialReferenceFromCodes, TextRoundTripKeepsTheCodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Epsg, SpatialReferenceFromCodes,
-    ::testing::Values(FromCodes{4326, 0, "GEOGCRS[\"WGS 84\",", "ID[\"EPSG\",4326]]"},
-                      FromCodes{3857, 0, "PROJCRS[\"WGS 84 / Pseudo-Mercator\",", "ID[\"EPSG\",3857]]"},
-                      FromCodes{32633, 0, "PROJCRS[\"WGS 84 / UTM zone 33N\",", "ID[\"EPSG\",32633]]"},
-                      FromCodes{4326, 5773, "COMPOUNDCRS[\"WGS 84 + EGM96 height\",GEOGCRS[\"WGS 84\",",
-                                "ID[\"EPSG\",5773]]]"},
-                      FromCodes{3857, 3855, "COMPOUNDCRS[\"WGS 84 / Pseudo-Mercator + EGM2008 height\",",
-                                "ID[\"EPSG\",3855]]]"}),
+    ::testing::Values(
+        FromCodes{4326, 0, "GEOGCRS[\"WGS 84\",", "ID[\"EPSG\",4326]]"},
+        FromCodes{3857, 0, "PROJCRS[\"WGS 84 / Pseudo-Mercator\",", "ID[\"EPSG\",3857]]"},
+        FromCodes{32633, 0, "PROJCRS[\"WGS 84 / UTM zone 33N\",", "ID[\"EPSG\",32633]]"},
+        FromCodes{4326, 5773, "COMPOUNDCRS[\"WGS 84 + EGM96 height\",GEOGCRS[\"WGS 84\",", "ID[\"EPSG\",5773]]]"},
+        FromCodes{3857, 3855, "COMPOUNDCRS[\"WGS 84 / Pseudo-Mercator + EGM2008 height\",", "ID[\"EPSG\",3855]]]"}),
     codes_name);
 
 // IDs that no EPSG code stands for, held by another authority of PROJ's database: each reports the
 // ID it was made from and is read back from its text as that ID.
 INSTANTIATE_TEST_SUITE_P(
     OtherAuthorities, SpatialReferenceFromCodes,
-    ::testing::Values(FromCodes{102100, 0, "PROJCRS[\"WGS_1984_Web_Mercator_Auxiliary_Sphere\",", "ID[\"ESRI\",102100]]"},
+    ::testing::Values(FromCodes{102100, 0, "PROJCRS[\"WGS_1984_Web_Mercator_Auxiliary_Sphere\",",
+                                "ID[\"ESRI\",102100]]"},
                       FromCodes{54009, 0, "PROJCRS[\"World_Mollweide\",", "ID[\"ESRI\",54009]]"},
                       FromCodes{102008, 5703, "COMPOUNDCRS[\"North_America_Albers_Equal_Area_Conic + NAVD88 height\",",
                                 "ID[\"EPSG\",5703]]]"}),
@@ -170,8 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refusal{"UnknownCode", [](auto rec) { return KX_SpatialReference_create(999999, rec); },
                 KX_ERROR_SPATIAL_REFERENCE, "Unknown well-known ID 999999.", nullptr},
-        Refusal{"ZeroCode", [](auto rec) { return KX_SpatialReference_create(0, rec); },
-                KX_ERROR_SPATIAL_REFERENCE, "Unknown well-known ID 0.", "No coordinate system has this ID."},
+        Refusal{"ZeroCode", [](auto rec) { return KX_SpatialReference_create(0, rec); }, KX_ERROR_SPATIAL_REFERENCE,
+                "Unknown well-known ID 0.", "No coordinate system has this ID."},
         Refusal{"NegativeCode", [](auto rec) { return KX_SpatialReference_create(-4326, rec); },
                 KX_ERROR_SPATIAL_REFERENCE, "Unknown well-known ID -4326.", "No coordinate system has this ID."},
         Refusal{"VerticalAlone", [](auto rec) { return KX_SpatialReference_create(5773, rec); },

@@ -8,11 +8,10 @@ using model::Dims;
 using model::kNaN;
 using model::Vertex;
 
-KX_GeometryHandle create(const KX_ErrorCallbackRecord* rec, const char* name, KX_SpatialReferenceHandle sr,
-                         Vertex v, Dims dims) {
-    return api::execute<KX_GeometryHandle>(rec, name, [&] {
-        return api::new_point(v, dims, api::spatial_reference_of(sr));
-    });
+KX_GeometryHandle create(const KX_ErrorCallbackRecord* rec, const char* name, KX_SpatialReferenceHandle sr, Vertex v,
+                         Dims dims) {
+    return api::execute<KX_GeometryHandle>(rec, name,
+                                           [&] { return api::new_point(v, dims, api::spatial_reference_of(sr)); });
 }
 
 // A point's ordinate is read once per vertex of every result: a live point with no fault armed is
@@ -38,8 +37,8 @@ KX_GeometryHandle KX_Point_createWithXY(double x, double y, const KX_ErrorCallba
     return create(rec, __func__, nullptr, {x, y}, {});
 }
 
-KX_GeometryHandle KX_Point_createWithXYSpatialReference(KX_SpatialReferenceHandle spatial_reference, double x,
-                                                       double y, const KX_ErrorCallbackRecord* rec) {
+KX_GeometryHandle KX_Point_createWithXYSpatialReference(KX_SpatialReferenceHandle spatial_reference, double x, double y,
+                                                        const KX_ErrorCallbackRecord* rec) {
     return create(rec, __func__, spatial_reference, {x, y}, {});
 }
 
@@ -48,7 +47,7 @@ KX_GeometryHandle KX_Point_createWithXYZ(double x, double y, double z, const KX_
 }
 
 KX_GeometryHandle KX_Point_createWithXYZSpatialReference(KX_SpatialReferenceHandle spatial_reference, double x,
-                                                        double y, double z, const KX_ErrorCallbackRecord* rec) {
+                                                         double y, double z, const KX_ErrorCallbackRecord* rec) {
     return create(rec, __func__, spatial_reference, {x, y, z}, {true, false});
 }
 
@@ -56,8 +55,8 @@ KX_GeometryHandle KX_Point_createWithM(double x, double y, double m, const KX_Er
     return create(rec, __func__, nullptr, {x, y, kNaN, m}, {false, true});
 }
 
-KX_GeometryHandle KX_Point_createWithMSpatialReference(KX_SpatialReferenceHandle spatial_reference, double x,
-                                                      double y, double m, const KX_ErrorCallbackRecord* rec) {
+KX_GeometryHandle KX_Point_createWithMSpatialReference(KX_SpatialReferenceHandle spatial_reference, double x, double y,
+                                                       double m, const KX_ErrorCallbackRecord* rec) {
     return create(rec, __func__, spatial_reference, {x, y, kNaN, m}, {false, true});
 }
 
@@ -65,9 +64,8 @@ KX_GeometryHandle KX_Point_createWithZM(double x, double y, double z, double m, 
     return create(rec, __func__, nullptr, {x, y, z, m}, {true, true});
 }
 
-KX_GeometryHandle KX_Point_createWithZMSpatialReference(KX_SpatialReferenceHandle spatial_reference, double x,
-                                                       double y, double z, double m,
-                                                       const KX_ErrorCallbackRecord* rec) {
+KX_GeometryHandle KX_Point_createWithZMSpatialReference(KX_SpatialReferenceHandle spatial_reference, double x, double y,
+                                                        double z, double m, const KX_ErrorCallbackRecord* rec) {
     return create(rec, __func__, spatial_reference, {x, y, z, m}, {true, true});
 }
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "model/engine_error.h"
 #include "model/elliptic_arc.h"
+#include "model/engine_error.h"
 #include "model/envelope.h"
 #include "model/geometry_json.h"
 #include "model/json_document.h"
@@ -26,9 +26,12 @@ void outside_strings(std::string_view text, Visit visit) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (in_string) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') in_string = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
         } else if (c == '"') {
             in_string = true;
         } else {
@@ -78,8 +81,10 @@ std::optional<std::string> as_strict_json(std::string_view text) {
     };
     outside_strings(text, [&](size_t i) {
         if (i < copied) return;
-        if (text.substr(i, kNaNToken.size()) == kNaNToken) replace(i, kNaNToken.size(), "null");
-        else if (whole_negative_zero(i)) replace(i, kNegativeZero.size(), "-0.0");
+        if (text.substr(i, kNaNToken.size()) == kNaNToken)
+            replace(i, kNaNToken.size(), "null");
+        else if (whole_negative_zero(i))
+            replace(i, kNegativeZero.size(), "-0.0");
     });
     if (copied == 0) return std::nullopt;
     copy.append(text, copied);
@@ -112,8 +117,10 @@ Vertex vertex(Json a, Dims dims) {
     if (!a.is_array() || a.size() < 2) refuse("JSON geometry: a coordinate must be a list of at least two numbers.");
     Vertex v{number(a[0], "x"), number(a[1], "y")};
     size_t next = 2;
-    if (dims.has_z && a.size() > next) v.z = number(a[next++], "z");
-    else if (dims.has_z) ++next;
+    if (dims.has_z && a.size() > next)
+        v.z = number(a[next++], "z");
+    else if (dims.has_z)
+        ++next;
     if (dims.has_m && a.size() > next) v.m = number(a[next], "m");
     return v;
 }

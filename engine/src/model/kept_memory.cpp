@@ -18,7 +18,8 @@ std::atomic<std::size_t> drawn_shared{0};
 // A forked child runs only the thread that forked: the shares of the parent's other threads
 // are gone with them (their memory is the parent's copy, which the child never frees).
 void after_fork_in_child() {
-    drawn_total.store(thread_state.kept_drawn + drawn_shared.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    drawn_total.store(thread_state.kept_drawn + drawn_shared.load(std::memory_order_relaxed),
+                      std::memory_order_relaxed);
 }
 
 // Up to `want` and at least `need` bytes of the allowance; none when not even `need` is left.

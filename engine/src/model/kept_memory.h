@@ -32,7 +32,8 @@ inline bool keep_bytes(ThreadState& t, std::size_t bytes) noexcept {
 // `bytes` the thread kept are in use again (or freed).
 inline void release_bytes(ThreadState& t, std::size_t bytes) noexcept {
     t.kept_credit += bytes;
-    if (t.kept_credit > kKeptChunk * 2) [[unlikely]] return_kept(t);
+    if (t.kept_credit > kKeptChunk * 2) [[unlikely]]
+        return_kept(t);
 }
 
 // Arms the thread's return of its share at its very end. Each cache calls it before it arms its

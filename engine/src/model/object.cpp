@@ -106,7 +106,8 @@ int64_t live_objects(ClassTag tag) {
     int64_t total = 0;
     const auto add = [&](const ObjectCounts& counts) {
         for (size_t i = 0; i < kClasses; ++i)
-            if (tag == ClassTag::Count_ || i == static_cast<size_t>(tag)) total += counts[i].load(std::memory_order_relaxed);
+            if (tag == ClassTag::Count_ || i == static_cast<size_t>(tag))
+                total += counts[i].load(std::memory_order_relaxed);
     };
     add(r.ended);
     for (const ObjectCounts* counts : r.threads) add(*counts);

@@ -14,7 +14,7 @@ namespace {
 
 [[noreturn]] void out_of_range(const char* what, uint64_t index, uint64_t size) {
     throw model::EngineError(model::kIndexOutOfRange, std::string("Index of ") + what + " out of range.",
-                           "Index " + std::to_string(index) + " of " + std::to_string(size) + ".");
+                             "Index " + std::to_string(index) + " of " + std::to_string(size) + ".");
 }
 
 Curve curve_at(const Part& part, uint64_t index) {

@@ -25,7 +25,8 @@ struct Part {
 void grow_points(std::vector<Vertex>& points);
 
 inline void add_point(Part& part, const Vertex& v, Dims dims) {
-    if (part.points.size() == part.points.capacity()) [[unlikely]] grow_points(part.points);
+    if (part.points.size() == part.points.capacity()) [[unlikely]]
+        grow_points(part.points);
     part.points.push_back(v);
     part.dims |= dims;
 }

@@ -71,7 +71,8 @@ std::size_t smallest_slot(const Shared& s) {
 
 void update_hints(const Shared& s) {
     shared_count.store(s.count, std::memory_order_relaxed);
-    shared_floor.store(s.count == kSharedSlots ? s.storages[smallest_slot(s)].capacity() : 0, std::memory_order_relaxed);
+    shared_floor.store(s.count == kSharedSlots ? s.storages[smallest_slot(s)].capacity() : 0,
+                       std::memory_order_relaxed);
 }
 
 std::vector<Vertex> take_shared() {

@@ -43,7 +43,8 @@ public:
             ::operator delete(p);
             return;
         }
-        if (!t.pools_drain_armed) [[unlikely]] arm_pool_drain();
+        if (!t.pools_drain_armed) [[unlikely]]
+            arm_pool_drain();
         list.head = new (p) FreeBlock{list.head};
         ++list.kept;
     }
@@ -64,16 +65,16 @@ private:
 
 // The allocation functions of a class whose objects come from its pool; objects of a larger
 // derived class fall back to the heap.
-#define MODEL_POOLED(Class)                                                                      \
-    static void* operator new(std::size_t size) {                                                \
+#define MODEL_POOLED(Class)                                                                              \
+    static void* operator new(std::size_t size) {                                                        \
         return size == sizeof(Class) ? ::model::BlockPool<sizeof(Class)>::take() : ::operator new(size); \
-    }                                                                                            \
-    static void operator delete(void* p, std::size_t size) noexcept {                            \
-        if (size == sizeof(Class)) {                                                             \
-            ::model::BlockPool<sizeof(Class)>::give(p);                                          \
-        } else {                                                                                 \
-            ::operator delete(p);                                                                \
-        }                                                                                        \
+    }                                                                                                    \
+    static void operator delete(void* p, std::size_t size) noexcept {                                    \
+        if (size == sizeof(Class)) {                                                                     \
+            ::model::BlockPool<sizeof(Class)>::give(p);                                                  \
+        } else {                                                                                         \
+            ::operator delete(p);                                                                        \
+        }                                                                                                \
     }
 
 }  // namespace model

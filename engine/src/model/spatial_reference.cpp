@@ -52,7 +52,8 @@ uint32_t code_from_text(const char* text) {
 }
 
 ObjectPtr created_from_database(const Session& session, const char* authority, const std::string& code) {
-    return ObjectPtr(proj_create_from_database(session.context(), authority, code.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
+    return ObjectPtr(
+        proj_create_from_database(session.context(), authority, code.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
 }
 
 // A well-known ID is an EPSG code first; else the code of the first other authority in PROJ's
@@ -79,7 +80,8 @@ bool same_text(const char* a, const char* b) { return a != nullptr && b != nullp
 uint32_t own_code(const Session& session, PJ* object) {
     const char* authority = proj_get_id_auth_name(object, 0);
     const uint32_t code = code_from_text(proj_get_id_code(object, 0));
-    if (authority == nullptr || code == 0 || code > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) return 0;
+    if (authority == nullptr || code == 0 || code > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
+        return 0;
     if (std::strcmp(authority, "EPSG") == 0) return code;
     ObjectPtr found = looked_up(session, code);
     return found && same_text(proj_get_id_auth_name(found.get(), 0), authority) ? code : 0;
@@ -166,7 +168,8 @@ SpatialReferencePtr made_from_wktext(const std::string& text) {
     const std::string grammar = joined(grammar_errors);
     proj_string_list_destroy(warnings);
     proj_string_list_destroy(grammar_errors);
-    if (!crs) refuse("Invalid well-known text.", grammar.empty() ? logged_or(session, "PROJ cannot parse it.") : grammar);
+    if (!crs)
+        refuse("Invalid well-known text.", grammar.empty() ? logged_or(session, "PROJ cannot parse it.") : grammar);
     if (!proj_is_crs(crs.get())) refuse("Invalid well-known text.", "The text does not describe a coordinate system.");
     if (has_type(crs.get(), PJ_TYPE_VERTICAL_CRS))
         refuse("Invalid well-known text.", "A spatial reference needs a horizontal coordinate system.");

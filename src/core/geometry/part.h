@@ -29,8 +29,7 @@ public:
     CoordDims dims() const { return dims_of(has_z(), has_m()); }
 
     // A missing z or m that the part has is stored as NaN; one the part lacks is dropped.
-    void push_coord(double x, double y, std::optional<double> z = std::nullopt,
-                    std::optional<double> m = std::nullopt);
+    void push_coord(double x, double y, std::optional<double> z = std::nullopt, std::optional<double> m = std::nullopt);
     // x, y, then z and m only where the part has them; slots the values do not reach get NaN.
     void push_slice_coord(std::span<const double> values);
     // index must be at most len(): the callers resolve it first.

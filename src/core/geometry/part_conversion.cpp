@@ -18,7 +18,6 @@ namespace {
 using ::geometry::mutable_part::MutablePart;
 using ::geometry::point::Point;
 
-
 void add_vertex(const MutablePart& part, const VeltCoord& coord) {
     part.add_point_x_y_z_m(coord.x(), coord.y(), coord.z(), coord.m());
 }
@@ -84,9 +83,9 @@ GeoResult<void> add_to_mutable_part(const CurveData& curve, const MutablePart& p
                                         start_point, end_point, interior, borrowed));
     }
     if (const auto* arc = std::get_if<EllipticArc>(&curve)) {
-        return append_segment(part, EllipticArcSegment::with_start_and_end_points(start_point, end_point, arc->minor,
-                                                                                  !arc->clockwise, borrowed,
-                                                                                  arc->rotation, arc->axis, arc->ratio));
+        return append_segment(
+            part, EllipticArcSegment::with_start_and_end_points(start_point, end_point, arc->minor, !arc->clockwise,
+                                                                borrowed, arc->rotation, arc->axis, arc->ratio));
     }
     const auto& bezier = std::get<BezierCurve>(curve);
     const Point control1 = Point::with_x_y(bezier.ctrl1_x, bezier.ctrl1_y);
@@ -130,7 +129,8 @@ VeltPart VeltPart::from_points(const ::geometry::immutable_point_collection::Imm
                                bool has_z, bool has_m) {
     VeltPart result(has_z, has_m);
     result.reserve(points.size());
-    points.for_each_vertex(has_z, has_m, [&](double x, double y, double z, double m) { result.push_values(x, y, z, m); });
+    points.for_each_vertex(has_z, has_m,
+                           [&](double x, double y, double z, double m) { result.push_values(x, y, z, m); });
     return result;
 }
 
@@ -154,8 +154,7 @@ GeoResult<CurveData> from_segment(const ::geometry::segment::SegmentOwned& segme
 GeoResult<VeltCurvePart::Vertex> VeltCurvePart::convert_segment_helper(
     const ::geometry::immutable_part::ImmutablePart& part, uint64_t index) {
     auto point = part.get_point(index);
-    if (!point)
-        ::geometry::stop_unexpected(ENGINE_FUNCTION_NAME(ImmutablePart_getPoint), point.error());
+    if (!point) ::geometry::stop_unexpected(ENGINE_FUNCTION_NAME(ImmutablePart_getPoint), point.error());
     const VeltCoord coord = VeltCoord::of(point->x(), point->y(), point->z(), point->m());
     auto segment_index = part.get_segment_index_from_end_point_index(index);
     if (!segment_index)
@@ -169,8 +168,8 @@ GeoResult<VeltCurvePart::Vertex> VeltCurvePart::convert_segment_helper(
     return Vertex{coord, *curve};
 }
 
-GeoResult<VeltCurvePart> VeltCurvePart::from_immutable_part(::geometry::immutable_part::ImmutablePart part,
-                                                            bool has_z, bool has_m) {
+GeoResult<VeltCurvePart> VeltCurvePart::from_immutable_part(::geometry::immutable_part::ImmutablePart part, bool has_z,
+                                                            bool has_m) {
     VeltCurvePart result(has_z, has_m);
     const uint64_t count = part.point_count();
     for (uint64_t i = 0; i < count; ++i) {
@@ -182,8 +181,8 @@ GeoResult<VeltCurvePart> VeltCurvePart::from_immutable_part(::geometry::immutabl
     return result;
 }
 
-GeoResult<VeltCurvePart> VeltCurvePart::from_immutable_ring(::geometry::immutable_part::ImmutablePart part,
-                                                            bool has_z, bool has_m) {
+GeoResult<VeltCurvePart> VeltCurvePart::from_immutable_ring(::geometry::immutable_part::ImmutablePart part, bool has_z,
+                                                            bool has_m) {
     VeltCurvePart result(has_z, has_m);
     if (part.is_empty()) return result;
     const uint64_t count = part.point_count();

@@ -111,7 +111,6 @@ constexpr char kDifferenceFoldDoc[] =
     "Args:\n    primary: a Geometry.\n    collection: an iterable of geometries.\n\n"
     "Returns:\n    A new geometry.";
 
-
 }  // namespace
 
 std::vector<PyMethodDef> reduction_functions() {

@@ -25,8 +25,8 @@ ResultShape shape_of(model::GeometryKind kind, const model::Geometry& a, const m
     return ResultShape{kind, dims, common_spatial_reference(a, b)};
 }
 
-GeometryPtr result_of(const GEOSGeometry* g, const ResultShape& shape, const std::vector<const model::Geometry*>& inputs,
-                      VertexAttributes::NewVertices new_vertices) {
+GeometryPtr result_of(const GEOSGeometry* g, const ResultShape& shape,
+                      const std::vector<const model::Geometry*>& inputs, VertexAttributes::NewVertices new_vertices) {
     if (!shape.dims.has_z && !shape.dims.has_m) return from_geos(g, shape, VertexAttributes());
     return from_geos(g, shape, VertexAttributes(inputs, new_vertices));
 }
@@ -51,7 +51,8 @@ GeometryPtr united(std::vector<GeosPtr> members, const ResultShape& shape,
 }
 
 GeosPtr unary_union(const GEOSGeometry* g) {
-    return with_repair("union", [](const GEOSGeometry* x, const GEOSGeometry*) { return GEOSUnaryUnion_r(geos(), x); }, g);
+    return with_repair(
+        "union", [](const GEOSGeometry* x, const GEOSGeometry*) { return GEOSUnaryUnion_r(geos(), x); }, g);
 }
 
 bool is_empty(const model::Geometry& g) {
@@ -118,8 +119,9 @@ std::optional<Bounds> finite_box(const model::Geometry& g) {
 std::optional<Bounds> geos_bounds(const GEOSGeometry* g) {
     GEOSContextHandle_t ctx = geos();
     Bounds b{};
-    if (GEOSisEmpty_r(ctx, g) != 0 || GEOSGeom_getXMin_r(ctx, g, &b.xmin) == 0 || GEOSGeom_getYMin_r(ctx, g, &b.ymin) == 0 ||
-        GEOSGeom_getXMax_r(ctx, g, &b.xmax) == 0 || GEOSGeom_getYMax_r(ctx, g, &b.ymax) == 0)
+    if (GEOSisEmpty_r(ctx, g) != 0 || GEOSGeom_getXMin_r(ctx, g, &b.xmin) == 0 ||
+        GEOSGeom_getYMin_r(ctx, g, &b.ymin) == 0 || GEOSGeom_getXMax_r(ctx, g, &b.xmax) == 0 ||
+        GEOSGeom_getYMax_r(ctx, g, &b.ymax) == 0)
         return std::nullopt;
     return b;
 }
@@ -132,7 +134,8 @@ void check_magnitude(const GEOSGeometry* g, const char* operation) {
     }
     for (double b : {bounds->xmin, bounds->ymin, bounds->xmax, bounds->ymax})
         if (!(std::fabs(b) <= kGeosMagnitude))
-            throw model::EngineError(model::kGeometryError, std::string("Coordinates are too large for the ") + operation + ".",
+            throw model::EngineError(model::kGeometryError,
+                                     std::string("Coordinates are too large for the ") + operation + ".",
                                      "Planar operations take coordinates up to 1e100 in magnitude.");
 }
 

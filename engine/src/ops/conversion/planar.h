@@ -29,7 +29,8 @@ GeometryPtr result_of(const GEOSGeometry* g, const ResultShape& shape,
                       VertexAttributes::NewVertices new_vertices = VertexAttributes::NewVertices::Unknown);
 
 // result_of for any number of inputs.
-GeometryPtr result_of(const GEOSGeometry* g, const ResultShape& shape, const std::vector<const model::Geometry*>& inputs,
+GeometryPtr result_of(const GEOSGeometry* g, const ResultShape& shape,
+                      const std::vector<const model::Geometry*>& inputs,
                       VertexAttributes::NewVertices new_vertices = VertexAttributes::NewVertices::Unknown);
 
 // The union of GEOS geometries made from `inputs`, read back as `shape`.

@@ -8,11 +8,11 @@
 #include "model/multipart.h"
 #include "model/multipoint.h"
 #include "model/point.h"
+#include "ops/common/scratch.h"
+#include "ops/conversion/planar.h"
 #include "ops/curves/curve_densify.h"
 #include "ops/curves/curve_measure.h"
-#include "ops/conversion/planar.h"
 #include "ops/rings/ring_reading.h"
-#include "ops/common/scratch.h"
 
 namespace ops {
 namespace {
@@ -221,13 +221,15 @@ double counted_area(const model::Multipart& polygon) {
 }
 
 bool finite_coordinates(const model::Geometry& g) {
-    return all_vertices(g, [](const Vertex& v) { return std::isnan(v.x) || std::isnan(v.y) || (std::isfinite(v.x) && std::isfinite(v.y)); });
+    return all_vertices(g, [](const Vertex& v) {
+        return std::isnan(v.x) || std::isnan(v.y) || (std::isfinite(v.x) && std::isfinite(v.y));
+    });
 }
 
 void require_finite(const model::Geometry& g) {
     if (!finite_coordinates(g))
         throw model::EngineError(model::kGeometryError, "Coordinates must be finite.",
-                               "The geometry holds an infinite coordinate.");
+                                 "The geometry holds an infinite coordinate.");
 }
 
 }  // namespace ops

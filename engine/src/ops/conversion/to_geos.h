@@ -12,10 +12,10 @@
 #include "model/geometry.h"
 #include "model/multipart.h"
 #include "ops/common/bounds.h"
+#include "ops/common/scratch.h"
 #include "ops/geos/geos_context.h"
 #include "ops/geos/geos_shapes.h"
 #include "ops/rings/ring_reading.h"
-#include "ops/common/scratch.h"
 
 namespace ops {
 
@@ -34,7 +34,7 @@ struct Classified {
     std::vector<std::vector<model::Vertex>> made;  // the straight vertices of the other parts
     Scratch<std::span<const model::Vertex>> rings;
     Scratch<size_t> part;
-    Scratch<uint32_t> curved;  // the rings whose parts have curves
+    Scratch<uint32_t> curved;   // the rings whose parts have curves
     Scratch<RingShape> shapes;  // each ring's box and area, as ring_shape gives them
     RingReading reading;
 };
@@ -87,7 +87,8 @@ inline bool spans_area(std::span<const model::Vertex> v) {
     const auto differs = [&](const model::Vertex& a) { return !model::same_xy(a, v.front()); };
     const auto second = std::find_if(v.begin(), v.end(), differs);
     if (second == v.end()) return false;
-    return std::any_of(second, v.end(), [&](const model::Vertex& a) { return differs(a) && !model::same_xy(a, *second); });
+    return std::any_of(second, v.end(),
+                       [&](const model::Vertex& a) { return differs(a) && !model::same_xy(a, *second); });
 }
 
 // Whether every located vertex (and envelope bound) is finite: overlays and buffers refuse

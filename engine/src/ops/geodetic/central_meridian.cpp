@@ -11,12 +11,12 @@
 #include "model/extent.h"
 #include "model/multipart.h"
 #include "model/spatial_reference_data.h"
+#include "ops/common/vertices.h"
+#include "ops/conversion/to_geos.h"
 #include "ops/curves/affine.h"
+#include "ops/geodetic/unrolling.h"
 #include "ops/planar/overlay.h"
 #include "ops/projection/projection.h"
-#include "ops/conversion/to_geos.h"
-#include "ops/geodetic/unrolling.h"
-#include "ops/common/vertices.h"
 
 namespace ops {
 namespace {
@@ -40,14 +40,15 @@ std::optional<double> mercator_central_meridian(const Session& session, PJ* crs)
     if (!conversion) return std::nullopt;
     const char* method = nullptr;
     if (!proj_coordoperation_get_method_info(session.context(), conversion.get(), &method, nullptr, nullptr) ||
-        method == nullptr || std::strstr(method, "Mercator") == nullptr || std::strstr(method, "Transverse") != nullptr ||
-        std::strstr(method, "Oblique") != nullptr)
+        method == nullptr || std::strstr(method, "Mercator") == nullptr ||
+        std::strstr(method, "Transverse") != nullptr || std::strstr(method, "Oblique") != nullptr)
         return std::nullopt;
-    const int index = proj_coordoperation_get_param_index(session.context(), conversion.get(), "Longitude of natural origin");
+    const int index =
+        proj_coordoperation_get_param_index(session.context(), conversion.get(), "Longitude of natural origin");
     if (index < 0) return 0.0;
     double value = 0, to_radians = 0;
-    proj_coordoperation_get_param(session.context(), conversion.get(), index, nullptr, nullptr, nullptr, &value, nullptr,
-                                  &to_radians, nullptr, nullptr, nullptr, nullptr);
+    proj_coordoperation_get_param(session.context(), conversion.get(), index, nullptr, nullptr, nullptr, &value,
+                                  nullptr, &to_radians, nullptr, nullptr, nullptr, nullptr);
     return value * to_radians * 180.0 / M_PI;
 }
 
@@ -56,7 +57,8 @@ std::optional<double> mercator_central_meridian(const Session& session, PJ* crs)
 std::optional<std::pair<double, double>> turns_spanned(const model::Geometry& geometry, const LongitudeRange& range) {
     const auto extent = model::extent_of(geometry);
     if (std::isnan(extent->x.min)) return std::nullopt;
-    return std::pair{std::floor((extent->x.min - range.west) / range.period), std::floor((extent->x.max - range.west) / range.period)};
+    return std::pair{std::floor((extent->x.min - range.west) / range.period),
+                     std::floor((extent->x.max - range.west) / range.period)};
 }
 
 // Whether folding the geometry stays within the work it may take.
@@ -107,7 +109,8 @@ std::optional<LongitudeRange> longitude_range(const model::SpatialReferenceData&
     const auto centre = mercator_central_meridian(session, crs);
     if (!centre) return std::nullopt;
     // Mercator x grows evenly with longitude: a quarter turn from the central meridian sets the scale.
-    std::vector<model::Vertex> probe = {{*centre, 0, model::kNaN, model::kNaN}, {*centre - 90, 0, model::kNaN, model::kNaN}};
+    std::vector<model::Vertex> probe = {{*centre, 0, model::kNaN, model::kNaN},
+                                        {*centre - 90, 0, model::kNaN, model::kNaN}};
     geographic_operation(sr, Direction::FromGeographic)->run(probe);
     const double period = 4 * (probe[0].x - probe[1].x);
     if (!(period > 0) || !std::isfinite(period) || !std::isfinite(probe[0].x)) return std::nullopt;
@@ -127,7 +130,8 @@ GeometryPtr folded(const model::Geometry& geometry, const LongitudeRange& range)
         // An envelope a turn wide or wider holds every longitude: its fold is the whole turn.
         const auto& e = static_cast<const model::Envelope&>(geometry);
         if (std::abs(e.x.max - e.x.min) >= range.period) {
-            GeometryPtr band = envelope_polygon(model::Envelope({range.west, range.west + range.period}, e.y, e.z, e.m, e.dims));
+            GeometryPtr band =
+                envelope_polygon(model::Envelope({range.west, range.west + range.period}, e.y, e.z, e.m, e.dims));
             band->set_spatial_reference(e.spatial_reference());
             return band;
         }
@@ -151,20 +155,23 @@ GeometryPtr folded(const model::Geometry& geometry, const LongitudeRange& range)
                                      std::min(kHighest, extent->y.max + 1 + std::abs(extent->y.max))},
                                     {}, {}, {});
         auto piece = clip(geometry, strip);
-        if (!is_empty(*piece)) pieces.push_back(transformed(*piece, Affine::translation(-static_cast<double>(k) * range.period, 0)));
+        if (!is_empty(*piece))
+            pieces.push_back(transformed(*piece, Affine::translation(-static_cast<double>(k) * range.period, 0)));
     }
     // Pieces of a geometry narrower than a turn lie apart once moved: each holds a range of x that
     // the others' do not reach (the one from the turn on its west end runs to the range's east
     // edge, the next from its west edge to short of where the first begins). Their parts make the
     // fold as they are; only pieces of a polygon a turn wide or wider can overlap and are united
     // (and an envelope's, which are envelopes).
-    if (polygon && (geometry.kind() == model::GeometryKind::Envelope || extent->x.max - extent->x.min >= range.period)) {
+    if (polygon &&
+        (geometry.kind() == model::GeometryKind::Envelope || extent->x.max - extent->x.min >= range.period)) {
         std::vector<const model::Geometry*> all;
         for (const auto& p : pieces) all.push_back(p.get());
         return union_all(all);
     }
-    auto result = std::make_unique<model::Multipart>(polygon ? model::GeometryKind::Polygon : model::GeometryKind::Polyline,
-                                                     std::vector<model::Part>{}, geometry.dims);
+    auto result =
+        std::make_unique<model::Multipart>(polygon ? model::GeometryKind::Polygon : model::GeometryKind::Polyline,
+                                           std::vector<model::Part>{}, geometry.dims);
     result->set_spatial_reference(geometry.spatial_reference());
     for (auto& p : pieces)
         for (auto& part : static_cast<model::Multipart&>(*p).parts) result->parts.push_back(std::move(part));

@@ -7,8 +7,8 @@
 
 #include "model/engine_error.h"
 #include "model/multipart.h"
-#include "ops/geodetic/geodetic_plane.h"
 #include "ops/common/vertex_budget.h"
+#include "ops/geodetic/geodetic_plane.h"
 
 namespace ops {
 namespace {
@@ -90,7 +90,8 @@ double geodetic_area(const model::Geometry& geometry, CurveType type) {
         }
         auto points = geographic(*frame, ring.points);
         PlaneRing plane = plane_ring(*frame, type, ring.points, points);
-        rings.push_back({pieces ? ring.points : std::vector<model::Vertex>{}, std::move(points), plane.side, plane.share});
+        rings.push_back(
+            {pieces ? ring.points : std::vector<model::Vertex>{}, std::move(points), plane.side, plane.share});
         runs.push_back(std::move(plane.run));
     });
     const std::vector<bool> exterior = plane_exteriors(*frame, std::move(runs));

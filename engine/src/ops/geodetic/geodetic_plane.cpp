@@ -6,11 +6,11 @@
 #include <cmath>
 #include <optional>
 
-#include "ops/curves/curve_measure.h"
-#include "ops/rings/ring_reading.h"
 #include "ops/conversion/to_geos.h"
+#include "ops/curves/curve_measure.h"
 #include "ops/geodetic/turn_roles.h"
 #include "ops/geodetic/unrolling.h"
+#include "ops/rings/ring_reading.h"
 
 namespace ops {
 namespace {
@@ -50,15 +50,18 @@ std::vector<model::Vertex> unrolled(const GeodeticFrame& frame, CurveType type, 
         // Along a pole longitude is no place: the edge runs round it as written.
         const bool along_pole = geographic && std::abs(a.y) == 90 && b.y == a.y;
         const double x = along_pole ? unrolling.next(b.x, b.x - a.x) : unrolling.next(b.x);
-        if (i < run.size()) run[i].x = x;
-        else if (std::abs(x - run[0].x) >= period / 2) return own;  // round a pole
+        if (i < run.size())
+            run[i].x = x;
+        else if (std::abs(x - run[0].x) >= period / 2)
+            return own;  // round a pole
     }
     return run;
 }
 
 // The plane in unrolled longitude (degrees) and latitude; none for a ring round a pole in a
 // projection without a turn of longitude, whose plane has no antimeridian to close it along.
-std::optional<std::vector<model::Vertex>> lonlat_plane(const GeodeticFrame& frame, const std::vector<model::Vertex>& run,
+std::optional<std::vector<model::Vertex>> lonlat_plane(const GeodeticFrame& frame,
+                                                       const std::vector<model::Vertex>& run,
                                                        const std::vector<LonLat>& lonlat) {
     std::vector<model::Vertex> plane(run.size());
     if (frame.turn) {
@@ -67,7 +70,8 @@ std::optional<std::vector<model::Vertex>> lonlat_plane(const GeodeticFrame& fram
         return plane;
     }
     Unrolling unrolling(360, lonlat[0].lon);
-    for (size_t i = 0; i < run.size(); ++i) plane[i] = {i == 0 ? lonlat[0].lon : unrolling.next(lonlat[i].lon), lonlat[i].lat};
+    for (size_t i = 0; i < run.size(); ++i)
+        plane[i] = {i == 0 ? lonlat[0].lon : unrolling.next(lonlat[i].lon), lonlat[i].lat};
     if (std::abs(unrolling.next(lonlat[0].lon) - lonlat[0].lon) >= 180) return std::nullopt;
     return plane;
 }
@@ -77,8 +81,10 @@ PlaneShare equal_area_share(const GeodeticFrame& frame, const std::vector<model:
     if (run.empty()) return PlaneShare::Unread;
     auto plane = lonlat_plane(frame, run, lonlat);
     if (!plane) return PlaneShare::Unread;
-    const auto [west, east] = std::minmax_element(plane->begin(), plane->end(), [](const auto& a, const auto& b) { return a.x < b.x; });
-    const auto [south, north] = std::minmax_element(plane->begin(), plane->end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+    const auto [west, east] =
+        std::minmax_element(plane->begin(), plane->end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+    const auto [south, north] =
+        std::minmax_element(plane->begin(), plane->end(), [](const auto& a, const auto& b) { return a.y < b.y; });
     const AuthalicHeight height(frame.geodesic.Flattening());
     // The ring lies in its box, whose share is cheap: most rings are settled by it.
     const double box = (east->x - west->x) / 360 * (height(north->y) - height(south->y)) / 2;

@@ -51,7 +51,7 @@ void geos_failed(const char* what) {
     std::string message = geos_last_error();
     geos_reset_error();
     throw model::EngineError(model::kGeometryError, std::string("The geometry operation failed: ") + what + ".",
-                           message.empty() ? std::string("GEOS reported no reason.") : message);
+                             message.empty() ? std::string("GEOS reported no reason.") : message);
 }
 
 GeosPtr geos_check(GEOSGeometry* g, const char* what) {

@@ -27,7 +27,8 @@ struct GeosParamsDeleter {
         if (p != nullptr) Destroy(geos(), p);
     }
 };
-using GeosBufferParams = std::unique_ptr<GEOSBufferParams, GeosParamsDeleter<GEOSBufferParams, GEOSBufferParams_destroy_r>>;
+using GeosBufferParams =
+    std::unique_ptr<GEOSBufferParams, GeosParamsDeleter<GEOSBufferParams, GEOSBufferParams_destroy_r>>;
 using GeosMakeValidParams =
     std::unique_ptr<GEOSMakeValidParams, GeosParamsDeleter<GEOSMakeValidParams, GEOSMakeValidParams_destroy_r>>;
 

@@ -11,10 +11,10 @@
 
 #include "model/engine_error.h"
 #include "model/multipart.h"
-#include "ops/curves/curve_densify.h"
-#include "ops/planar/path_sides.h"
 #include "ops/common/spatial_references.h"
 #include "ops/conversion/to_geos.h"
+#include "ops/curves/curve_densify.h"
+#include "ops/planar/path_sides.h"
 
 namespace ops {
 namespace {
@@ -59,7 +59,8 @@ bool spans(const GEOSGeometry* part, int dimension) {
     const auto second = std::find_if(vertices.begin(), vertices.end(), differs);
     if (second == vertices.end() || dimension == 1) return second != vertices.end();
     return std::any_of(second, vertices.end(), [&](const Vertex& v) {
-        return GEOSOrientationIndex_r(geos(), vertices.front().x, vertices.front().y, second->x, second->y, v.x, v.y) != 0;
+        return GEOSOrientationIndex_r(geos(), vertices.front().x, vertices.front().y, second->x, second->y, v.x, v.y) !=
+               0;
     });
 }
 
@@ -153,7 +154,8 @@ std::vector<std::vector<Vertex>> rings_around(const GEOSGeometry* polygon) {
 // comb, for every face of it.
 class Holder {
 public:
-    explicit Holder(const GEOSGeometry* polygon) : polygon_(polygon), rings_(inside_right(polygon), PathSides::Ends::Closed) {}
+    explicit Holder(const GEOSGeometry* polygon)
+        : polygon_(polygon), rings_(inside_right(polygon), PathSides::Ends::Closed) {}
 
     bool holds(const GEOSGeometry* face, const Piece& piece) {
         // The face's outer ring with the face on its right: written along an edge of the polygon,
@@ -164,8 +166,10 @@ public:
         std::optional<bool> inside;
         each_edge(outer, [&](const Point& a, const Point& b) {
             const Edge along = ccw != 0 ? edge(b, a) : edge(a, b), against = ccw != 0 ? edge(a, b) : edge(b, a);
-            if (edges_.contains(along)) inside = true;
-            else if (edges_.contains(against)) inside = false;
+            if (edges_.contains(along))
+                inside = true;
+            else if (edges_.contains(against))
+                inside = false;
             return !inside.has_value();
         });
         if (inside) return *inside;
@@ -198,9 +202,9 @@ private:
 std::vector<Piece> pieces_of(const GEOSGeometry* part, const GEOSGeometry* cutter) {
     std::vector<Piece> pieces;
     if (GEOSGeomTypeId_r(geos(), part) == GEOS_LINESTRING) {
-        GeosPtr rest = with_repair("cut", [](const GEOSGeometry* a, const GEOSGeometry* b) {
-            return GEOSDifference_r(geos(), a, b);
-        }, part, cutter);
+        GeosPtr rest = with_repair(
+            "cut", [](const GEOSGeometry* a, const GEOSGeometry* b) { return GEOSDifference_r(geos(), a, b); }, part,
+            cutter);
         for (auto& line : members_of(rest.get())) pieces.push_back(piece_of(std::move(line)));
         return pieces;
     }
@@ -230,7 +234,8 @@ struct Pieces {
 bool share_an_edge(const std::vector<GeosPtr>& faces) {
     Edges seen;
     const auto ring_shares = [&](const GEOSGeometry* ring) {
-        return !each_edge(ring, [&](const Point& a, const Point& b) { return seen.insert(a < b ? edge(a, b) : edge(b, a)).second; });
+        return !each_edge(
+            ring, [&](const Point& a, const Point& b) { return seen.insert(a < b ? edge(a, b) : edge(b, a)).second; });
     };
     for (const auto& face : faces) {
         if (ring_shares(GEOSGetExteriorRing_r(geos(), face.get()))) return true;
@@ -301,7 +306,8 @@ Geometries cut(const model::Geometry& g, const model::Geometry& cutter) {
     if (pieces.left.empty()) return out;
     const ResultShape shape = shape_of(kind_of_dimension(d), g, cutter);
     auto read = [&](std::vector<GeosPtr> members) {
-        GeosPtr c = d == 2 ? dissolved(std::move(members), pieces.divided == 1) : geos_collection(GEOS_GEOMETRYCOLLECTION, std::move(members));
+        GeosPtr c = d == 2 ? dissolved(std::move(members), pieces.divided == 1)
+                           : geos_collection(GEOS_GEOMETRYCOLLECTION, std::move(members));
         return result_of(c.get(), shape, {&g}, VertexAttributes::NewVertices::Interpolated);
     };
     out.push_back(read(std::move(pieces.left)));
@@ -338,9 +344,10 @@ Geometries auto_complete(const std::vector<const model::Geometry*>& existing,
     GeosPtr taken_all = geos_collection(GEOS_GEOMETRYCOLLECTION, std::move(areas));
     GeosPtr taken = unary_union(taken_all.get());
     for (auto& face : faces) {
-        GeosPtr rest = with_repair("auto-complete", [](const GEOSGeometry* a, const GEOSGeometry* b) {
-            return GEOSDifference_r(geos(), a, b);
-        }, face.get(), taken.get());
+        GeosPtr rest = with_repair(
+            "auto-complete",
+            [](const GEOSGeometry* a, const GEOSGeometry* b) { return GEOSDifference_r(geos(), a, b); }, face.get(),
+            taken.get());
         double area = 0;
         GEOSArea_r(geos(), rest.get(), &area);
         if (area > 0) out.push_back(result_of(rest.get(), shape, all));

@@ -6,11 +6,11 @@
 
 #include "model/envelope.h"
 #include "model/multipart.h"
+#include "ops/common/spatial_references.h"
+#include "ops/conversion/planar.h"
+#include "ops/conversion/to_geos.h"
 #include "ops/curves/curve_densify.h"
 #include "ops/curves/curve_measure.h"
-#include "ops/conversion/planar.h"
-#include "ops/common/spatial_references.h"
-#include "ops/conversion/to_geos.h"
 
 namespace ops {
 namespace {

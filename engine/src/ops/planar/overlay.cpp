@@ -6,8 +6,8 @@
 
 #include "model/engine_error.h"
 #include "model/extent.h"
-#include "ops/conversion/geos_form.h"
 #include "ops/common/spatial_references.h"
+#include "ops/conversion/geos_form.h"
 #include "ops/conversion/to_geos.h"
 
 namespace ops {
@@ -31,8 +31,9 @@ GEOSGeometry* run(Overlay op, const GEOSGeometry* a, const GEOSGeometry* b) {
 }
 
 [[noreturn]] void mixed_dimensions(const char* what) {
-    throw model::EngineError(model::kGeometryError, std::string("The geometries of a ") + what + " must have one dimension.",
-                           "Points, polylines and polygons cannot be combined with each other.");
+    throw model::EngineError(model::kGeometryError,
+                             std::string("The geometries of a ") + what + " must have one dimension.",
+                             "Points, polylines and polygons cannot be combined with each other.");
 }
 
 GeometryKind result_kind(Overlay op, const model::Geometry& a, const model::Geometry& b) {
@@ -40,7 +41,8 @@ GeometryKind result_kind(Overlay op, const model::Geometry& a, const model::Geom
     switch (op) {
         case Overlay::Intersection: {
             const int d = std::min(da, db);
-            const bool point = (da == d && a.kind() == GeometryKind::Point) || (db == d && b.kind() == GeometryKind::Point);
+            const bool point =
+                (da == d && a.kind() == GeometryKind::Point) || (db == d && b.kind() == GeometryKind::Point);
             return point ? GeometryKind::Point : kind_of_dimension(d);
         }
         case Overlay::Difference:
@@ -59,7 +61,8 @@ GeometryKind result_kind(Overlay op, const model::Geometry& a, const model::Geom
 }
 
 GeosPtr computed(Overlay op, const GEOSGeometry* a, const GEOSGeometry* b) {
-    return with_repair("overlay", [op](const GEOSGeometry* x, const GEOSGeometry* y) { return run(op, x, y); }, a, b);
+    return with_repair(
+        "overlay", [op](const GEOSGeometry* x, const GEOSGeometry* y) { return run(op, x, y); }, a, b);
 }
 
 // The GEOS form of `g` for its intersection with `other`, which lies within other's box: a polygon
@@ -176,20 +179,24 @@ GeometryPtr clip(const model::Geometry& g, const model::Envelope& e) {
     require_finite(g);
     require_finite(e);
     // Lines and points keep GEOS's rectangle clipper, which is linear for them.
-    GeosPtr r = kind == GeometryKind::Polygon
-                    ? clipped_parts(static_cast<const model::Multipart&>(g), {x0, y0, x1, y1})
-                    : with_repair("clip", [&](const GEOSGeometry* x, const GEOSGeometry*) {
-                          return GEOSClipByRect_r(geos(), x, x0, y0, x1, y1);
-                      }, to_geos(g).get());
+    GeosPtr r = kind == GeometryKind::Polygon ? clipped_parts(static_cast<const model::Multipart&>(g), {x0, y0, x1, y1})
+                                              : with_repair(
+                                                    "clip",
+                                                    [&](const GEOSGeometry* x, const GEOSGeometry*) {
+                                                        return GEOSClipByRect_r(geos(), x, x0, y0, x1, y1);
+                                                    },
+                                                    to_geos(g).get());
     return result_of(r.get(), shape, {&g}, VertexAttributes::NewVertices::Interpolated);
 }
 
 GeometryPtr union_all(const std::vector<const model::Geometry*>& geometries) {
     if (geometries.empty())
-        throw model::EngineError(model::kInvalidArgument, "No geometries to unite.", "The union of nothing is not defined.");
+        throw model::EngineError(model::kInvalidArgument, "No geometries to unite.",
+                                 "The union of nothing is not defined.");
     // The dimension of the first geometry that is not empty: empties have none to mix. Of empties
     // alone, the highest, as GEOS unites them.
-    const auto located = std::find_if(geometries.begin(), geometries.end(), [](const auto* g) { return !is_empty(*g); });
+    const auto located =
+        std::find_if(geometries.begin(), geometries.end(), [](const auto* g) { return !is_empty(*g); });
     const auto dimension = [](const auto* g) { return dimension_of(g->kind()); };
     const int d = located != geometries.end() ? dimension(*located)
                                               : dimension(*std::ranges::max_element(geometries, {}, dimension));

@@ -4,9 +4,9 @@
 #include <span>
 #include <vector>
 
-#include "ops/rings/crossing_counter.h"
 #include "ops/conversion/planar.h"
 #include "ops/conversion/to_geos.h"
+#include "ops/rings/crossing_counter.h"
 
 namespace ops {
 namespace {

@@ -9,10 +9,10 @@
 #include "model/engine_error.h"
 #include "model/extent.h"
 #include "model/point.h"
-#include "ops/planar/certain_inside.h"
 #include "ops/common/spatial_references.h"
 #include "ops/conversion/geos_form.h"
 #include "ops/conversion/planar.h"
+#include "ops/planar/certain_inside.h"
 #include "ops/planar/point_location.h"
 
 namespace ops {
@@ -39,9 +39,10 @@ bool equals(const model::Geometry& a, const model::Geometry& b) {
     if (!compatible_spatial_references(a, b) || a.kind() != b.kind()) return false;
     const GEOSGeometry *ga = relatable_form(a), *gb = relatable_form(b);
     if (is_empty(ga) || is_empty(gb)) return is_empty(ga) && is_empty(gb);
-    return geos_predicate(retried_on_repair(
-                              [](const GEOSGeometry* x, const GEOSGeometry* y) { return GEOSEquals_r(geos(), x, y); }, ga, gb),
-                          "equals");
+    return geos_predicate(
+        retried_on_repair([](const GEOSGeometry* x, const GEOSGeometry* y) { return GEOSEquals_r(geos(), x, y); }, ga,
+                          gb),
+        "equals");
 }
 
 char test(Relation r, const GEOSGeometry* a, const GEOSGeometry* b) {
@@ -71,7 +72,7 @@ void check_pattern(const char* pattern) {
     const std::string_view p(pattern, strnlen(pattern, 10));
     if (p.size() != 9 || p.find_first_not_of("TF*012") != std::string_view::npos)
         throw model::EngineError(model::kInvalidArgument, "Invalid relation pattern.",
-                               "A pattern is nine characters, each one of T, F, *, 0, 1 and 2.");
+                                 "A pattern is nine characters, each one of T, F, *, 0, 1 and 2.");
 }
 
 // Whether the two are known apart by their bounds alone: then no shape of one meets the other, and
@@ -168,7 +169,8 @@ std::optional<bool> prepared(Relation r, const model::Geometry& a, const GEOSGeo
     if (!meets && (!is_area(form) || other_type == GEOS_POINT || other_type == GEOS_MULTIPOINT)) return std::nullopt;
     PreparedForm p(held, form);
     if (!p) return std::nullopt;
-    const char answer = meets ? GEOSPreparedIntersects_r(ctx, p.get(), other) : GEOSPreparedContains_r(ctx, p.get(), other);
+    const char answer =
+        meets ? GEOSPreparedIntersects_r(ctx, p.get(), other) : GEOSPreparedContains_r(ctx, p.get(), other);
     if (refused(answer)) {
         geos_reset_error();
         return std::nullopt;
@@ -201,10 +203,11 @@ bool relation(Relation r, const model::Geometry& a, const model::Geometry& b) {
 bool relate(const model::Geometry& a, const model::Geometry& b, const char* pattern) {
     check_pattern(pattern);
     common_spatial_reference(a, b);
-    return geos_predicate(retried_on_repair([pattern](const GEOSGeometry* x, const GEOSGeometry* y) {
-                              return GEOSRelatePattern_r(geos(), x, y, pattern);
-                          }, relatable_form(a), relatable_form(b)),
-                          "relate");
+    return geos_predicate(
+        retried_on_repair([pattern](const GEOSGeometry* x,
+                                    const GEOSGeometry* y) { return GEOSRelatePattern_r(geos(), x, y, pattern); },
+                          relatable_form(a), relatable_form(b)),
+        "relate");
 }
 
 }  // namespace ops

@@ -35,7 +35,12 @@ bool between(const model::Vertex& c, const model::Vertex& d, const model::Vertex
 }  // namespace
 
 SegmentEntry::SegmentEntry(const model::Vertex& p, const model::Vertex& q, int inside)
-    : p_(p), q_(q), inside_(inside), x0_(std::min(p.x, q.x)), y0_(std::min(p.y, q.y)), x1_(std::max(p.x, q.x)),
+    : p_(p),
+      q_(q),
+      inside_(inside),
+      x0_(std::min(p.x, q.x)),
+      y0_(std::min(p.y, q.y)),
+      x1_(std::max(p.x, q.x)),
       y1_(std::max(p.y, q.y)) {}
 
 bool SegmentEntry::into_wedge(const model::Vertex& a, const model::Vertex& c, const model::Vertex& d,

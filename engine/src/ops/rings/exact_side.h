@@ -31,7 +31,8 @@ public:
 
 private:
     // Whether the direction from c to w lies strictly inside the wedge a -> c -> d.
-    bool into_wedge(const model::Vertex& a, const model::Vertex& c, const model::Vertex& d, const model::Vertex& w) const;
+    bool into_wedge(const model::Vertex& a, const model::Vertex& c, const model::Vertex& d,
+                    const model::Vertex& w) const;
 
     model::Vertex p_, q_;
     int inside_;

@@ -9,16 +9,16 @@
 #include <optional>
 #include <span>
 
-#include "ops/rings/box_tree.h"
+#include "ops/common/scratch.h"
 #include "ops/curves/curve_measure.h"
+#include "ops/geos/geos_context.h"
+#include "ops/geos/geos_shapes.h"
+#include "ops/rings/box_holders.h"
+#include "ops/rings/box_tree.h"
 #include "ops/rings/crossing_counter.h"
 #include "ops/rings/edge_buckets.h"
 #include "ops/rings/exact_side.h"
 #include "ops/rings/grid_cells.h"
-#include "ops/rings/box_holders.h"
-#include "ops/geos/geos_context.h"
-#include "ops/common/scratch.h"
-#include "ops/geos/geos_shapes.h"
 
 namespace ops {
 namespace {
@@ -177,8 +177,9 @@ public:
         size_t next = 0;  // the walk by size: every ring before by_size()[next] was offered
         if (more) {
             const std::vector<uint32_t>& order = by_size();
-            next = static_cast<size_t>(std::partition_point(order.begin(), order.end(), [&](uint32_t s) { return areas_[s] < areas_[i]; }) -
-                                       order.begin());
+            next = static_cast<size_t>(
+                std::partition_point(order.begin(), order.end(), [&](uint32_t s) { return areas_[s] < areas_[i]; }) -
+                order.begin());
             for (; more; more = step()) {
                 if (next == order.size()) return boxed;
                 const uint32_t s = order[next++];
@@ -223,7 +224,7 @@ public:
     bool boundary_enters(size_t a, size_t b) {
         const Ring ring = vertices_[a];
         const Bounds& other = boxes_[b];
-        file_edges(b);  // every run of a within b's box asks about b
+        file_edges(b);                       // every run of a within b's box asks about b
         Location known = Location::Unknown;  // the current run's start against b, where certain
         std::vector<double> meets;
         for (size_t start = 0, n = ring.size(); start < n; start += EdgeBuckets::kRun) {
@@ -477,7 +478,8 @@ private:
 
     // The parameters t along p -> q where edge c -> d meets it (generously: a parameter too many
     // only parts the edge once more).
-    static void add_meeting(const Vertex& p, const Vertex& q, const Vertex& c, const Vertex& d, std::vector<double>& meets) {
+    static void add_meeting(const Vertex& p, const Vertex& q, const Vertex& c, const Vertex& d,
+                            std::vector<double>& meets) {
         const double rx = q.x - p.x, ry = q.y - p.y, sx = d.x - c.x, sy = d.y - c.y;
         const double wx = c.x - p.x, wy = c.y - p.y;
         const double denominator = rx * sy - ry * sx;

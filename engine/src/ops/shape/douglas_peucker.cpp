@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "model/engine_error.h"
-#include "ops/rings/exact_side.h"
-#include "ops/shape/farthest_vertex.h"
 #include "ops/conversion/from_geos.h"
 #include "ops/conversion/to_geos.h"
+#include "ops/rings/exact_side.h"
+#include "ops/shape/farthest_vertex.h"
 
 namespace ops {
 
@@ -34,7 +34,8 @@ std::vector<model::Vertex> douglas_peucker(std::span<const model::Vertex> line, 
         if (i + 1 == j) continue;
         const auto found = farthest.between(i, j);
         if (found.distance <= tolerance) {
-            std::fill(kept.begin() + static_cast<std::ptrdiff_t>(i) + 1, kept.begin() + static_cast<std::ptrdiff_t>(j), 0);
+            std::fill(kept.begin() + static_cast<std::ptrdiff_t>(i) + 1, kept.begin() + static_cast<std::ptrdiff_t>(j),
+                      0);
             continue;
         }
         sections.emplace_back(found.index, j);
@@ -55,11 +56,13 @@ GeosPtr copy_of(const GEOSGeometry* g) { return geos_check(GEOSGeom_clone_r(geos
 // GEOS's rule for a list of results: nothing is an empty collection, one is itself, several of one
 // simple type their multi-type, anything else a collection.
 GeosPtr built(std::vector<GeosPtr> members) {
-    if (members.empty()) return geos_check(GEOSGeom_createEmptyCollection_r(geos(), GEOS_GEOMETRYCOLLECTION), "generalize");
+    if (members.empty())
+        return geos_check(GEOSGeom_createEmptyCollection_r(geos(), GEOS_GEOMETRYCOLLECTION), "generalize");
     if (members.size() == 1) return std::move(members.front());
     const int type = GEOSGeomTypeId_r(geos(), members.front().get());
     for (const auto& m : members)
-        if (GEOSGeomTypeId_r(geos(), m.get()) != type) return geos_collection(GEOS_GEOMETRYCOLLECTION, std::move(members));
+        if (GEOSGeomTypeId_r(geos(), m.get()) != type)
+            return geos_collection(GEOS_GEOMETRYCOLLECTION, std::move(members));
     switch (type) {
         case GEOS_POINT:
             return geos_collection(GEOS_MULTIPOINT, std::move(members));
@@ -88,9 +91,11 @@ std::vector<GeosPtr> members_of(const GEOSGeometry* g, Transform transform) {
 // nothing. Decided by exact sides, not by the area's sum, which is 0 for a figure eight whose
 // lobes balance.
 bool on_one_line(std::span<const model::Vertex> v) {
-    const auto second = std::find_if(v.begin(), v.end(), [&](const model::Vertex& p) { return !model::same_xy(p, v.front()); });
+    const auto second =
+        std::find_if(v.begin(), v.end(), [&](const model::Vertex& p) { return !model::same_xy(p, v.front()); });
     if (second == v.end()) return true;
-    return std::all_of(second + 1, v.end(), [&](const model::Vertex& p) { return orientation(v.front(), *second, p) == 0; });
+    return std::all_of(second + 1, v.end(),
+                       [&](const model::Vertex& p) { return orientation(v.front(), *second, p) == 0; });
 }
 
 // One generalization of a whole GEOS geometry.
@@ -104,20 +109,23 @@ public:
             case GEOS_MULTIPOINT:
                 return copy_of(g);
             case GEOS_LINESTRING:
-                return empty(g) ? copy_of(g) : geos_line_string(douglas_peucker(line_vertices(g, "generalize"), tolerance_));
+                return empty(g) ? copy_of(g)
+                                : geos_line_string(douglas_peucker(line_vertices(g, "generalize"), tolerance_));
             case GEOS_LINEARRING:
                 return ring_of(g, false);
             case GEOS_POLYGON:
                 return repaired_area(rough_polygon(g));
             case GEOS_MULTILINESTRING: {
                 auto lines = members_of(g, [&](const GEOSGeometry* member) { return of(member); });
-                if (lines.empty()) return geos_check(GEOSGeom_createEmptyCollection_r(geos(), GEOS_MULTILINESTRING), "generalize");
+                if (lines.empty())
+                    return geos_check(GEOSGeom_createEmptyCollection_r(geos(), GEOS_MULTILINESTRING), "generalize");
                 return built(std::move(lines));
             }
             case GEOS_MULTIPOLYGON:
                 return repaired_polygons(members_of(g, [&](const GEOSGeometry* p) { return rough_polygon(p); }));
             case GEOS_GEOMETRYCOLLECTION:
-                return geos_collection(GEOS_GEOMETRYCOLLECTION, members_of(g, [&](const GEOSGeometry* member) { return of(member); }));
+                return geos_collection(GEOS_GEOMETRYCOLLECTION,
+                                       members_of(g, [&](const GEOSGeometry* member) { return of(member); }));
             default:
                 throw model::EngineError(model::kInternal, "An unknown GEOS geometry type cannot be generalized.");
         }
@@ -159,7 +167,8 @@ private:
     // A collapsed ring as the part it stays: a ring needs three vertices, so one collapsed onto
     // its start keeps the vertex farthest from it as well (what Douglas-Peucker keeps first), and
     // the part keeps its reach.
-    static std::vector<model::Vertex> collapsed_ring(std::span<const model::Vertex> all, std::vector<model::Vertex> kept) {
+    static std::vector<model::Vertex> collapsed_ring(std::span<const model::Vertex> all,
+                                                     std::vector<model::Vertex> kept) {
         if (kept.size() >= 3) return kept;
         const auto far = std::max_element(all.begin(), all.end(), [&](const auto& a, const auto& b) {
             return std::hypot(a.x - all[0].x, a.y - all[0].y) < std::hypot(b.x - all[0].x, b.y - all[0].y);
@@ -191,7 +200,8 @@ private:
     // The polygons of a multipolygon generalized and repaired together, not one by one.
     GeosPtr repaired_polygons(std::vector<GeosPtr> polygons) const {
         std::erase_if(polygons, [](const GeosPtr& p) { return p == nullptr || empty(p.get()); });
-        if (polygons.empty()) return geos_check(GEOSGeom_createEmptyCollection_r(geos(), GEOS_MULTIPOLYGON), "generalize");
+        if (polygons.empty())
+            return geos_check(GEOSGeom_createEmptyCollection_r(geos(), GEOS_MULTIPOLYGON), "generalize");
         return repaired_area(built(std::move(polygons)));
     }
 

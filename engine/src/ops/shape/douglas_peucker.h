@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "model/vertex.h"
-#include "ops/geos/geos_context.h"
 #include "ops/conversion/to_geos.h"
+#include "ops/geos/geos_context.h"
 
 namespace ops {
 

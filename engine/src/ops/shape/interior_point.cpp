@@ -52,8 +52,10 @@ std::optional<Vertex> interior_point(const model::Multipart& polygon) {
         const Bounds& box = c.shapes[i].box;
         if (box.ymin > line.above || box.ymax < line.below) continue;
         for (const Vertex& v : c.rings[i]) {
-            if (v.y <= line.middle) line.below = std::max(line.below, v.y);
-            else line.above = std::min(line.above, v.y);
+            if (v.y <= line.middle)
+                line.below = std::max(line.below, v.y);
+            else
+                line.above = std::min(line.above, v.y);
         }
     }
     // Every edge that crosses its polygon's line, counted half-open in y so that each ring

@@ -8,15 +8,15 @@
 #include "model/envelope.h"
 #include "model/multipart.h"
 #include "model/point.h"
-#include "ops/curves/curve_densify.h"
-#include "ops/curves/curve_measure.h"
-#include "ops/shape/douglas_peucker.h"
-#include "ops/shape/interior_point.h"
-#include "ops/planar/measure.h"
 #include "ops/common/scratch.h"
 #include "ops/common/spatial_references.h"
-#include "ops/conversion/to_geos.h"
 #include "ops/common/vertex_budget.h"
+#include "ops/conversion/to_geos.h"
+#include "ops/curves/curve_densify.h"
+#include "ops/curves/curve_measure.h"
+#include "ops/planar/measure.h"
+#include "ops/shape/douglas_peucker.h"
+#include "ops/shape/interior_point.h"
 
 namespace ops {
 namespace {
@@ -136,9 +136,12 @@ GeosPtr buffer_geos(GeosPtr g, double distance) {
     const GeosBufferParams params(GEOSBufferParams_create_r(geos()));
     if (!params || GEOSBufferParams_setQuadrantSegments_r(geos(), params.get(), kBufferQuadrantSegments) == 0)
         geos_failed("buffer");
-    return with_repair("buffer", [&](const GEOSGeometry* x, const GEOSGeometry*) {
-        return GEOSBufferWithParams_r(geos(), x, params.get(), distance);
-    }, g.get());
+    return with_repair(
+        "buffer",
+        [&](const GEOSGeometry* x, const GEOSGeometry*) {
+            return GEOSBufferWithParams_r(geos(), x, params.get(), distance);
+        },
+        g.get());
 }
 
 void check_distance(double distance) {
@@ -168,7 +171,8 @@ std::vector<model::Vertex> along_segments(const std::vector<model::Vertex>& inpu
 
 // Whether the vertices are all at one place (or there are none).
 bool degenerate_points(const std::vector<model::Vertex>& points) {
-    return std::all_of(points.begin(), points.end(), [&](const model::Vertex& v) { return model::same_xy(v, points.front()); });
+    return std::all_of(points.begin(), points.end(),
+                       [&](const model::Vertex& v) { return model::same_xy(v, points.front()); });
 }
 
 bool degenerate(const model::Part& p) { return degenerate_points(p.points); }
@@ -280,8 +284,7 @@ GeometryPtr buffer(const model::Geometry& g, double distance) {
 
 Geometries buffers(const std::vector<const model::Geometry*>& geometries, const std::vector<double>& distances,
                    bool unite) {
-    if (!geometries.empty() && distances.empty())
-        invalid("No buffer distances were given for the geometries.");
+    if (!geometries.empty() && distances.empty()) invalid("No buffer distances were given for the geometries.");
     for (double d : distances) check_distance(d);
     Geometries out;
     if (!unite) {
@@ -342,7 +345,8 @@ GeometryPtr generalize(const model::Geometry& g, double max_offset, bool remove_
         for (const auto& part : multipart->parts) chords += added_chord_vertices(part);
         require_vertex_budget(chords, "The curves of the geometry make too many chords to generalize.");
     }
-    if (g.kind() == GeometryKind::Polyline) return generalized_paths(static_cast<const model::Multipart&>(g), max_offset, remove_degenerate_parts);
+    if (g.kind() == GeometryKind::Polyline)
+        return generalized_paths(static_cast<const model::Multipart&>(g), max_offset, remove_degenerate_parts);
     // GEOS drops polygon rings that collapse; they are degenerate parts, kept unless asked.
     std::vector<std::vector<model::Vertex>> collapsed;
     GeosPtr gg;  // the input's GEOS form, made only when asked for
@@ -356,7 +360,8 @@ GeometryPtr generalize(const model::Geometry& g, double max_offset, bool remove_
     // exteriors that overlap: then the union's rings are generalized.
     std::optional<PolygonRings> rings;
     if (g.kind() == GeometryKind::Polygon) rings = polygon_rings(static_cast<const model::Multipart&>(g));
-    GeosPtr s = rings && !rings->united ? douglas_peucker(*rings, max_offset, how) : douglas_peucker(input(), max_offset, how);
+    GeosPtr s =
+        rings && !rings->united ? douglas_peucker(*rings, max_offset, how) : douglas_peucker(input(), max_offset, how);
     GeometryPtr out = result_of(s.get(), shape_of(GeometryKind::Polygon, g), {&g});
     keep_collapsed_rings(static_cast<model::Multipart&>(*out), collapsed, g);
     return out;
@@ -366,7 +371,8 @@ GeometryPtr label_point(const model::Geometry& g) {
     const ResultShape shape = shape_of(GeometryKind::Point, g);
     if (g.kind() == GeometryKind::Envelope && !is_empty(g)) {
         const auto& e = static_cast<const model::Envelope&>(g);
-        auto p = std::make_unique<model::Point>(model::Vertex{(e.x.min + e.x.max) / 2, (e.y.min + e.y.max) / 2}, g.dims);
+        auto p =
+            std::make_unique<model::Point>(model::Vertex{(e.x.min + e.x.max) / 2, (e.y.min + e.y.max) / 2}, g.dims);
         p->set_spatial_reference(g.spatial_reference());
         return p;
     }
@@ -378,9 +384,9 @@ GeometryPtr label_point(const model::Geometry& g) {
             return result_of(p.get(), shape, {&g});
         }
     GeosPtr gg = to_geos(g);
-    GeosPtr p = with_repair("label point", [](const GEOSGeometry* x, const GEOSGeometry*) {
-        return GEOSPointOnSurface_r(geos(), x);
-    }, gg.get());
+    GeosPtr p = with_repair(
+        "label point", [](const GEOSGeometry* x, const GEOSGeometry*) { return GEOSPointOnSurface_r(geos(), x); },
+        gg.get());
     return result_of(p.get(), shape, {&g});
 }
 

@@ -8,9 +8,9 @@
 
 #include "model/multipart.h"
 #include "model/multipoint.h"
+#include "ops/conversion/to_geos.h"
 #include "ops/curves/curve_densify.h"
 #include "ops/curves/curve_measure.h"
-#include "ops/conversion/to_geos.h"
 
 namespace ops {
 namespace {

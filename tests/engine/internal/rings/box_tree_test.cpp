@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ops/rings/box_tree.h"
 #include "ops/rings/box_holders.h"
+#include "ops/rings/box_tree.h"
 
 namespace {
 

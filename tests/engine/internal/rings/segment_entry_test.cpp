@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "ops/rings/crossing_counter.h"
-#include "ops/rings/exact_side.h"
 #include "ops/geos/geos_context.h"
 #include "ops/geos/geos_shapes.h"
+#include "ops/rings/crossing_counter.h"
+#include "ops/rings/exact_side.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ TEST(SegmentEntry, AgreesWithGeosRelateForEverySegmentOfAGrid) {
                     if (a == b) continue;
                     const Vertex p{a % 9 - 1.0, a / 9 - 1.0}, q{b % 9 - 1.0, b / 9 - 1.0};
                     ASSERT_EQ(entered(p, q, ring, clockwise ? -1 : 1), peer(p, q, ring))
-                        << (clockwise ? "clockwise " : "counter-clockwise ") << p.x << "," << p.y << " -> " << q.x << ","
-                        << q.y;
+                        << (clockwise ? "clockwise " : "counter-clockwise ") << p.x << "," << p.y << " -> " << q.x
+                        << "," << q.y;
                 }
         }
 }
