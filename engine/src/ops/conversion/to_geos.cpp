@@ -81,19 +81,32 @@ std::vector<bool> exteriors(const Classified& c, size_t parts) {
 // multipolygon GEOS misreads (its overlays take the covered region for a hole, or give up), so
 // their union stands for it: the same region, which is what the polygon means to every GEOS
 // operation.
-PolygonForm polygon_form(const model::Multipart& m, const Bounds* near) {
-    const Classified c = classified(m, Overlaps::Crossing);
+namespace {
+
+// The exteriors `keep` keeps, each a GEOS polygon with those of its holes `keep` keeps too, in the
+// order of the rings; `kept` is told each such exterior's ring as its polygon is made.
+template <typename Keep, typename Kept>
+std::vector<GeosPtr> polygons_kept(const Classified& c, Keep keep, Kept kept) {
     const auto& roles = c.reading.roles;
-    Scratch<uint8_t> kept(c.rings.size(), uint8_t{1});
-    if (near != nullptr)
-        for (size_t i = 0; i < c.rings.size(); ++i) kept[i] = c.shapes[i].box.meets(*near);
     std::vector<std::vector<GeosPtr>> holes(c.rings.size());
     for (size_t h = 0; h < c.rings.size(); ++h)
-        if (!roles[h].exterior && kept[h] && kept[roles[h].owner])
+        if (!roles[h].exterior && keep(h) && keep(roles[h].owner))
             holes[roles[h].owner].push_back(geos_ring(c.rings[h]));
     std::vector<GeosPtr> polygons;
-    for (size_t i = 0; i < c.rings.size(); ++i)
-        if (roles[i].exterior && kept[i]) polygons.push_back(geos_polygon(geos_ring(c.rings[i]), std::move(holes[i])));
+    for (size_t i = 0; i < c.rings.size(); ++i) {
+        if (!roles[i].exterior || !keep(i)) continue;
+        polygons.push_back(geos_polygon(geos_ring(c.rings[i]), std::move(holes[i])));
+        kept(i);
+    }
+    return polygons;
+}
+
+}  // namespace
+
+PolygonForm polygon_form(const model::Multipart& m, const Bounds* near) {
+    const Classified c = classified(m, Overlaps::Crossing);
+    const auto keep = [&](size_t i) { return near == nullptr || c.shapes[i].box.meets(*near); };
+    std::vector<GeosPtr> polygons = polygons_kept(c, keep, [](size_t) {});
     PolygonForm form{geos_collection(GEOS_MULTIPOLYGON, std::move(polygons)), c.reading.overlapping,
                      exteriors(c, m.parts.size())};
     if (!form.united) return form;
@@ -134,18 +147,9 @@ PolygonRings polygon_rings(const model::Multipart& m) {
 
 PolygonsNear polygons_near(const model::Multipart& m, const Bounds& box) {
     const Classified c = classified(m, Overlaps::None);
-    const auto& roles = c.reading.roles;
     const auto near = [&](size_t i) { return c.shapes[i].box.meets(box); };
-    std::vector<std::vector<GeosPtr>> holes(c.rings.size());
-    for (size_t h = 0; h < c.rings.size(); ++h)
-        if (!roles[h].exterior && near(h) && near(roles[h].owner))
-            holes[roles[h].owner].push_back(geos_ring(c.rings[h]));
     PolygonsNear out;
-    for (size_t i = 0; i < c.rings.size(); ++i) {
-        if (!roles[i].exterior || !near(i)) continue;
-        out.polygons.push_back(geos_polygon(geos_ring(c.rings[i]), std::move(holes[i])));
-        out.inside.push_back(box.holds(c.shapes[i].box));
-    }
+    out.polygons = polygons_kept(c, near, [&](size_t i) { out.inside.push_back(box.holds(c.shapes[i].box)); });
     return out;
 }
 
