@@ -8,30 +8,13 @@ import shapely.geometry as sg
 from shapely.ops import unary_union
 
 import engine_hooks
+import real_features
 import vornix_geometry as vg
 
-fiona = pytest.importorskip("fiona")
 
-DATASETS = "/usr/lib/python3/dist-packages/geopandas/datasets"
-FILES = {"countries": (f"{DATASETS}/naturalearth_lowres/naturalearth_lowres.shp", 4326),
-         "boroughs": (f"zip://{DATASETS}/nybb_16a.zip", 2263)}
-
-
-def rings_of(geometry):
-    polygons = [geometry["coordinates"]] if geometry["type"] == "Polygon" else geometry["coordinates"]
-    return [[list(v) for v in ring] for polygon in polygons for ring in polygon]
-
-
-@pytest.fixture(scope="module", params=sorted(FILES))
+@pytest.fixture(scope="module", params=sorted(real_features.FILES))
 def features(request):
-    path, wkid = FILES[request.param]
-    try:
-        with fiona.open(path) as source:
-            geometries = [feature["geometry"] for feature in source]
-    except Exception as e:  # the datasets come with python3-geopandas
-        pytest.skip(f"{request.param} not readable: {e}")
-    ours = [vg.Polygon({"rings": rings_of(g), "spatialReference": {"wkid": wkid}}) for g in geometries]
-    return ours, [sg.shape(g) for g in geometries], [rings_of(g) for g in geometries], {"wkid": wkid}
+    return real_features.read(request.param)
 
 
 def test_real_rings_read_as_shapely_reads_them(features):

@@ -26,6 +26,15 @@ bool VeltMultipartGeometry::is_empty() const {
     return no_straight && no_curved;
 }
 
+std::optional<VertexBox> VeltMultipartGeometry::straight_box() const {
+    auto curved = read_or_stop(*curved_, "Lock poisoned");
+    if (!curved->is_empty()) return std::nullopt;
+    VertexBox box;
+    for (const auto& part : read_or_stop(*straight_, "Lock poisoned")->lines())
+        read_or_stop(*part, "Lock poisoned")->widen(box);
+    return box;
+}
+
 GeoResult<void> VeltMultipartGeometry::check_ring(const Shared<VeltPart>& part) const {
     const std::size_t len = read_or_stop(*part, "Lock poisoned")->len();
     if (len < 3) return std::unexpected(ring_error("Linear ring requires len >= 3, but got: " + std::to_string(len)));

@@ -13,6 +13,7 @@
 #include "core/geometry/errors.h"
 #include "core/geometry/multipart.h"
 #include "core/geometry/spatial_reference.h"
+#include "core/geometry/vertex_box.h"
 #include "geometry/geometry.h"
 
 namespace core::geometry {
@@ -25,6 +26,9 @@ public:
     // True when neither collection holds a part.
     bool is_empty() const;
     const std::optional<SpatialReference>& sr() const { return sr_; }
+    // The box of the straight parts' vertices; none when the geometry has a curved part, whose
+    // extent reaches past its vertices.
+    std::optional<VertexBox> straight_box() const;
     void set_sr(std::optional<SpatialReference> sr) { sr_ = std::move(sr); }
 
 protected:

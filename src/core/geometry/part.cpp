@@ -26,12 +26,14 @@ VeltPart::VeltPart(bool has_z, bool has_m) {
 }
 
 void VeltPart::push_coord(double x, double y, std::optional<double> z, std::optional<double> m) {
+    box_.reset();
     push_values(x, y, z.value_or(kNaN), m.value_or(kNaN));
 }
 
 void VeltPart::push_slice_coord(std::span<const double> values) {
     std::size_t next = 0;
     auto take = [&] { return next < values.size() ? values[next++] : kNaN; };
+    box_.reset();
     xs_.push_back(take());
     ys_.push_back(take());
     if (zs_) zs_->push_back(take());
@@ -40,6 +42,7 @@ void VeltPart::push_slice_coord(std::span<const double> values) {
 
 void VeltPart::insert_coord(std::size_t index, const VeltCoord& coord) {
     if (index > len()) core::stop("Internal error: insertion index beyond the end of the part");
+    box_.reset();
     insert_at(xs_, index, coord.x());
     insert_at(ys_, index, coord.y());
     if (zs_) insert_at(*zs_, index, coord.z().value_or(kNaN));
@@ -58,6 +61,7 @@ std::optional<VeltCoord> VeltPart::get(std::size_t index) const {
 std::optional<VeltCoord> VeltPart::set_coord(std::size_t index, const VeltCoord& coord) {
     auto old = get(index);
     if (!old) return std::nullopt;
+    box_.reset();
     xs_[index] = coord.x();
     ys_[index] = coord.y();
     if (zs_) (*zs_)[index] = coord.z().value_or(kNaN);
@@ -68,6 +72,7 @@ std::optional<VeltCoord> VeltPart::set_coord(std::size_t index, const VeltCoord&
 std::optional<VeltCoord> VeltPart::remove(std::size_t index) {
     auto old = get(index);
     if (!old) return std::nullopt;
+    box_.reset();
     erase_at(xs_, index);
     erase_at(ys_, index);
     if (zs_) erase_at(*zs_, index);
@@ -81,6 +86,7 @@ std::optional<VeltCoord> VeltPart::pop() {
 }
 
 void VeltPart::clear() {
+    box_.reset();
     xs_.clear();
     ys_.clear();
     if (zs_) zs_->clear();
@@ -92,6 +98,15 @@ void VeltPart::reserve(std::size_t count) {
     ys_.reserve(count);
     if (zs_) zs_->reserve(count);
     if (ms_) ms_->reserve(count);
+}
+
+void VeltPart::widen(VertexBox& box) const {
+    if (!box_) {
+        VertexBox own;
+        for (std::size_t i = 0; i < xs_.size(); ++i) own.widen(xs_[i], ys_[i]);
+        box_ = own;
+    }
+    box.join(*box_);
 }
 
 void VeltPart::write_veltjson(std::string& out) const {

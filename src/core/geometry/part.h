@@ -11,6 +11,7 @@
 
 #include "core/geometry/engine_sr.h"
 #include "core/geometry/velt_coord.h"
+#include "core/geometry/vertex_box.h"
 #include "geometry/immutable_part.h"
 #include "geometry/mutable_part.h"
 
@@ -46,6 +47,10 @@ public:
     // holds no spare capacity.
     void reserve(std::size_t count);
 
+    // The vertices' x and y added to `box`. The part's own box is kept until a vertex changes: a
+    // relation test reads the box of a large feature at every call.
+    void widen(VertexBox& box) const;
+
     // "[" the vertices' coordinate arrays joined by ", " "]".
     void write_veltjson(std::string& out) const;
 
@@ -70,6 +75,8 @@ private:
     std::vector<double> ys_;
     std::optional<std::vector<double>> zs_;
     std::optional<std::vector<double>> ms_;
+    // Read and made under the part's lock, like the arrays; every change of a vertex drops it.
+    mutable std::optional<VertexBox> box_;
 };
 
 }  // namespace core::geometry

@@ -9,6 +9,7 @@
 #include "core/geometry/errors.h"
 #include "core/geometry/result_sr.h"
 #include "core/geometry/spatial_reference.h"
+#include "core/geometry/vertex_box.h"
 #include "geometry/geometry.h"
 #include "geometry/point.h"
 
@@ -25,6 +26,11 @@ struct VeltGeometryPoint {
 
     bool is_empty() const { return std::isnan(x); }
     void set_sr(std::optional<SpatialReference> value) { sr = std::move(value); }
+    std::optional<VertexBox> straight_box() const {
+        VertexBox box;
+        box.widen(x, y);
+        return box;
+    }
 
     // {"spatialReference"?, "x", "y", "z"?, "m"?}; every number null when x is NaN.
     void write_veltjson(std::string& out) const;

@@ -131,15 +131,34 @@ PyResult<GeometryOwned> take_from_holder(PyObject* result) {
     return std::move(*taken);
 }
 
-// An object of exactly one of the module's classes, whose __kxc_geo is still that class's own,
-// has its engine geometry made from its model here, as that method would make it, without the call
-// through Python; none for any other object (a subclass keeps the protocol).
+// An object of exactly one of the module's classes, whose __kxc_geo is still that class's own: its
+// engine geometry is made from its model here, as that method would make it, without the call
+// through Python. Null for any other object (a subclass keeps the protocol).
+template <typename T>
+T* converted_here(PyObject* object, PyObject* name) {
+    T* value = binding::Type<T>::exact_value_of(object);
+    return value != nullptr && binding::has_own_method(Py_TYPE(object), name) ? value : nullptr;
+}
+
 template <typename T>
 bool made_directly(PyObject* object, PyObject* name, core::geometry::EngineSrMemo* memo,
                    std::optional<PyResult<GeometryOwned>>& made) {
-    T* value = binding::Type<T>::exact_value_of(object);
-    if (value == nullptr || !binding::has_own_method(Py_TYPE(object), name)) return false;
+    T* value = converted_here<T>(object, name);
+    if (value == nullptr) return false;
     made = model_object::engine_geometry_owned(*value, memo);
+    return true;
+}
+
+template <typename T>
+bool read_footprint(PyObject* object, PyObject* name, std::optional<Footprint>& read) {
+    T* value = converted_here<T>(object, name);
+    if (value == nullptr) return false;
+    auto box = with_locked(value->model, [](const typename T::Model& model) -> std::optional<Footprint> {
+        auto straight = model.straight_box();
+        if (!straight) return std::nullopt;
+        return Footprint{*straight, model_object::model_sr(model)};
+    });
+    if (box) read = std::move(*box);
     return true;
 }
 
@@ -172,6 +191,18 @@ std::optional<PyResult<GeometryOwned>> direct_engine_geometry(PyObject* object, 
 void prefetch_model(PyObject* object) {
     (prefetched<PyPolygon>(object) || prefetched<PyPolyline>(object) || prefetched<PyPoint>(object) ||
      prefetched<PyMultiPoint>(object) || prefetched<PyEnvelope>(object));
+}
+
+std::optional<Footprint> footprint(PyObject* object) {
+    PyObject* name = kKxcGeoName.object();
+    if (name == nullptr) {
+        PyErr_Clear();
+        return std::nullopt;
+    }
+    std::optional<Footprint> read;
+    (read_footprint<PyPolygon>(object, name, read) || read_footprint<PyPolyline>(object, name, read) ||
+     read_footprint<PyPoint>(object, name, read));
+    return read;
 }
 
 PyResult<GeometryOwned> geom_from_pyobj(PyObject* object, core::geometry::EngineSrMemo* memo) {

@@ -9,6 +9,7 @@
 
 #include "base/poison_mutex.h"
 #include "core/geometry/spatial_reference.h"
+#include "core/geometry/vertex_box.h"
 #include "geometry/geometry.h"
 #include "python/binding/binding.h"
 
@@ -34,6 +35,16 @@ binding::PyResult<binding::Ref> new_kxc_geo(::geometry::geometry::GeometryOwned 
 // references (used where the model is converted here, not through Python's __kxc_geo).
 binding::PyResult<::geometry::geometry::GeometryOwned> geom_from_pyobj(PyObject* object,
                                                                        core::geometry::EngineSrMemo* memo = nullptr);
+
+// What the module reads of a geometry before converting it: the box of its vertices and its
+// spatial reference. Only for an object whose engine geometry the module makes from its model
+// itself (exactly a Polygon, Polyline or Point, __kxc_geo its class's own) and whose model is read
+// without error and has no curved part; none for any other.
+struct Footprint {
+    core::geometry::VertexBox box;
+    std::optional<core::geometry::SpatialReference> sr;
+};
+std::optional<Footprint> footprint(PyObject* object);
 
 // A hint that the model of `object` (one of the module's own classes) is converted soon: its memory
 // is asked into the cache, so that the conversion does not wait on it. The cells of a geometry's

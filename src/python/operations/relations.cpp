@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "geometry/geometry_engine.h"
+#include "python/operations/apart_before_conversion.h"
 #include "python/operations/iterable_adapter.h"
 #include "python/operations/operation_frame.h"
 #include "python/operations/operation_row.h"
@@ -42,10 +43,18 @@ PyResult<bool> over_collection(GeometryParam fixed, PyObject* collection) {
     return decided ? kDeciding : !kDeciding;
 }
 
+// The method: a pair whose boxes lie apart is answered as the engine answers it (disjoint, and
+// none of the other relations), without converting either geometry.
+template <auto Test>
+PyResult<Ref> on_pair_unless_apart(PyObject* self, GeometryParam other) {
+    if (apart_before_conversion(self, other.object)) return frame::into_object(Test == &engine::disjoint);
+    return frame::on_pair<Test>(self, other);
+}
+
 // One relation written once: its method and its collection function.
 template <auto Test, Quantifier Q = Quantifier::Every, Operands Order = Operands::FixedFirst>
 struct Relation {
-    static constexpr auto method = frame::on_pair<Test>;
+    static constexpr auto method = on_pair_unless_apart<Test>;
     static constexpr auto collection = over_collection<Test, Q, Order>;
 };
 

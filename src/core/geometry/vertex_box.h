@@ -1,0 +1,32 @@
+// The box of a model geometry's vertices in x and y, read from the model itself: a relation test
+// whose two boxes lie apart is answered without converting either geometry into the engine. It is
+// widened as the engine widens the box of the same vertices (a NaN ordinate adds nothing to its
+// side), so that both find a pair apart alike.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+namespace core::geometry {
+
+struct VertexBox {
+    double xmin = INFINITY, ymin = INFINITY, xmax = -INFINITY, ymax = -INFINITY;
+
+    void widen(double x, double y) {
+        xmin = std::min(xmin, x), xmax = std::max(xmax, x);
+        ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+    }
+    // The box of both: the bounds of a box are never NaN, so this is widen of every vertex of o.
+    void join(const VertexBox& o) {
+        xmin = std::min(xmin, o.xmin), xmax = std::max(xmax, o.xmax);
+        ymin = std::min(ymin, o.ymin), ymax = std::max(ymax, o.ymax);
+    }
+    // A box without vertices, or with an infinite one, is never taken to lie apart from anything.
+    bool finite() const {
+        return std::isfinite(xmin) && std::isfinite(ymin) && std::isfinite(xmax) && std::isfinite(ymax);
+    }
+    // Apart: no point of one box is in the other, not even on its edge.
+    bool apart(const VertexBox& o) const { return xmax < o.xmin || o.xmax < xmin || ymax < o.ymin || o.ymax < ymin; }
+};
+
+}  // namespace core::geometry
