@@ -1,7 +1,8 @@
 """Small questions about polygons of many rings, and points against areas: the label point of a
 grid of parcels and of islands in holes, the intersection of a small square with a shell full of
 holes, whether it contains a point in one of its holes, whether a line crossing every parcel of a
-grid meets it, and points against a shell with holes one at a time and as one contains_collection.
+grid meets it, points against a shell with holes one at a time and as one contains_collection, and
+a point beyond the box of a long ring or of a shell with many holes.
 Each line gives our time, its ratio to the module's own conversion of the polygon into the engine
 (`__kxc_geo`, which every question pays), shapely's time and the ratio shapely / ours (above 1:
 this module is faster), at two sizes ten times apart, and the growth exponent of each between
@@ -77,6 +78,22 @@ def contains_point_in_hole(n):
     return g, (lambda: g.contains(point)), (lambda: prep(peer).contains(peer_point)), len(rings)
 
 
+def point_outside_the_box(shape):
+    """A point beyond the box of `shape`'s rings, as most points of a layer are for most features."""
+    def make(n):
+        rings, peer = shape(n)
+        g = module_polygon(rings)
+        point, peer_point = vg.Point({"x": -10.0, "y": -10.0}), Point(-10.0, -10.0)
+        return g, (lambda: g.contains(point)), (lambda: peer.contains(peer_point)), len(rings)
+    return make
+
+
+def long_ring(n):
+    """One clockwise ring of n vertices round a circle."""
+    ring = [[math.cos(-2 * math.pi * k / n), math.sin(-2 * math.pi * k / n)] for k in range(n)]
+    return [ring], Polygon(ring)
+
+
 def line_across_parcels(n):
     rings, peer = parcels(n, True)
     g = module_polygon(rings)
@@ -112,6 +129,9 @@ ROWS = [
     ("intersect of a square, shell with holes", intersect_square, (4_000, 40_000), 3),
     ("contains of a point in a hole*", contains_point_in_hole, (4_000, 40_000), 3),
     ("intersects of a line across parcels*", line_across_parcels, (4_000, 40_000), 15),
+    ("contains of a point outside, long ring", point_outside_the_box(long_ring), (10_000, 100_000), None),
+    ("contains of a point outside, many holes", point_outside_the_box(lambda n: holes(n, True)), (100, 1_000),
+     None),
     ("contains of 40 points, one by one", points_one_by_one, (100, 1_000), None),
     ("contains_collection of points", points_as_collection, (100, 1_000), None),
 ]
