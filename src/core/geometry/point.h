@@ -26,6 +26,8 @@ struct VeltGeometryPoint {
 
     bool is_empty() const { return std::isnan(x); }
     void set_sr(std::optional<SpatialReference> value) { sr = std::move(value); }
+    // The box of its one vertex, named as the multipart geometries name theirs (an empty point's
+    // box holds nothing).
     std::optional<VertexBox> straight_box() const {
         VertexBox box;
         box.widen(x, y);

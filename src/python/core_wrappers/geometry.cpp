@@ -153,12 +153,12 @@ template <typename T>
 bool read_footprint(PyObject* object, PyObject* name, std::optional<Footprint>& read) {
     T* value = converted_here<T>(object, name);
     if (value == nullptr) return false;
-    auto box = with_locked(value->model, [](const typename T::Model& model) -> std::optional<Footprint> {
+    auto found = with_locked(value->model, [](const typename T::Model& model) -> std::optional<Footprint> {
         auto straight = model.straight_box();
         if (!straight) return std::nullopt;
         return Footprint{*straight, model_object::model_sr(model)};
     });
-    if (box) read = std::move(*box);
+    if (found) read = std::move(*found);  // a poisoned lock reads nothing: the conversion reports it
     return true;
 }
 
