@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "model/engine_error.h"
@@ -17,6 +18,7 @@
 #include "ops/planar/measure.h"
 #include "ops/shape/douglas_peucker.h"
 #include "ops/shape/interior_point.h"
+#include "ops/shape/valid_rings.h"
 
 namespace ops {
 namespace {
@@ -199,8 +201,8 @@ void keep_collapsed_rings(model::Multipart& out, const std::vector<std::vector<m
 // The input is asked only here: testing the whole input at every call cost more than the
 // generalization, and repairing it first meant resolving every crossing of the whole input, where
 // only those the generalized rings keep are left to resolve here.
-GeosPtr generalized_area_repair(const GEOSGeometry* input, GeosPtr rough) {
-    if (GEOSisValid_r(geos(), input) == 1) return geos_check(GEOSBuffer_r(geos(), rough.get(), 0.0, 8), "generalize");
+GeosPtr generalized_area_repair(const std::function<bool()>& input_valid, GeosPtr rough) {
+    if (input_valid()) return geos_check(GEOSBuffer_r(geos(), rough.get(), 0.0, 8), "generalize");
     geos_reset_error();
     return make_valid(rough.get());
 }
@@ -354,12 +356,16 @@ GeometryPtr generalize(const model::Geometry& g, double max_offset, bool remove_
         if (gg == nullptr) gg = to_geos(g);
         return gg.get();
     };
-    const AreaGeneralizing how{[&](GeosPtr rough) { return generalized_area_repair(input(), std::move(rough)); },
-                               remove_degenerate_parts ? nullptr : &collapsed};
     // The rings are generalized where they lie, unless GEOS reads the polygon as the union of
     // exteriors that overlap: then the union's rings are generalized.
     std::optional<PolygonRings> rings;
     if (g.kind() == GeometryKind::Polygon) rings = polygon_rings(static_cast<const model::Multipart&>(g));
+    // Rings proven apart spare GEOS's check of the whole input, which cost more than the rest.
+    const std::function<bool()> input_valid = [&] {
+        return (rings && proven_valid(*rings)) || GEOSisValid_r(geos(), input()) == 1;
+    };
+    const AreaGeneralizing how{[&](GeosPtr rough) { return generalized_area_repair(input_valid, std::move(rough)); },
+                               remove_degenerate_parts ? nullptr : &collapsed};
     GeosPtr s =
         rings && !rings->united ? douglas_peucker(*rings, max_offset, how) : douglas_peucker(input(), max_offset, how);
     GeometryPtr out = result_of(s.get(), shape_of(GeometryKind::Polygon, g), {&g});

@@ -11,6 +11,8 @@
 #include "ops/conversion/to_geos.h"
 #include "ops/curves/curve_densify.h"
 #include "ops/curves/curve_measure.h"
+#include "ops/rings/ring_reading.h"
+#include "ops/shape/valid_rings.h"
 
 namespace ops {
 namespace {
@@ -77,6 +79,20 @@ bool clean_ring(const model::Part& ring, std::vector<Vertex>& scratch) {
     return true;
 }
 
+// Whether the polygon, of straight rings, is proven valid with every ring wound the model's way
+// for its role: then there is nothing to do, and no GEOS form to check.
+bool proven_valid_as_wound(const model::Multipart& polygon) {
+    if (std::any_of(polygon.parts.begin(), polygon.parts.end(), [](const model::Part& p) { return !p.curves.empty(); }))
+        return false;
+    const PolygonRings rings = polygon_rings(polygon);
+    for (size_t k = 0, polygon_at = 0; k < rings.rings.size(); ++k) {
+        const bool exterior = polygon_at < rings.starts.size() && rings.starts[polygon_at] == k;
+        if (exterior) ++polygon_at;
+        if ((ring_shape(rings.rings[k]).signed_area > 0) != exterior) return false;
+    }
+    return proven_valid(rings);
+}
+
 // What a polygon needs from simplify. Valid: every ring clean and the polygon valid as GEOS reads
 // it; misturned: the rings, then, that run against their role (exteriors run clockwise, holes
 // counter-clockwise); form: the GEOS form checked.
@@ -93,7 +109,7 @@ PolygonCheck check_polygon(const model::Multipart& polygon) {
                      [&](const model::Part& ring) { return clean_ring(ring, scratch); }))
         return check;
     check.valid = true;
-    if (polygon.parts.empty()) return check;
+    if (polygon.parts.empty() || proven_valid_as_wound(polygon)) return check;
     PolygonForm form = polygon_form(polygon);
     check.valid = !form.united && GEOSisValid_r(geos(), form.geometry.get()) == 1;
     for (size_t i = 0; check.valid && i < polygon.parts.size(); ++i)

@@ -9,19 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "internal/rings/square_ring.h"
 #include "ops/rings/ring_reading.h"
 
 namespace {
 
 using model::Vertex;
-using Ring = std::vector<Vertex>;
-
-// An open square, clockwise or counter-clockwise.
-Ring square(double x0, double y0, double size, bool clockwise) {
-    Ring r{{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
-    if (clockwise) std::reverse(r.begin(), r.end());
-    return r;
-}
+using ring_test::Ring;
+using ring_test::square;
 
 Ring reversed(Ring r) {
     std::reverse(r.begin(), r.end());

@@ -1,0 +1,44 @@
+#include "ops/shape/valid_rings.h"
+
+#include "ops/common/bounds.h"
+#include "ops/common/scratch.h"
+#include "ops/rings/box_holders.h"
+#include "ops/rings/disjoint_rings.h"
+
+namespace ops {
+namespace {
+
+// Whether some hole's box holds the box of another hole of the same polygon: rings apart, the one
+// may then hold the other, which GEOS refuses (the reading gives a hole the smallest exterior
+// holding it, not the smallest ring).
+bool hole_boxes_nest(const PolygonRings& polygon) {
+    std::vector<Bounds> boxes(polygon.rings.size());
+    std::vector<uint32_t> holes;
+    std::vector<size_t> owner(polygon.rings.size());
+    for (size_t k = 0; k < polygon.starts.size(); ++k) {
+        const size_t end = k + 1 < polygon.starts.size() ? polygon.starts[k + 1] : polygon.rings.size();
+        if (end - polygon.starts[k] < 3) continue;  // one hole or none
+        for (size_t h = polygon.starts[k] + 1; h < end; ++h) {
+            for (const auto& v : polygon.rings[h]) boxes[h].join({v.x, v.y, v.x, v.y});
+            holes.push_back(static_cast<uint32_t>(h));
+            owner[h] = k;
+        }
+    }
+    if (holes.empty()) return false;
+    Scratch<uint32_t> ids;
+    ids.assign(holes.begin(), holes.end());
+    const BoxHolders index(boxes, std::move(ids));
+    for (uint32_t h : holes) {
+        const bool none = index.each_holder(boxes[h], [&](uint32_t j) { return j == h || owner[j] != owner[h]; });
+        if (!none) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool proven_valid(const PolygonRings& polygon) {
+    return !polygon.united && rings_apart(polygon.rings) && !hole_boxes_nest(polygon);
+}
+
+}  // namespace ops

@@ -1,0 +1,111 @@
+// Rings proven apart, against GEOS: a table of the ways rings meet (touching at a vertex, a vertex on
+// an edge, edges crossing or running along each other, a ring turning back on itself) and of rings
+// apart by only a unit in the last place; then random rings on a small grid, where they meet often,
+// against GEOS's simplicity of their linework (closed lines meeting nowhere).
+#include <geos_c.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "ops/geos/geos_context.h"
+#include "ops/geos/geos_shapes.h"
+#include "ops/rings/disjoint_rings.h"
+
+namespace {
+
+using model::Vertex;
+using Ring = std::vector<Vertex>;
+
+bool apart(const std::vector<Ring>& rings) {
+    std::vector<std::span<const Vertex>> spans(rings.begin(), rings.end());
+    return ops::rings_apart(spans);
+}
+
+bool geos_simple(const std::vector<Ring>& rings) {
+    std::vector<ops::GeosPtr> lines;
+    for (const Ring& r : rings) {
+        Ring closed = r;
+        closed.push_back(r.front());
+        lines.push_back(ops::geos_line_string(closed));
+    }
+    ops::GeosPtr all = ops::geos_collection(GEOS_MULTILINESTRING, std::move(lines));
+    return GEOSisSimple_r(ops::geos(), all.get()) == 1;
+}
+
+Ring square(double x0, double y0, double size) {
+    return {{x0, y0}, {x0, y0 + size}, {x0 + size, y0 + size}, {x0 + size, y0}};
+}
+
+struct Case {
+    const char* name;
+    std::vector<Ring> rings;
+    bool apart;
+};
+
+TEST(RingsApart, TellsEveryWayRingsMeet) {
+    const double up = std::nextafter(1.0, 2.0);
+    const std::vector<Case> cases = {
+        {"two squares side by side", {square(0, 0, 1), square(2, 0, 1)}, true},
+        {"a hole well inside its shell", {square(0, 0, 10), square(2, 2, 3)}, true},
+        {"edges on one line with a gap between", {square(0, 0, 1), square(1.5, 0, 1)}, true},
+        {"a vertex going straight on", {{{0, 0}, {0, 1}, {0, 2}, {2, 2}, {2, 0}}}, true},
+        {"a hole touching its shell at a vertex", {square(0, 0, 10), {{0, 0}, {3, 4}, {4, 3}}}, false},
+        {"a hole's vertex on its shell's edge", {square(0, 0, 10), {{0, 5}, {3, 6}, {3, 4}}}, false},
+        {"squares sharing an edge", {square(0, 0, 1), square(1, 0, 1)}, false},
+        {"squares sharing part of an edge", {square(0, 0, 2), square(2, 1, 2)}, false},
+        {"squares crossing", {square(0, 0, 2), square(1, 1, 2)}, false},
+        {"a ring touching itself", {{{0, 0}, {1, 1}, {0, 2}, {2, 2}, {1, 1}, {2, 0}}}, false},
+        {"a bow tie", {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}, false},
+        {"a spike back along an edge", {{{0, 0}, {0, 4}, {4, 4}, {4, 0}, {4, 2}}}, false},
+        {"three vertices on one line", {{{0, 0}, {1, 0}, {2, 0}}}, false},
+        {"a ring over another's edge", {square(0, 0, 4), {{1, 0}, {1, 1}, {3, 1}, {3, 0}}}, false},
+        {"a unit in the last place apart", {square(0, 0, 1), square(up, 0, 1)}, true},
+        {"a corner a unit in the last place short of an edge", {square(0, 0, 4), {{up, 2}, {3, 3}, {3, 1}}}, true},
+        {"a corner exactly on an edge", {square(0, 0, 4), {{4, 2}, {5, 3}, {5, 1}}}, false},
+        // Not proven, whatever GEOS says: GEOS is asked instead.
+        {"a repeated vertex", {{{0, 0}, {0, 1}, {0, 1}, {1, 1}, {1, 0}}}, false},
+        {"a vertex without a place", {{{0, 0}, {0, NAN}, {1, 1}, {1, 0}}}, false},
+        {"a ring of two vertices", {{{0, 0}, {1, 1}}}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(apart(c.rings), c.apart) << c.name;
+}
+
+TEST(RingsApart, FarFromTheOriginAndWideOrFlat) {
+    // Coordinates of ten digits and more, rings far wider than high, and many rings in a row: the
+    // grid's cells are sized from them all.
+    std::vector<Ring> row;
+    for (int k = 0; k < 2000; ++k) row.push_back(square(1e9 + 3.0 * k, -2e6, 1));
+    EXPECT_TRUE(apart(row));
+    row.push_back(square(1e9 + 3.0 * 1999 + 1, -2e6 + 0.5, 1));  // touching the last one's edge
+    EXPECT_FALSE(apart(row));
+}
+
+TEST(RingsApart, AgreesWithGeosOnRandomRingsOfASmallGrid) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> coordinate(0, 6), count(3, 7), rings_of(1, 3);
+    int proven = 0;
+    for (int trial = 0; trial < 4000; ++trial) {
+        std::vector<Ring> rings(rings_of(random));
+        for (Ring& r : rings) {
+            const int n = count(random);
+            while (static_cast<int>(r.size()) < n) {
+                const Vertex v{static_cast<double>(coordinate(random)), static_cast<double>(coordinate(random))};
+                if (r.empty() || v.x != r.back().x || v.y != r.back().y) r.push_back(v);
+            }
+            if (r.front().x == r.back().x && r.front().y == r.back().y) r.pop_back();
+        }
+        bool usable = true;
+        for (const Ring& r : rings) usable = usable && r.size() >= 3;
+        if (!usable) continue;
+        const bool a = apart(rings), s = geos_simple(rings);
+        // Never proven apart where they meet; and on rings this small, always proven where they don't.
+        ASSERT_EQ(a, s) << "trial " << trial;
+        proven += a;
+    }
+    EXPECT_GT(proven, 100);  // the table of trials holds rings apart, not only rings that meet
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Polygons proven valid from their rings, against GEOS's validity of the polygon the engine gives
+// it: rings apart but nested the wrong way for their roles (a hole in a hole, an exterior inside
+// another), rings apart and nested rightly in either winding, and random squares nested at random.
+#include <geos_c.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "internal/rings/square_ring.h"
+#include "model/multipart.h"
+#include "ops/conversion/to_geos.h"
+#include "ops/geos/geos_context.h"
+#include "ops/shape/valid_rings.h"
+
+namespace {
+
+using model::Vertex;
+using ring_test::Ring;
+using ring_test::square;
+
+model::Multipart polygon(const std::vector<Ring>& rings) {
+    std::vector<model::Part> parts;
+    for (const Ring& r : rings) {
+        model::Part p;
+        p.points = r;
+        p.ring = true;
+        parts.push_back(std::move(p));
+    }
+    return model::Multipart(model::GeometryKind::Polygon, std::move(parts), model::Dims{});
+}
+
+bool proven(const model::Multipart& m) { return ops::proven_valid(ops::polygon_rings(m)); }
+bool geos_valid(const model::Multipart& m) { return GEOSisValid_r(ops::geos(), ops::to_geos(m).get()) == 1; }
+
+struct Case {
+    const char* name;
+    std::vector<Ring> rings;
+    bool proven;
+};
+
+TEST(ProvenValid, NeverWhereGeosFindsThePolygonInvalid) {
+    const std::vector<Case> cases = {
+        {"a shell and a hole", {square(0, 0, 10, true), square(2, 2, 3, false)}, true},
+        {"a shell and a hole, wound the other way", {square(0, 0, 10, false), square(2, 2, 3, true)}, true},
+        {"an island in a lake with a pond",
+         {square(0, 0, 10, true), square(1, 1, 8, false), square(2, 2, 6, true), square(3, 3, 2, false)},
+         true},
+        {"holes side by side", {square(0, 0, 10, true), square(1, 1, 3, false), square(5, 5, 3, false)}, true},
+        {"a hole in a hole", {square(0, 0, 10, true), square(1, 1, 8, false), square(2, 2, 3, false)}, false},
+        {"an exterior inside another", {square(0, 0, 10, true), square(2, 2, 3, true)}, false},
+        {"a hole touching its shell", {square(0, 0, 10, true), square(0, 2, 3, false)}, false},
+        {"a counter-clockwise ring outside every shell (an exterior)",
+         {square(0, 0, 10, true), square(20, 2, 3, false)},
+         true},
+    };
+    for (const Case& c : cases) {
+        const model::Multipart m = polygon(c.rings);
+        EXPECT_EQ(proven(m), c.proven) << c.name;
+        EXPECT_TRUE(!proven(m) || geos_valid(m)) << c.name;
+    }
+}
+
+TEST(ProvenValid, RandomNestedSquaresAreProvenOnlyWhereGeosAgrees) {
+    // Squares on a grid of sizes, so that they nest, touch, share edges and overlap, each wound
+    // either way: the reading takes them by winding or by nesting.
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> place(0, 8), size(1, 8), count(2, 5), turn(0, 1);
+    int proven_cases = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        std::vector<Ring> rings;
+        for (int k = count(random); k > 0; --k)
+            rings.push_back(square(place(random), place(random), size(random), turn(random) == 1));
+        const model::Multipart m = polygon(rings);
+        if (!proven(m)) continue;
+        ++proven_cases;
+        ASSERT_TRUE(geos_valid(m)) << "trial " << trial;
+    }
+    EXPECT_GT(proven_cases, 100);
+}
+
+}  // namespace
