@@ -44,7 +44,8 @@ struct Chord {
           length(std::sqrt(length2)),
           inside_low(length2 * 0x1p-100),
           inside_high(length2 * 0.5),
-          point(same_point(from, to)) {}
+          point(same_point(from, to)),
+          across_scale(length2 > 0 && std::isfinite(length2) ? length / length2 : kUnknown) {}
 
     // Where the foot of `p` falls along the segment: 0 at `a`, 1 at `b`.
     double along(XY p) const { return along_numerator(p) / length2; }
@@ -65,10 +66,24 @@ struct Chord {
         return across(p);
     }
 
+    // Whether `p` surely lies nearer than `best`: its distance across, taken with one product in
+    // place of the division, is within a few units in the last place of the one distance() gives,
+    // so that a point clearly below the best is passed over without dividing. Where that cannot
+    // be told (a foot near an end, no best yet, extreme magnitudes), false: distance() decides.
+    bool surely_nearer(XY p, double best) const {
+        if (!(best > kTiny && best < kHuge)) return false;
+        const double numerator = along_numerator(p);
+        if (!(numerator > inside_low && numerator <= inside_high)) return false;
+        return std::fabs((a.y - p.y) * dx - (a.x - p.x) * dy) * across_scale < best * (1 - 0x1p-40);
+    }
+
     XY a, b;
     double dx, dy, length2, length;
     double inside_low, inside_high;
     bool point;
+    double across_scale;  // length / length2, NaN where the chord has no finite length
+    // Bounds between which distances keep their relative rounding (no underflow, no overflow).
+    static constexpr double kTiny = 1e-250, kHuge = 1e250;
 };
 
 // The larger of two bounds; unknown when either is.
@@ -179,6 +194,7 @@ namespace {
 template <typename Found>
 void scan(const std::vector<XY>& points, size_t from, size_t to, const Chord& chord, Found& best) {
     for (size_t k = from; k < to; ++k) {
+        if (chord.surely_nearer(points[k], best.distance)) continue;
         const double d = chord.distance(points[k]);
         // Runs are scanned out of order: an equal distance wins from an earlier vertex.
         if (d > best.distance || (d == best.distance && k < best.index)) best = {k, d};
