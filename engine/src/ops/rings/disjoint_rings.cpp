@@ -158,20 +158,20 @@ bool runs_meet(Rings rings, const Run& a, const Run& b, size_t& pairs, size_t bu
 
 }  // namespace
 
-bool rings_apart(Rings rings) {
+RingsApart rings_apart(Rings rings) {
     Scratch<Run> runs;
     Bounds all;
     double reach = 0;
     size_t edges = 0;
     for (uint32_t r = 0; r < rings.size(); ++r) {
         const auto ring = rings[r];
-        if (ring.size() < 3) return false;
+        if (ring.size() < 3) return RingsApart::Unproven;
         const auto n = static_cast<uint32_t>(ring.size());
         edges += n;
         for (uint32_t k = 0; k < n; ++k) {
             const Vertex &a = ring[k], &b = ring[k + 1 == n ? 0 : k + 1];
-            if (!(std::fabs(a.x) <= kLargest && std::fabs(a.y) <= kLargest)) return false;  // NaN too
-            if (a.x == b.x && a.y == b.y) return false;
+            if (!(std::fabs(a.x) <= kLargest && std::fabs(a.y) <= kLargest)) return RingsApart::Unproven;  // NaN too
+            if (a.x == b.x && a.y == b.y) return RingsApart::Unproven;
             const int q = quadrant(a, b);
             if (k == 0 || runs.back().count == kRunEdges || quadrant(ring[k - 1], a) != q)
                 runs.push_back({Bounds{}, r, k, 0, q == 1 || q == 2});
@@ -180,7 +180,7 @@ bool rings_apart(Rings rings) {
             ++run.count;
         }
     }
-    if (runs.empty()) return true;
+    if (runs.empty()) return RingsApart::Yes;
     for (const Run& run : runs) {
         all.join(run.box);
         reach += (run.box.xmax - run.box.xmin) + (run.box.ymax - run.box.ymin);
@@ -193,7 +193,7 @@ bool rings_apart(Rings rings) {
         const size_t c0 = grid.column(run.box.xmin), c1 = grid.column(run.box.xmax);
         const size_t r0 = grid.row(run.box.ymin), r1 = grid.row(run.box.ymax);
         cover += (c1 - c0 + 1) * (r1 - r0 + 1);
-        if (cover > kCoverPerRun * runs.size()) return false;
+        if (cover > kCoverPerRun * runs.size()) return RingsApart::Unproven;
         for (size_t r = r0; r <= r1; ++r)
             for (size_t c = c0; c <= c1; ++c) ++start[r * grid.width() + c + 1];
     }
@@ -220,17 +220,20 @@ bool rings_apart(Rings rings) {
         for (auto u = first; u != last; ++u) {
             const Run& a = runs[*u];
             for (auto v = u + 1; v != last && (!sorted || runs[*v].box.xmin <= a.box.xmax); ++v) {
-                if (++pairs > budget) return false;
+                if (++pairs > budget) return RingsApart::Unproven;
                 const Run& b = runs[*v];
                 if (!a.box.meets(b.box)) continue;
                 // Two runs whose boxes span several cells share all of them: asked in one only,
                 // the cell of the low corner of where their boxes meet.
                 if (grid.cell(std::max(a.box.xmin, b.box.xmin), std::max(a.box.ymin, b.box.ymin)) != cell) continue;
-                if (runs_meet(rings, a, b, pairs, budget)) return false;
+                if (runs_meet(rings, a, b, pairs, budget)) {
+                    if (pairs > budget || a.ring != b.ring) return RingsApart::Unproven;
+                    return RingsApart::RingMeetsItself;
+                }
             }
         }
     }
-    return true;
+    return RingsApart::Yes;
 }
 
 }  // namespace ops

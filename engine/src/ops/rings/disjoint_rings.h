@@ -12,11 +12,14 @@
 
 namespace ops {
 
-// True when proven exactly that the rings (open: the first vertex not repeated) meet nowhere but
-// at the corners each ring turns. False where they meet, and where no cheap proof is found: a ring
-// of fewer than three vertices, an edge without length, a coordinate beyond the magnitude the
-// exact sides hold, or edges crowding together past a few times their number of comparisons (the
-// caller then asks GEOS, whose answer is never less exact).
-bool rings_apart(std::span<const std::span<const model::Vertex>> rings);
+// Yes when proven exactly that the rings (open: the first vertex not repeated) meet nowhere but at
+// the corners each ring turns. RingMeetsItself when the first meeting found is of two edges of one
+// ring (crossing, touching or turning back along each other), which no valid polygon has.
+// Unproven where other rings meet first (touching may be allowed), and where no cheap proof is
+// found: a ring of fewer than three vertices, an edge without length, a coordinate beyond the
+// magnitude the exact sides hold, or edges crowding together past a few times their number of
+// comparisons (the caller then asks GEOS, whose answer is never less exact).
+enum class RingsApart { Yes, RingMeetsItself, Unproven };
+RingsApart rings_apart(std::span<const std::span<const model::Vertex>> rings);
 
 }  // namespace ops

@@ -360,9 +360,11 @@ GeometryPtr generalize(const model::Geometry& g, double max_offset, bool remove_
     // exteriors that overlap: then the union's rings are generalized.
     std::optional<PolygonRings> rings;
     if (g.kind() == GeometryKind::Polygon) rings = polygon_rings(static_cast<const model::Multipart&>(g));
-    // Rings proven apart spare GEOS's check of the whole input, which cost more than the rest.
+    // Rings proven apart, or a ring proven to meet itself, spare GEOS's check of the whole input,
+    // which cost more than the rest.
     const std::function<bool()> input_valid = [&] {
-        return (rings && proven_valid(*rings)) || GEOSisValid_r(geos(), input()) == 1;
+        const Validity known = rings ? proven_validity(*rings) : Validity::Unknown;
+        return known == Validity::Valid || (known == Validity::Unknown && GEOSisValid_r(geos(), input()) == 1);
     };
     const AreaGeneralizing how{[&](GeosPtr rough) { return generalized_area_repair(input_valid, std::move(rough)); },
                                remove_degenerate_parts ? nullptr : &collapsed};

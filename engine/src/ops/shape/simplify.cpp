@@ -79,18 +79,21 @@ bool clean_ring(const model::Part& ring, std::vector<Vertex>& scratch) {
     return true;
 }
 
-// Whether the polygon, of straight rings, is proven valid with every ring wound the model's way
-// for its role: then there is nothing to do, and no GEOS form to check.
-bool proven_valid_as_wound(const model::Multipart& polygon) {
+// What the rings of a polygon of straight rings tell of it: valid with every ring wound the model's
+// way for its role (nothing to do, and no GEOS form to check), surely invalid (a ring meets
+// itself: repaired without asking GEOS), or neither.
+Validity straight_validity(const model::Multipart& polygon) {
     if (std::any_of(polygon.parts.begin(), polygon.parts.end(), [](const model::Part& p) { return !p.curves.empty(); }))
-        return false;
+        return Validity::Unknown;
     const PolygonRings rings = polygon_rings(polygon);
+    const Validity known = proven_validity(rings);
+    if (known != Validity::Valid) return known;
     for (size_t k = 0, polygon_at = 0; k < rings.rings.size(); ++k) {
         const bool exterior = polygon_at < rings.starts.size() && rings.starts[polygon_at] == k;
         if (exterior) ++polygon_at;
-        if ((ring_shape(rings.rings[k]).signed_area > 0) != exterior) return false;
+        if ((ring_shape(rings.rings[k]).signed_area > 0) != exterior) return Validity::Unknown;
     }
-    return proven_valid(rings);
+    return Validity::Valid;
 }
 
 // What a polygon needs from simplify. Valid: every ring clean and the polygon valid as GEOS reads
@@ -109,7 +112,11 @@ PolygonCheck check_polygon(const model::Multipart& polygon) {
                      [&](const model::Part& ring) { return clean_ring(ring, scratch); }))
         return check;
     check.valid = true;
-    if (polygon.parts.empty() || proven_valid_as_wound(polygon)) return check;
+    if (polygon.parts.empty()) return check;
+    if (const Validity known = straight_validity(polygon); known != Validity::Unknown) {
+        check.valid = known == Validity::Valid;
+        return check;
+    }
     PolygonForm form = polygon_form(polygon);
     check.valid = !form.united && GEOSisValid_r(geos(), form.geometry.get()) == 1;
     for (size_t i = 0; check.valid && i < polygon.parts.size(); ++i)

@@ -37,8 +37,16 @@ bool hole_boxes_nest(const PolygonRings& polygon) {
 
 }  // namespace
 
-bool proven_valid(const PolygonRings& polygon) {
-    return !polygon.united && rings_apart(polygon.rings) && !hole_boxes_nest(polygon);
+Validity proven_validity(const PolygonRings& polygon) {
+    if (polygon.united) return Validity::Unknown;
+    switch (rings_apart(polygon.rings)) {
+        case RingsApart::Yes:
+            return hole_boxes_nest(polygon) ? Validity::Unknown : Validity::Valid;
+        case RingsApart::RingMeetsItself:
+            return Validity::Invalid;
+        default:
+            return Validity::Unknown;
+    }
 }
 
 }  // namespace ops

@@ -1,4 +1,4 @@
-// A polygon proven valid from its rings alone, without GEOS's validity check, where that is quick
+// A polygon proven valid (or not) from its rings alone, without GEOS's validity check, where that is quick
 // to prove: real data seldom has a ring touching another, and rings that touch nothing nest as a
 // tree, so that the reading's roles make a valid polygon unless it left exteriors overlapping or
 // put a hole inside another hole of its polygon.
@@ -8,8 +8,9 @@
 
 namespace ops {
 
-// True when the polygon GEOS is given for these rings is surely valid; false when it may not be,
-// for GEOS to decide.
-bool proven_valid(const PolygonRings& polygon);
+// Whether the polygon GEOS is given for these rings is surely valid, surely not (a ring meets
+// itself), or may be either, for GEOS to decide.
+enum class Validity { Valid, Invalid, Unknown };
+Validity proven_validity(const PolygonRings& polygon);
 
 }  // namespace ops

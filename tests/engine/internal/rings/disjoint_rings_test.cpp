@@ -5,6 +5,7 @@
 #include <geos_c.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <span>
@@ -19,11 +20,14 @@ namespace {
 using model::Vertex;
 using Ring = std::vector<Vertex>;
 
-bool apart(const std::vector<Ring>& rings) {
+using ops::RingsApart;
+
+RingsApart apart(const std::vector<Ring>& rings) {
     std::vector<std::span<const Vertex>> spans(rings.begin(), rings.end());
     return ops::rings_apart(spans);
 }
 
+// Whether GEOS finds the closed lines of the rings meeting nowhere.
 bool geos_simple(const std::vector<Ring>& rings) {
     std::vector<ops::GeosPtr> lines;
     for (const Ring& r : rings) {
@@ -42,33 +46,35 @@ Ring square(double x0, double y0, double size) {
 struct Case {
     const char* name;
     std::vector<Ring> rings;
-    bool apart;
+    RingsApart apart;
 };
 
 TEST(RingsApart, TellsEveryWayRingsMeet) {
     const double up = std::nextafter(1.0, 2.0);
     const std::vector<Case> cases = {
-        {"two squares side by side", {square(0, 0, 1), square(2, 0, 1)}, true},
-        {"a hole well inside its shell", {square(0, 0, 10), square(2, 2, 3)}, true},
-        {"edges on one line with a gap between", {square(0, 0, 1), square(1.5, 0, 1)}, true},
-        {"a vertex going straight on", {{{0, 0}, {0, 1}, {0, 2}, {2, 2}, {2, 0}}}, true},
-        {"a hole touching its shell at a vertex", {square(0, 0, 10), {{0, 0}, {3, 4}, {4, 3}}}, false},
-        {"a hole's vertex on its shell's edge", {square(0, 0, 10), {{0, 5}, {3, 6}, {3, 4}}}, false},
-        {"squares sharing an edge", {square(0, 0, 1), square(1, 0, 1)}, false},
-        {"squares sharing part of an edge", {square(0, 0, 2), square(2, 1, 2)}, false},
-        {"squares crossing", {square(0, 0, 2), square(1, 1, 2)}, false},
-        {"a ring touching itself", {{{0, 0}, {1, 1}, {0, 2}, {2, 2}, {1, 1}, {2, 0}}}, false},
-        {"a bow tie", {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}, false},
-        {"a spike back along an edge", {{{0, 0}, {0, 4}, {4, 4}, {4, 0}, {4, 2}}}, false},
-        {"three vertices on one line", {{{0, 0}, {1, 0}, {2, 0}}}, false},
-        {"a ring over another's edge", {square(0, 0, 4), {{1, 0}, {1, 1}, {3, 1}, {3, 0}}}, false},
-        {"a unit in the last place apart", {square(0, 0, 1), square(up, 0, 1)}, true},
-        {"a corner a unit in the last place short of an edge", {square(0, 0, 4), {{up, 2}, {3, 3}, {3, 1}}}, true},
-        {"a corner exactly on an edge", {square(0, 0, 4), {{4, 2}, {5, 3}, {5, 1}}}, false},
-        // Not proven, whatever GEOS says: GEOS is asked instead.
-        {"a repeated vertex", {{{0, 0}, {0, 1}, {0, 1}, {1, 1}, {1, 0}}}, false},
-        {"a vertex without a place", {{{0, 0}, {0, NAN}, {1, 1}, {1, 0}}}, false},
-        {"a ring of two vertices", {{{0, 0}, {1, 1}}}, false},
+        {"two squares side by side", {square(0, 0, 1), square(2, 0, 1)}, RingsApart::Yes},
+        {"a hole well inside its shell", {square(0, 0, 10), square(2, 2, 3)}, RingsApart::Yes},
+        {"edges on one line with a gap between", {square(0, 0, 1), square(1.5, 0, 1)}, RingsApart::Yes},
+        {"a vertex going straight on", {{{0, 0}, {0, 1}, {0, 2}, {2, 2}, {2, 0}}}, RingsApart::Yes},
+        {"a hole touching its shell at a vertex", {square(0, 0, 10), {{0, 0}, {3, 4}, {4, 3}}}, RingsApart::Unproven},
+        {"a hole's vertex on its shell's edge", {square(0, 0, 10), {{0, 5}, {3, 6}, {3, 4}}}, RingsApart::Unproven},
+        {"squares sharing an edge", {square(0, 0, 1), square(1, 0, 1)}, RingsApart::Unproven},
+        {"squares sharing part of an edge", {square(0, 0, 2), square(2, 1, 2)}, RingsApart::Unproven},
+        {"squares crossing", {square(0, 0, 2), square(1, 1, 2)}, RingsApart::Unproven},
+        {"a ring touching itself", {{{0, 0}, {1, 1}, {0, 2}, {2, 2}, {1, 1}, {2, 0}}}, RingsApart::RingMeetsItself},
+        {"a bow tie", {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}, RingsApart::RingMeetsItself},
+        {"a spike back along an edge", {{{0, 0}, {0, 4}, {4, 4}, {4, 0}, {4, 2}}}, RingsApart::RingMeetsItself},
+        {"three vertices on one line", {{{0, 0}, {1, 0}, {2, 0}}}, RingsApart::RingMeetsItself},
+        {"a ring over another's edge", {square(0, 0, 4), {{1, 0}, {1, 1}, {3, 1}, {3, 0}}}, RingsApart::Unproven},
+        {"a unit in the last place apart", {square(0, 0, 1), square(up, 0, 1)}, RingsApart::Yes},
+        {"a corner a unit in the last place short of an edge",
+         {square(0, 0, 4), {{up, 2}, {3, 3}, {3, 1}}},
+         RingsApart::Yes},
+        {"a corner exactly on an edge", {square(0, 0, 4), {{4, 2}, {5, 3}, {5, 1}}}, RingsApart::Unproven},
+        // Not proven either way, whatever GEOS says: GEOS is asked instead.
+        {"a repeated vertex", {{{0, 0}, {0, 1}, {0, 1}, {1, 1}, {1, 0}}}, RingsApart::Unproven},
+        {"a vertex without a place", {{{0, 0}, {0, NAN}, {1, 1}, {1, 0}}}, RingsApart::Unproven},
+        {"a ring of two vertices", {{{0, 0}, {1, 1}}}, RingsApart::Unproven},
     };
     for (const Case& c : cases) EXPECT_EQ(apart(c.rings), c.apart) << c.name;
 }
@@ -78,9 +84,9 @@ TEST(RingsApart, FarFromTheOriginAndWideOrFlat) {
     // grid's cells are sized from them all.
     std::vector<Ring> row;
     for (int k = 0; k < 2000; ++k) row.push_back(square(1e9 + 3.0 * k, -2e6, 1));
-    EXPECT_TRUE(apart(row));
+    EXPECT_EQ(apart(row), RingsApart::Yes);
     row.push_back(square(1e9 + 3.0 * 1999 + 1, -2e6 + 0.5, 1));  // touching the last one's edge
-    EXPECT_FALSE(apart(row));
+    EXPECT_EQ(apart(row), RingsApart::Unproven);
 }
 
 TEST(RingsApart, AgreesWithGeosOnRandomRingsOfASmallGrid) {
@@ -100,10 +106,14 @@ TEST(RingsApart, AgreesWithGeosOnRandomRingsOfASmallGrid) {
         bool usable = true;
         for (const Ring& r : rings) usable = usable && r.size() >= 3;
         if (!usable) continue;
-        const bool a = apart(rings), s = geos_simple(rings);
+        const RingsApart a = apart(rings);
         // Never proven apart where they meet; and on rings this small, always proven where they don't.
-        ASSERT_EQ(a, s) << "trial " << trial;
-        proven += a;
+        ASSERT_EQ(a == RingsApart::Yes, geos_simple(rings)) << "trial " << trial;
+        // A ring said to meet itself does, on its own.
+        const bool a_ring_not_simple =
+            std::any_of(rings.begin(), rings.end(), [](const Ring& r) { return !geos_simple({r}); });
+        ASSERT_TRUE(a != RingsApart::RingMeetsItself || a_ring_not_simple) << "trial " << trial;
+        proven += a == RingsApart::Yes;
     }
     EXPECT_GT(proven, 100);  // the table of trials holds rings apart, not only rings that meet
 }

@@ -31,38 +31,48 @@ model::Multipart polygon(const std::vector<Ring>& rings) {
     return model::Multipart(model::GeometryKind::Polygon, std::move(parts), model::Dims{});
 }
 
-bool proven(const model::Multipart& m) { return ops::proven_valid(ops::polygon_rings(m)); }
+using ops::Validity;
+
+Validity proven(const model::Multipart& m) { return ops::proven_validity(ops::polygon_rings(m)); }
 bool geos_valid(const model::Multipart& m) { return GEOSisValid_r(ops::geos(), ops::to_geos(m).get()) == 1; }
 
 struct Case {
     const char* name;
     std::vector<Ring> rings;
-    bool proven;
+    Validity proven;
 };
 
-TEST(ProvenValid, NeverWhereGeosFindsThePolygonInvalid) {
+TEST(ProvenValidity, NeverWhereGeosDisagrees) {
     const std::vector<Case> cases = {
-        {"a shell and a hole", {square(0, 0, 10, true), square(2, 2, 3, false)}, true},
-        {"a shell and a hole, wound the other way", {square(0, 0, 10, false), square(2, 2, 3, true)}, true},
+        {"a shell and a hole", {square(0, 0, 10, true), square(2, 2, 3, false)}, Validity::Valid},
+        {"a shell and a hole, wound the other way", {square(0, 0, 10, false), square(2, 2, 3, true)}, Validity::Valid},
         {"an island in a lake with a pond",
          {square(0, 0, 10, true), square(1, 1, 8, false), square(2, 2, 6, true), square(3, 3, 2, false)},
-         true},
-        {"holes side by side", {square(0, 0, 10, true), square(1, 1, 3, false), square(5, 5, 3, false)}, true},
-        {"a hole in a hole", {square(0, 0, 10, true), square(1, 1, 8, false), square(2, 2, 3, false)}, false},
-        {"an exterior inside another", {square(0, 0, 10, true), square(2, 2, 3, true)}, false},
-        {"a hole touching its shell", {square(0, 0, 10, true), square(0, 2, 3, false)}, false},
+         Validity::Valid},
+        {"holes side by side",
+         {square(0, 0, 10, true), square(1, 1, 3, false), square(5, 5, 3, false)},
+         Validity::Valid},
+        {"a hole in a hole",
+         {square(0, 0, 10, true), square(1, 1, 8, false), square(2, 2, 3, false)},
+         Validity::Unknown},
+        {"an exterior inside another", {square(0, 0, 10, true), square(2, 2, 3, true)}, Validity::Unknown},
+        {"a hole touching its shell", {square(0, 0, 10, true), square(0, 2, 3, false)}, Validity::Unknown},
+        {"a shell crossing itself", {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}, Validity::Invalid},
+        {"a hole touching itself",
+         {square(0, 0, 10, true), {{6, 2}, {4, 4}, {6, 6}, {2, 6}, {4, 4}, {2, 2}}},
+         Validity::Invalid},
         {"a counter-clockwise ring outside every shell (an exterior)",
          {square(0, 0, 10, true), square(20, 2, 3, false)},
-         true},
+         Validity::Valid},
     };
     for (const Case& c : cases) {
         const model::Multipart m = polygon(c.rings);
         EXPECT_EQ(proven(m), c.proven) << c.name;
-        EXPECT_TRUE(!proven(m) || geos_valid(m)) << c.name;
+        EXPECT_TRUE(proven(m) == Validity::Unknown || (proven(m) == Validity::Valid) == geos_valid(m)) << c.name;
     }
 }
 
-TEST(ProvenValid, RandomNestedSquaresAreProvenOnlyWhereGeosAgrees) {
+TEST(ProvenValidity, RandomNestedSquaresAreProvenOnlyWhereGeosAgrees) {
     // Squares on a grid of sizes, so that they nest, touch, share edges and overlap, each wound
     // either way: the reading takes them by winding or by nesting.
     std::mt19937 random(11);
@@ -73,9 +83,10 @@ TEST(ProvenValid, RandomNestedSquaresAreProvenOnlyWhereGeosAgrees) {
         for (int k = count(random); k > 0; --k)
             rings.push_back(square(place(random), place(random), size(random), turn(random) == 1));
         const model::Multipart m = polygon(rings);
-        if (!proven(m)) continue;
-        ++proven_cases;
-        ASSERT_TRUE(geos_valid(m)) << "trial " << trial;
+        const Validity known = proven(m);
+        if (known == Validity::Unknown) continue;
+        proven_cases += known == Validity::Valid;
+        ASSERT_EQ(known == Validity::Valid, geos_valid(m)) << "trial " << trial;
     }
     EXPECT_GT(proven_cases, 100);
 }
