@@ -9,6 +9,7 @@
 #include "ops/conversion/to_geos.h"
 #include "ops/rings/exact_side.h"
 #include "ops/shape/farthest_vertex.h"
+#include "ops/shape/valid_rings.h"
 
 namespace ops {
 
@@ -134,27 +135,42 @@ public:
     GeosPtr of(const PolygonRings& polygon) const {
         std::vector<GeosPtr> polygons;
         polygons.reserve(polygon.starts.size());
+        // The generalized rings, open, in the places of the input's: while every ring stays one,
+        // the rough polygon's structure is the input's, and its rings may prove it valid.
+        std::vector<std::vector<model::Vertex>> kept(polygon.rings.size());
+        bool every_ring_kept = true;
+        const auto ring_at = [&](size_t r) {
+            GeosPtr ring = ring_of(polygon.rings[r], true, true, &kept[r]);
+            every_ring_kept = every_ring_kept && ring != nullptr;
+            return ring;
+        };
         for (size_t k = 0; k < polygon.starts.size(); ++k) {
             const size_t end = k + 1 < polygon.starts.size() ? polygon.starts[k + 1] : polygon.rings.size();
-            GeosPtr shell = ring_of(polygon.rings[polygon.starts[k]], true, true);
+            GeosPtr shell = ring_at(polygon.starts[k]);
             std::vector<GeosPtr> holes;
-            for (size_t h = polygon.starts[k] + 1; h < end; ++h) holes.push_back(ring_of(polygon.rings[h], true, true));
+            for (size_t h = polygon.starts[k] + 1; h < end; ++h) holes.push_back(ring_at(h));
             polygons.push_back(rough_polygon(std::move(shell), std::move(holes)));
         }
-        return repaired_polygons(std::move(polygons));
+        const bool proven = every_ring_kept && !polygons.empty() &&
+                            proven_valid_as_given(std::vector<std::span<const model::Vertex>>(kept.begin(), kept.end()),
+                                                  polygon.starts);
+        return repaired_polygons(std::move(polygons), proven);
     }
 
 private:
     // A ring generalized (closed first when `close`): a ring while four vertices remain, else a
     // line, or nothing inside a polygon, which drops the rings that collapse (and keeps those left
     // without area, for the repair to drop).
-    GeosPtr ring_of(std::span<const model::Vertex> ring, bool close, bool in_polygon) const {
+    GeosPtr ring_of(std::span<const model::Vertex> ring, bool close, bool in_polygon,
+                    std::vector<model::Vertex>* open = nullptr) const {
         auto vertices = douglas_peucker(ring, tolerance_, close);
         if (in_polygon && how_.collapsed != nullptr && (vertices.size() < 4 || on_one_line(vertices)))
             how_.collapsed->push_back(collapsed_ring(ring, vertices));
         if (vertices.size() >= 4) {
             vertices.pop_back();  // geos_ring closes it again
-            return geos_ring(vertices);
+            GeosPtr out = geos_ring(vertices);
+            if (open != nullptr) *open = std::move(vertices);
+            return out;
         }
         return in_polygon ? nullptr : geos_line_string(vertices);
     }
@@ -197,17 +213,19 @@ private:
         return rough_polygon(std::move(shell), std::move(holes));
     }
 
-    // The polygons of a multipolygon generalized and repaired together, not one by one.
-    GeosPtr repaired_polygons(std::vector<GeosPtr> polygons) const {
+    // The polygons of a multipolygon generalized and repaired together, not one by one; `proven`
+    // when their rings proved them valid.
+    GeosPtr repaired_polygons(std::vector<GeosPtr> polygons, bool proven = false) const {
         std::erase_if(polygons, [](const GeosPtr& p) { return p == nullptr || empty(p.get()); });
         if (polygons.empty())
             return geos_check(GEOSGeom_createEmptyCollection_r(geos(), GEOS_MULTIPOLYGON), "generalize");
-        return repaired_area(built(std::move(polygons)));
+        return repaired_area(built(std::move(polygons)), proven);
     }
 
     // The area as it is when it is one and valid, else repaired.
-    GeosPtr repaired_area(GeosPtr rough) const {
-        if (GEOSGeom_getDimensions_r(geos(), rough.get()) == 2 && GEOSisValid_r(geos(), rough.get()) == 1) return rough;
+    GeosPtr repaired_area(GeosPtr rough, bool proven = false) const {
+        if (GEOSGeom_getDimensions_r(geos(), rough.get()) == 2 && (proven || GEOSisValid_r(geos(), rough.get()) == 1))
+            return rough;
         geos_reset_error();
         if (how_.repair) return how_.repair(std::move(rough));
         return geos_check(GEOSBuffer_r(geos(), rough.get(), 0.0, 8), "generalize");

@@ -4,6 +4,7 @@
 #include "ops/common/scratch.h"
 #include "ops/rings/box_holders.h"
 #include "ops/rings/disjoint_rings.h"
+#include "ops/rings/ring_reading.h"
 
 namespace ops {
 namespace {
@@ -11,15 +12,15 @@ namespace {
 // Whether some hole's box holds the box of another hole of the same polygon: rings apart, the one
 // may then hold the other, which GEOS refuses (the reading gives a hole the smallest exterior
 // holding it, not the smallest ring).
-bool hole_boxes_nest(const PolygonRings& polygon) {
-    std::vector<Bounds> boxes(polygon.rings.size());
+bool hole_boxes_nest(std::span<const std::span<const model::Vertex>> rings, const std::vector<size_t>& starts) {
+    std::vector<Bounds> boxes(rings.size());
     std::vector<uint32_t> holes;
-    std::vector<size_t> owner(polygon.rings.size());
-    for (size_t k = 0; k < polygon.starts.size(); ++k) {
-        const size_t end = k + 1 < polygon.starts.size() ? polygon.starts[k + 1] : polygon.rings.size();
-        if (end - polygon.starts[k] < 3) continue;  // one hole or none
-        for (size_t h = polygon.starts[k] + 1; h < end; ++h) {
-            for (const auto& v : polygon.rings[h]) boxes[h].join({v.x, v.y, v.x, v.y});
+    std::vector<size_t> owner(rings.size());
+    for (size_t k = 0; k < starts.size(); ++k) {
+        const size_t end = k + 1 < starts.size() ? starts[k + 1] : rings.size();
+        if (end - starts[k] < 3) continue;  // one hole or none
+        for (size_t h = starts[k] + 1; h < end; ++h) {
+            for (const auto& v : rings[h]) boxes[h].join({v.x, v.y, v.x, v.y});
             holes.push_back(static_cast<uint32_t>(h));
             owner[h] = k;
         }
@@ -41,12 +42,25 @@ Validity proven_validity(const PolygonRings& polygon) {
     if (polygon.united) return Validity::Unknown;
     switch (rings_apart(polygon.rings)) {
         case RingsApart::Yes:
-            return hole_boxes_nest(polygon) ? Validity::Unknown : Validity::Valid;
+            return hole_boxes_nest(polygon.rings, polygon.starts) ? Validity::Unknown : Validity::Valid;
         case RingsApart::RingMeetsItself:
             return Validity::Invalid;
         default:
             return Validity::Unknown;
     }
+}
+
+bool proven_valid_as_given(std::span<const std::span<const model::Vertex>> rings, const std::vector<size_t>& starts) {
+    if (rings_apart(rings) != RingsApart::Yes) return false;
+    const RingReading reading = read_rings(rings, Overlaps::Nested);
+    if (reading.overlapping) return false;
+    for (size_t k = 0; k < starts.size(); ++k) {
+        const size_t end = k + 1 < starts.size() ? starts[k + 1] : rings.size();
+        if (!reading.roles[starts[k]].exterior) return false;
+        for (size_t h = starts[k] + 1; h < end; ++h)
+            if (reading.roles[h].exterior || reading.roles[h].owner != static_cast<int>(starts[k])) return false;
+    }
+    return !hole_boxes_nest(rings, starts);
 }
 
 }  // namespace ops

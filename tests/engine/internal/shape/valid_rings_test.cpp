@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "internal/rings/square_ring.h"
 #include "model/multipart.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/geos/geos_context.h"
+#include "ops/geos/geos_shapes.h"
 #include "ops/shape/valid_rings.h"
 
 namespace {
@@ -87,6 +89,73 @@ TEST(ProvenValidity, RandomNestedSquaresAreProvenOnlyWhereGeosAgrees) {
         if (known == Validity::Unknown) continue;
         proven_cases += known == Validity::Valid;
         ASSERT_EQ(known == Validity::Valid, geos_valid(m)) << "trial " << trial;
+    }
+    EXPECT_GT(proven_cases, 100);
+}
+
+// GEOS's validity of the polygons as given: each exterior at a start, its holes after it.
+bool geos_valid_as_given(const std::vector<Ring>& rings, const std::vector<size_t>& starts) {
+    std::vector<ops::GeosPtr> polygons;
+    for (size_t k = 0; k < starts.size(); ++k) {
+        const size_t end = k + 1 < starts.size() ? starts[k + 1] : rings.size();
+        std::vector<ops::GeosPtr> holes;
+        for (size_t h = starts[k] + 1; h < end; ++h) holes.push_back(ops::geos_ring(rings[h]));
+        polygons.push_back(ops::geos_polygon(ops::geos_ring(rings[starts[k]]), std::move(holes)));
+    }
+    ops::GeosPtr all = ops::geos_collection(GEOS_MULTIPOLYGON, std::move(polygons));
+    return GEOSisValid_r(ops::geos(), all.get()) == 1;
+}
+
+bool proven_as_given(const std::vector<Ring>& rings, const std::vector<size_t>& starts) {
+    return ops::proven_valid_as_given(std::vector<std::span<const Vertex>>(rings.begin(), rings.end()), starts);
+}
+
+TEST(ProvenValidAsGiven, OnlyWhereTheRingsHoldTheRolesGiven) {
+    // Generalized rings keep the places of the input's: a hole may have left its shell, or a
+    // shell may have come to lie inside another, with no edges meeting.
+    struct Given {
+        const char* name;
+        std::vector<Ring> rings;
+        std::vector<size_t> starts;
+        bool proven;
+    };
+    const std::vector<Given> cases = {
+        {"a shell and its hole", {square(0, 0, 10, true), square(2, 2, 3, false)}, {0}, true},
+        {"two shells, each with its hole",
+         {square(0, 0, 10, true), square(2, 2, 3, false), square(20, 0, 10, true), square(22, 2, 3, false)},
+         {0, 2},
+         true},
+        {"a hole that left its shell", {square(0, 0, 10, true), square(12, 2, 3, false)}, {0}, false},
+        {"holes given to each other's shell",
+         {square(0, 0, 10, true), square(22, 2, 3, false), square(20, 0, 10, true), square(2, 2, 3, false)},
+         {0, 2},
+         false},
+        {"a shell inside another", {square(0, 0, 10, true), square(2, 2, 3, true)}, {0, 1}, false},
+        {"an island in its lake",
+         {square(0, 0, 10, true), square(1, 1, 8, false), square(2, 2, 6, true)},
+         {0, 2},
+         true},
+    };
+    for (const Given& c : cases) {
+        EXPECT_EQ(proven_as_given(c.rings, c.starts), c.proven) << c.name;
+        EXPECT_TRUE(!c.proven || geos_valid_as_given(c.rings, c.starts)) << c.name;
+    }
+}
+
+TEST(ProvenValidAsGiven, RandomSquaresInRandomRolesAreProvenOnlyWhereGeosAgrees) {
+    std::mt19937 random(13);
+    std::uniform_int_distribution<int> place(0, 12), size(1, 8), count(2, 6), turn(0, 1), split(0, 2);
+    int proven_cases = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        std::vector<Ring> rings;
+        std::vector<size_t> starts{0};
+        for (int k = count(random); k > 0; --k) {
+            if (!rings.empty() && split(random) == 0) starts.push_back(rings.size());
+            rings.push_back(square(place(random), place(random), size(random), turn(random) == 1));
+        }
+        if (!proven_as_given(rings, starts)) continue;
+        ++proven_cases;
+        ASSERT_TRUE(geos_valid_as_given(rings, starts)) << "trial " << trial;
     }
     EXPECT_GT(proven_cases, 100);
 }
