@@ -151,10 +151,12 @@ public:
             for (size_t h = polygon.starts[k] + 1; h < end; ++h) holes.push_back(ring_at(h));
             polygons.push_back(rough_polygon(std::move(shell), std::move(holes)));
         }
-        const bool proven = every_ring_kept && !polygons.empty() &&
-                            proven_valid_as_given(std::vector<std::span<const model::Vertex>>(kept.begin(), kept.end()),
-                                                  polygon.starts);
-        return repaired_polygons(std::move(polygons), proven);
+        const Validity known =
+            every_ring_kept && !polygons.empty()
+                ? validity_as_given(std::vector<std::span<const model::Vertex>>(kept.begin(), kept.end()),
+                                    polygon.starts)
+                : Validity::Unknown;
+        return repaired_polygons(std::move(polygons), known);
     }
 
 private:
@@ -213,18 +215,19 @@ private:
         return rough_polygon(std::move(shell), std::move(holes));
     }
 
-    // The polygons of a multipolygon generalized and repaired together, not one by one; `proven`
-    // when their rings proved them valid.
-    GeosPtr repaired_polygons(std::vector<GeosPtr> polygons, bool proven = false) const {
+    // The polygons of a multipolygon generalized and repaired together, not one by one; `known`,
+    // what their rings proved of their validity.
+    GeosPtr repaired_polygons(std::vector<GeosPtr> polygons, Validity known = Validity::Unknown) const {
         std::erase_if(polygons, [](const GeosPtr& p) { return p == nullptr || empty(p.get()); });
         if (polygons.empty())
             return geos_check(GEOSGeom_createEmptyCollection_r(geos(), GEOS_MULTIPOLYGON), "generalize");
-        return repaired_area(built(std::move(polygons)), proven);
+        return repaired_area(built(std::move(polygons)), known);
     }
 
     // The area as it is when it is one and valid, else repaired.
-    GeosPtr repaired_area(GeosPtr rough, bool proven = false) const {
-        if (GEOSGeom_getDimensions_r(geos(), rough.get()) == 2 && (proven || GEOSisValid_r(geos(), rough.get()) == 1))
+    GeosPtr repaired_area(GeosPtr rough, Validity known = Validity::Unknown) const {
+        if (GEOSGeom_getDimensions_r(geos(), rough.get()) == 2 && known != Validity::Invalid &&
+            (known == Validity::Valid || GEOSisValid_r(geos(), rough.get()) == 1))
             return rough;
         geos_reset_error();
         if (how_.repair) return how_.repair(std::move(rough));

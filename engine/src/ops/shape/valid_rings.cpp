@@ -50,17 +50,19 @@ Validity proven_validity(const PolygonRings& polygon) {
     }
 }
 
-bool proven_valid_as_given(std::span<const std::span<const model::Vertex>> rings, const std::vector<size_t>& starts) {
-    if (rings_apart(rings) != RingsApart::Yes) return false;
+Validity validity_as_given(std::span<const std::span<const model::Vertex>> rings, const std::vector<size_t>& starts) {
+    const RingsApart apart = rings_apart(rings);
+    if (apart != RingsApart::Yes) return apart == RingsApart::RingMeetsItself ? Validity::Invalid : Validity::Unknown;
     const RingReading reading = read_rings(rings, Overlaps::Nested);
-    if (reading.overlapping) return false;
+    if (reading.overlapping) return Validity::Unknown;
     for (size_t k = 0; k < starts.size(); ++k) {
         const size_t end = k + 1 < starts.size() ? starts[k + 1] : rings.size();
-        if (!reading.roles[starts[k]].exterior) return false;
+        if (!reading.roles[starts[k]].exterior) return Validity::Unknown;
         for (size_t h = starts[k] + 1; h < end; ++h)
-            if (reading.roles[h].exterior || reading.roles[h].owner != static_cast<int>(starts[k])) return false;
+            if (reading.roles[h].exterior || reading.roles[h].owner != static_cast<int>(starts[k]))
+                return Validity::Unknown;
     }
-    return !hole_boxes_nest(rings, starts);
+    return hole_boxes_nest(rings, starts) ? Validity::Unknown : Validity::Valid;
 }
 
 }  // namespace ops

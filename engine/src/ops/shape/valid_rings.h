@@ -13,9 +13,10 @@ namespace ops {
 enum class Validity { Valid, Invalid, Unknown };
 Validity proven_validity(const PolygonRings& polygon);
 
-// True when the polygons of these open rings, each exterior at `starts` followed by its holes (as
-// PolygonRings holds them), are surely valid as given: rings apart, and read in exactly these
-// roles, with no exteriors overlapping and no hole inside another. False when they may not be.
-bool proven_valid_as_given(std::span<const std::span<const model::Vertex>> rings, const std::vector<size_t>& starts);
+// Whether the polygons of these open rings, each exterior at `starts` followed by its holes (as
+// PolygonRings holds them), are surely valid as given (rings apart, and read in exactly these
+// roles, with no exteriors overlapping and no hole inside another), surely not (a ring meets
+// itself), or may be either.
+Validity validity_as_given(std::span<const std::span<const model::Vertex>> rings, const std::vector<size_t>& starts);
 
 }  // namespace ops

@@ -106,8 +106,8 @@ bool geos_valid_as_given(const std::vector<Ring>& rings, const std::vector<size_
     return GEOSisValid_r(ops::geos(), all.get()) == 1;
 }
 
-bool proven_as_given(const std::vector<Ring>& rings, const std::vector<size_t>& starts) {
-    return ops::proven_valid_as_given(std::vector<std::span<const Vertex>>(rings.begin(), rings.end()), starts);
+Validity as_given(const std::vector<Ring>& rings, const std::vector<size_t>& starts) {
+    return ops::validity_as_given(std::vector<std::span<const Vertex>>(rings.begin(), rings.end()), starts);
 }
 
 TEST(ProvenValidAsGiven, OnlyWhereTheRingsHoldTheRolesGiven) {
@@ -117,28 +117,31 @@ TEST(ProvenValidAsGiven, OnlyWhereTheRingsHoldTheRolesGiven) {
         const char* name;
         std::vector<Ring> rings;
         std::vector<size_t> starts;
-        bool proven;
+        Validity proven;
     };
     const std::vector<Given> cases = {
-        {"a shell and its hole", {square(0, 0, 10, true), square(2, 2, 3, false)}, {0}, true},
+        {"a shell and its hole", {square(0, 0, 10, true), square(2, 2, 3, false)}, {0}, Validity::Valid},
         {"two shells, each with its hole",
          {square(0, 0, 10, true), square(2, 2, 3, false), square(20, 0, 10, true), square(22, 2, 3, false)},
          {0, 2},
-         true},
-        {"a hole that left its shell", {square(0, 0, 10, true), square(12, 2, 3, false)}, {0}, false},
+         Validity::Valid},
+        {"a hole that left its shell", {square(0, 0, 10, true), square(12, 2, 3, false)}, {0}, Validity::Unknown},
         {"holes given to each other's shell",
          {square(0, 0, 10, true), square(22, 2, 3, false), square(20, 0, 10, true), square(2, 2, 3, false)},
          {0, 2},
-         false},
-        {"a shell inside another", {square(0, 0, 10, true), square(2, 2, 3, true)}, {0, 1}, false},
+         Validity::Unknown},
+        {"a shell inside another", {square(0, 0, 10, true), square(2, 2, 3, true)}, {0, 1}, Validity::Unknown},
+        {"a shell crossing itself", {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}, {0}, Validity::Invalid},
         {"an island in its lake",
          {square(0, 0, 10, true), square(1, 1, 8, false), square(2, 2, 6, true)},
          {0, 2},
-         true},
+         Validity::Valid},
     };
     for (const Given& c : cases) {
-        EXPECT_EQ(proven_as_given(c.rings, c.starts), c.proven) << c.name;
-        EXPECT_TRUE(!c.proven || geos_valid_as_given(c.rings, c.starts)) << c.name;
+        EXPECT_EQ(as_given(c.rings, c.starts), c.proven) << c.name;
+        EXPECT_TRUE(c.proven == Validity::Unknown ||
+                    (c.proven == Validity::Valid) == geos_valid_as_given(c.rings, c.starts))
+            << c.name;
     }
 }
 
@@ -153,9 +156,10 @@ TEST(ProvenValidAsGiven, RandomSquaresInRandomRolesAreProvenOnlyWhereGeosAgrees)
             if (!rings.empty() && split(random) == 0) starts.push_back(rings.size());
             rings.push_back(square(place(random), place(random), size(random), turn(random) == 1));
         }
-        if (!proven_as_given(rings, starts)) continue;
-        ++proven_cases;
-        ASSERT_TRUE(geos_valid_as_given(rings, starts)) << "trial " << trial;
+        const Validity known = as_given(rings, starts);
+        if (known == Validity::Unknown) continue;
+        proven_cases += known == Validity::Valid;
+        ASSERT_EQ(known == Validity::Valid, geos_valid_as_given(rings, starts)) << "trial " << trial;
     }
     EXPECT_GT(proven_cases, 100);
 }
