@@ -70,6 +70,29 @@ def test_islands_beside_a_long_coast(name, extra):
     assert region.contains(sg.Point(label.x, label.y))
 
 
+def square(x0, y0, size):
+    """Clockwise, closed."""
+    return [[x0, y0], [x0, y0 + size], [x0 + size, y0 + size], [x0 + size, y0], [x0, y0]]
+
+
+# A label point lies in the part that the widest section cuts, wherever that part is listed, whatever
+# the width of the other parts' boxes: islands listed before their coast, a sliver whose box is the
+# widest beside a square, a frame round a large hole (its hole listed first) beside a square.
+SLIVER = [[0.0, 0.0], [99.0, 50.0], [100.0, 50.0], [1.0, 0.0], [0.0, 0.0]]
+FRAME = [square(0, 0, 100), square(1, 1, 98)[::-1]]
+@pytest.mark.parametrize("name, rings, part", [
+    ("islands before the coast", [island(k + 0.75, 2.0 + (k % 7), 0.2) for k in range(39)] + [comb(40)], 39),
+    ("sliver with the widest box", [SLIVER, square(200, 0, 10)], 1),
+    ("square before the sliver", [square(200, 0, 10), SLIVER], 0),
+    ("frame round a hole, its hole first", [FRAME[1], square(200, 0, 10), FRAME[0]], 1),
+])
+def test_label_point_lies_in_the_part_of_the_widest_section(name, rings, part):
+    label = vg.Polygon({"rings": rings}).label_point()
+    assert sg.Polygon(rings[part]).contains(sg.Point(label.x, label.y))
+    assert unary_union([sg.Polygon(r) for r in rings if not sg.LinearRing(r).is_ccw]).difference(
+        unary_union([sg.Polygon(r) for r in rings if sg.LinearRing(r).is_ccw])).contains(sg.Point(label.x, label.y))
+
+
 def test_results_come_back_vertex_for_vertex(features):
     ours, _, rings, _ = features
     for g, written in zip(ours, rings):

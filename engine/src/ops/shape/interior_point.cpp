@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "ops/conversion/planar.h"
 #include "ops/conversion/to_geos.h"
@@ -10,18 +11,13 @@ namespace ops {
 namespace {
 
 using model::Vertex;
+using Ring = std::span<const Vertex>;
 
-// The height of one polygon's line: halfway between the nearest vertex heights at or below the
-// middle of the exterior's box and above it.
-struct Line {
-    double middle = 0, below = 0, above = 0;
-    double y() const { return (below + above) / 2; }
-};
-
-struct Crossing {
-    uint32_t polygon;
-    double x;
-    bool operator<(const Crossing& o) const { return polygon != o.polygon ? polygon < o.polygon : x < o.x; }
+// The widest section found so far, and the polygon it cuts.
+struct Section {
+    double width = 0;
+    size_t polygon = SIZE_MAX;
+    Vertex middle;
 };
 
 // Where the edge a -> b meets the height y (which it crosses).
@@ -30,61 +26,111 @@ double crossing_x(const Vertex& a, const Vertex& b, double y) {
     return a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
 }
 
+// The rings of each polygon, its exterior first and then its holes: members[start[p] ..
+// start[p + 1]) for the polygon whose exterior is ring p (empty for a hole), laid out in one pass
+// by counting, so that each polygon reads its own rings and no other's.
+struct RingsByPolygon {
+    Scratch<uint32_t> start, members;
+    explicit RingsByPolygon(const Classified& c) {
+        const auto& roles = c.reading.roles;
+        const size_t n = c.rings.size();
+        const auto owner = [&](size_t i) { return roles[i].exterior ? i : static_cast<size_t>(roles[i].owner); };
+        start.assign(n + 1, 0);
+        for (size_t i = 0; i < n; ++i) ++start[owner(i) + 1];
+        for (size_t p = 0; p < n; ++p) start[p + 1] += start[p];
+        members.resize(n);
+        Scratch<uint32_t> next;
+        next.assign(start.begin(), start.end() - 1);
+        // Exteriors first: each is its own polygon's first member.
+        for (size_t i = 0; i < n; ++i)
+            if (roles[i].exterior) members[next[i]++] = static_cast<uint32_t>(i);
+        for (size_t i = 0; i < n; ++i)
+            if (!roles[i].exterior) members[next[owner(i)]++] = static_cast<uint32_t>(i);
+    }
+    std::span<const uint32_t> of(size_t p) const { return {members.data() + start[p], start[p + 1] - start[p]}; }
+};
+
+// The height of one polygon's line: halfway between the nearest vertex heights at or below the
+// middle of the exterior's box and above it. A ring wholly above or below the nearest heights
+// found so far has none nearer, and is not read.
+double line_height(const Classified& c, std::span<const uint32_t> rings) {
+    const Bounds& box = c.shapes[rings[0]].box;
+    const double middle = (box.ymin + box.ymax) / 2;
+    double below = box.ymin, above = box.ymax;
+    for (const uint32_t i : rings) {
+        const Bounds& b = c.shapes[i].box;
+        if (b.ymin > above || b.ymax < below) continue;
+        // Kept in registers and chosen without a branch: the vertices come in no order of height.
+        double low = below, high = above;
+        for (const Vertex& v : c.rings[i]) {
+            low = v.y <= middle ? std::max(low, v.y) : low;
+            high = v.y > middle ? std::min(high, v.y) : high;
+        }
+        below = low, above = high;
+    }
+    return (below + above) / 2;
+}
+
+// Adds to xs where each edge of the ring crosses the height y, counted half-open in y so that
+// the ring crosses it an even number of times.
+void crossings(Ring ring, double y, Scratch<double>& xs) {
+    const size_t m = ring.size();
+    bool above = ring[m - 1].y > y;
+    for (size_t k = 0; k < m; ++k) {
+        const bool now = ring[k].y > y;
+        if (now != above) xs.push_back(crossing_x(ring[k == 0 ? m - 1 : k - 1], ring[k], y));
+        above = now;
+    }
+}
+
+// Makes the widest section of polygon p on its line the best where it is wider than the best (or
+// as wide, of a polygon before it). False where the line crosses the polygon's rings an odd number
+// of times (rounding, or no ring GEOS reads so).
+bool widest_section(const Classified& c, size_t p, std::span<const uint32_t> rings, Section& best,
+                    Scratch<double>& xs) {
+    const double y = line_height(c, rings);
+    xs.clear();
+    for (const uint32_t i : rings)
+        if (c.shapes[i].box.ymin <= y && c.shapes[i].box.ymax >= y) crossings(c.rings[i], y, xs);
+    if (xs.size() % 2 != 0) return false;
+    std::sort(xs.begin(), xs.end());
+    // Between the first and second crossing the line is inside the polygon, between the second
+    // and third outside, and so on.
+    for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+        const double width = xs[k + 1] - xs[k];
+        if (width > best.width || (width == best.width && width > 0 && p < best.polygon))
+            best = {width, p, Vertex{(xs[k] + xs[k + 1]) / 2, y}};
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<Vertex> interior_point(const model::Multipart& polygon) {
     // Exteriors that share area need not be united first: a point inside one of the polygons,
     // outside its own holes, lies in their union.
     const Classified c = classified(polygon, Overlaps::None);
-    const auto& roles = c.reading.roles;
     const size_t n = c.rings.size();
-    // Each ring's polygon: an exterior's own index, a hole's owner.
-    const auto owner = [&](size_t i) { return roles[i].exterior ? i : static_cast<size_t>(roles[i].owner); };
-    Scratch<Line> lines(n);
-    for (size_t i = 0; i < n; ++i) {
-        const Bounds& box = c.shapes[i].box;
-        if (!(box.magnitude() <= kGeosMagnitude)) return std::nullopt;
-        if (roles[i].exterior) lines[i] = {(box.ymin + box.ymax) / 2, box.ymin, box.ymax};
+    for (size_t i = 0; i < n; ++i)
+        if (!(c.shapes[i].box.magnitude() <= kGeosMagnitude)) return std::nullopt;
+    const RingsByPolygon rings(c);
+    // No section is wider than its polygon's box: once the polygon of the widest box is cut, the
+    // polygons whose boxes are narrower than the section found are never read (the islands off a
+    // coast).
+    const auto width = [&](size_t p) { return c.shapes[p].box.xmax - c.shapes[p].box.xmin; };
+    size_t widest = n;
+    for (size_t p = 0; p < n; ++p)
+        if (c.reading.roles[p].exterior && (widest == n || width(p) > width(widest))) widest = p;
+    Section best;
+    Scratch<double> xs;
+    if (widest < n && !widest_section(c, widest, rings.of(widest), best, xs)) return std::nullopt;
+    for (size_t p = 0; p < n; ++p) {
+        if (p == widest || !c.reading.roles[p].exterior) continue;
+        if (width(p) < best.width || (width(p) == best.width && p > best.polygon)) continue;
+        if (!widest_section(c, p, rings.of(p), best, xs)) return std::nullopt;
     }
-    for (size_t i = 0; i < n; ++i) {
-        Line& line = lines[owner(i)];
-        // A ring wholly above or below the nearest heights found so far has none nearer.
-        const Bounds& box = c.shapes[i].box;
-        if (box.ymin > line.above || box.ymax < line.below) continue;
-        for (const Vertex& v : c.rings[i]) {
-            if (v.y <= line.middle)
-                line.below = std::max(line.below, v.y);
-            else
-                line.above = std::min(line.above, v.y);
-        }
-    }
-    // Every edge that crosses its polygon's line, counted half-open in y so that each ring
-    // crosses it an even number of times.
-    Scratch<Crossing> crossings;
-    for (size_t i = 0; i < n; ++i) {
-        const size_t p = owner(i);
-        const double y = lines[p].y();
-        if (c.shapes[i].box.ymin > y || c.shapes[i].box.ymax < y) continue;
-        const auto ring = c.rings[i];
-        for (size_t k = 0, m = ring.size(); k < m; ++k) {
-            const Vertex &a = ring[k], &b = ring[k + 1 == m ? 0 : k + 1];
-            if ((a.y > y) != (b.y > y)) crossings.push_back({static_cast<uint32_t>(p), crossing_x(a, b, y)});
-        }
-    }
-    std::sort(crossings.begin(), crossings.end());
-    // Between the first and second crossing of a polygon the line is inside it, between the second
-    // and third outside, and so on.
-    std::optional<Vertex> best;
-    double widest = 0;
-    for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
-        const Crossing &from = crossings[k], &to = crossings[k + 1];
-        if (from.polygon != to.polygon) return std::nullopt;  // an odd count: rounding, or no ring GEOS reads so
-        if (to.x - from.x > widest) {
-            widest = to.x - from.x;
-            best = Vertex{(from.x + to.x) / 2, lines[from.polygon].y()};
-        }
-    }
-    return best;
+    if (best.width > 0) return best.middle;
+    return std::nullopt;
 }
 
 }  // namespace ops
