@@ -3,6 +3,7 @@ globe, rings in any order and written from any vertex, holes inside rings that s
 longitude (world boxes, bands between parallels, caps round a pole) and the engine's own geodesic
 buffers past both poles. Against pyproj.Geod."""
 import itertools
+import math
 import random
 
 import pytest
@@ -108,6 +109,40 @@ def test_whole_turn_rings_hold_the_holes_between_their_parallels(name, holes, og
         for writing in ("unrolled", "wrapped"):
             written = [r if r is rings[0] else WRITINGS[writing](r) for r in order]
             assert area(written, 4326, CURVES.Geodesic) == pytest.approx(peer, rel=1e-9), (writing, order is rings)
+
+
+def south_coast(west_top=-70.0, east_top=-70.0, seam=(), touch=False):
+    """A clockwise ring round the south pole, as a continent's coast is closed along the antimeridian:
+    up the seam at 180 W (through the heights in `seam`), east along a wavy coast, down the seam at
+    180 E and back along the pole. The coast may end at another height than it starts (a notch at
+    the seam), or touch 180 E on its way (`touch`)."""
+    coast = [[-180.0 + 10 * k, -70 + 3 * math.sin(k / 2)] for k in range(1, 36)]
+    if touch:
+        coast[20] = [180.0, -72.0]
+    up = [[-180.0, -90.0]] + [[-180.0, y] for y in seam] + [[-180.0, west_top]]
+    down = [[180.0, east_top]] + [[180.0, y] for y in seam[::-1]] + [[180.0, -90.0]]
+    return up + coast + down + [[-180.0, -90.0]]
+
+
+# Whole-turn rings whose copies a turn apart join along their seams, and those that do not (a notch
+# at the seam, a coast touching it), each written from several vertices so that the seams fall
+# anywhere in the ring's order; with lakes (one across the antimeridian) and islands off the coast.
+COASTS = {"seams of one edge": south_coast(), "seams of three edges": south_coast(seam=(-85.0, -80.0)),
+          "notch at the seam": south_coast(east_top=-71.0), "coast touching the seam": south_coast(touch=True)}
+LAKES = [box(20, 40, -85, -80)[::-1], box(170, 195, -88, -84)[::-1]]
+ISLANDS = [box(-60, -50, -60, -55), box(100, 110, -62, -58)]
+
+
+@pytest.mark.parametrize("ogc", [False, True], ids=["clockwise shell", "counter-clockwise shell"])
+@pytest.mark.parametrize("name", COASTS)
+def test_coasts_closed_along_the_antimeridian_hold_their_lakes(name, ogc):
+    coast = COASTS[name]
+    peer = geodesic_region(coast) - sum(geodesic_region(h) for h in LAKES) + sum(geodesic_region(i) for i in ISLANDS)
+    for start in range(0, len(coast) - 1, 7):
+        rings = [from_vertex(coast, start)] + LAKES + ISLANDS
+        rings = [r[::-1] for r in rings] if ogc else rings
+        for order in (rings, rings[::-1]):
+            assert area(order, 4326, CURVES.Geodesic) == pytest.approx(peer, rel=1e-9), (start, order is rings)
 
 
 @pytest.mark.parametrize("ogc", [False, True], ids=["clockwise shell", "counter-clockwise shell"])
