@@ -93,6 +93,19 @@ def test_label_point_lies_in_the_part_of_the_widest_section(name, rings, part):
         unary_union([sg.Polygon(r) for r in rings if sg.LinearRing(r).is_ccw])).contains(sg.Point(label.x, label.y))
 
 
+# An infinite coordinate is refused wherever it lies: in a ring the label point reads, in a part
+# too small to be a ring, beside a NaN in a ring that has area without it.
+INF = float("inf")
+@pytest.mark.parametrize("rings", [
+    [[[0, 0], [0, INF], [1, 1], [1, 0], [0, 0]]],
+    [square(0, 0, 1), [[5, 5], [INF, 5], [5, 5]]],
+    [square(0, 0, 1), [[2, 2], [2, 3], [INF, 2.5], [3, 3], [float("nan"), 2], [2, 2]]],
+], ids=["in a ring", "in a part of two vertices", "beside a NaN"])
+def test_label_point_refuses_an_infinite_coordinate(rings):
+    with pytest.raises(Exception, match="Coordinates must be finite"):
+        vg.Polygon({"rings": rings}).label_point()
+
+
 def test_results_come_back_vertex_for_vertex(features):
     ours, _, rings, _ = features
     for g, written in zip(ours, rings):

@@ -224,11 +224,11 @@ double counted_area(const model::Multipart& polygon) {
     return sum;
 }
 
-bool finite_coordinates(const model::Geometry& g) {
-    return all_vertices(g, [](const Vertex& v) {
-        return std::isnan(v.x) || std::isnan(v.y) || (std::isfinite(v.x) && std::isfinite(v.y));
-    });
+bool finite_where_located(const Vertex& v) {
+    return std::isnan(v.x) || std::isnan(v.y) || (std::isfinite(v.x) && std::isfinite(v.y));
 }
+
+bool finite_coordinates(const model::Geometry& g) { return all_vertices(g, finite_where_located); }
 
 void require_finite(const model::Geometry& g) {
     if (!finite_coordinates(g))

@@ -94,6 +94,8 @@ inline bool spans_area(std::span<const model::Vertex> v) {
 // Whether every located vertex (and envelope bound) is finite: overlays and buffers refuse
 // infinite coordinates, on which GEOS's robust arithmetic gives no meaningful answer.
 bool finite_coordinates(const model::Geometry& g);
+// The same of one vertex: finite, or not located.
+bool finite_where_located(const model::Vertex& v);
 
 // Throws an engine error unless finite_coordinates(g).
 void require_finite(const model::Geometry& g);

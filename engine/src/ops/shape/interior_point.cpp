@@ -113,6 +113,17 @@ std::optional<Vertex> interior_point(const model::Multipart& polygon) {
     const size_t n = c.rings.size();
     for (size_t i = 0; i < n; ++i)
         if (!(c.shapes[i].box.magnitude() <= kGeosMagnitude)) return std::nullopt;
+    // The boxes tell that the rings read are finite. The parts not read (too few vertices) and
+    // the own vertices of parts with curves are asked here, so that no caller reads every vertex
+    // again to refuse an infinite one.
+    for (size_t p = 0, k = 0; p < polygon.parts.size(); ++p) {
+        const model::Part& part = polygon.parts[p];
+        const bool read = k < c.part.size() && c.part[k] == p;
+        k += read;
+        if ((!read || model::has_curves(part)) &&
+            !std::all_of(part.points.begin(), part.points.end(), finite_where_located))
+            return std::nullopt;
+    }
     const RingsByPolygon rings(c);
     // No section is wider than its polygon's box: once the polygon of the widest box is cut, the
     // polygons whose boxes are narrower than the section found are never read (the islands off a

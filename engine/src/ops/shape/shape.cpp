@@ -385,12 +385,14 @@ GeometryPtr label_point(const model::Geometry& g) {
         return p;
     }
     if (is_empty(g)) return empty_geometry(shape);
-    require_finite(g);
+    // A polygon's interior point tells that its coordinates are finite: they are asked only where
+    // it gives none.
     if (g.kind() == GeometryKind::Polygon)
         if (const auto inside = interior_point(static_cast<const model::Multipart&>(g))) {
             GeosPtr p = geos_check(GEOSGeom_createPointFromXY_r(geos(), inside->x, inside->y), "label point");
             return result_of(p.get(), shape, {&g});
         }
+    require_finite(g);
     GeosPtr gg = to_geos(g);
     GeosPtr p = with_repair(
         "label point", [](const GEOSGeometry* x, const GEOSGeometry*) { return GEOSPointOnSurface_r(geos(), x); },
