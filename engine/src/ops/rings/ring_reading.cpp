@@ -686,8 +686,11 @@ RingShape ring_shape(std::span<const model::Vertex> ring) {
         shape.box = box_of(ring);
         return shape;
     }
-    Bounds& b = shape.box;
+    // The box is joined in a local of its own: joined in the result, which the compiler cannot tell
+    // from the vertices read, it would be stored and loaded again at every vertex.
+    Bounds b;
     shape.signed_area = shoelace_visiting(ring, [&](const Vertex& v) { b.join({v.x, v.y, v.x, v.y}); });
+    shape.box = b;
     return shape;
 }
 
