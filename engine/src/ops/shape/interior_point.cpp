@@ -60,7 +60,9 @@ double line_height(const Classified& c, std::span<const uint32_t> rings) {
     for (const uint32_t i : rings) {
         const Bounds& b = c.shapes[i].box;
         if (b.ymin > above || b.ymax < below) continue;
-        // Kept in registers and chosen without a branch: the vertices come in no order of height.
+        // Kept in locals rather than in a result in memory, which every vertex would otherwise
+        // store and the next load again. (A branch on the side suits real rings, whose vertices
+        // stay on one side of the middle for long runs; a mask costs more there.)
         double low = below, high = above;
         for (const Vertex& v : c.rings[i]) {
             low = v.y <= middle ? std::max(low, v.y) : low;
