@@ -4,7 +4,8 @@ generalize of polygons keeps the vertices shapely's simplify(preserve_topology=F
 Douglas-Peucker with its repair), on rings given in any order and on exteriors that overlap, and a
 ring that crosses itself keeps both of its lobes; a hull has shapely's vertices, rings GEOS cannot
 hold left out; simplify gives valid features back unchanged, as shapely's make_valid does; distance_to gives shapely's distance exactly,
-whether GEOS measures it directly or through the first geometry prepared (long single parts)."""
+whether GEOS measures it directly or through the first geometry prepared (long single parts); buffer gives shapely's rings
+with the same 18 chords a quarter."""
 import json
 import math
 
@@ -187,6 +188,14 @@ def test_real_hulls_have_shapelys_vertices(dataset):
     for k, feature in enumerate(features):
         assert ours_as_cycles(module_polygon(rings_of(feature)).convex_hull()) == \
             peer_as_cycles(feature.convex_hull), k
+
+
+def test_real_buffers_are_shapelys(dataset):
+    name, features = dataset
+    distance = {"countries": 0.4, "boroughs": 217.0}[name]
+    for k, feature in enumerate(features):
+        ours = module_polygon(rings_of(feature)).buffer(distance)
+        assert ours_as_cycles(ours) == peer_as_cycles(oriented(feature.buffer(distance, resolution=18))), k
 
 
 # Each case: the rings given to the module, and the polygon shapely takes the hull of.

@@ -13,6 +13,7 @@
 #include "ops/curves/curve_densify.h"
 #include "ops/curves/curve_measure.h"
 #include "ops/rings/ring_reading.h"
+#include "ops/rings/rings_apart.h"
 
 namespace ops {
 namespace {
@@ -103,13 +104,40 @@ std::vector<GeosPtr> polygons_kept(const Classified& c, Keep keep, Kept kept) {
 
 }  // namespace
 
-PolygonForm polygon_form(const model::Multipart& m, const Bounds* near) {
-    const Classified c = classified(m, Overlaps::Crossing);
+namespace {
+
+// Whether no hole lies inside another hole of its exterior: with the rings apart, the one way left
+// for rings in the roles read to make a polygon GEOS finds invalid (the winding reading gives an
+// exterior every counter-clockwise ring inside it, however those nest). A hole inside another has
+// its box inside the other's box; holes of an exterior with many are not compared and count as
+// nested, so that no arrangement costs the square of its holes.
+bool holes_apart(const Classified& c) {
+    constexpr size_t kCompared = 16;
+    const auto& roles = c.reading.roles;
+    Scratch<uint32_t> holes;
+    for (uint32_t h = 0; h < c.rings.size(); ++h)
+        if (!roles[h].exterior) holes.push_back(h);
+    std::sort(holes.begin(), holes.end(), [&](uint32_t a, uint32_t b) { return roles[a].owner < roles[b].owner; });
+    for (size_t first = 0, last = 0; first < holes.size(); first = last) {
+        while (last < holes.size() && roles[holes[last]].owner == roles[holes[first]].owner) ++last;
+        if (last - first > kCompared) return false;
+        for (size_t i = first; i < last; ++i)
+            for (size_t j = first; j < last; ++j)
+                if (i != j && c.shapes[holes[i]].box.holds(c.shapes[holes[j]].box)) return false;
+    }
+    return true;
+}
+
+// polygon_form of the classified rings, judged when asked.
+PolygonForm form_of(const Classified& c, size_t parts, const Bounds* near, bool judge) {
     const auto keep = [&](size_t i) { return near == nullptr || c.shapes[i].box.meets(*near); };
     std::vector<GeosPtr> polygons = polygons_kept(c, keep, [](size_t) {});
     PolygonForm form{geos_collection(GEOS_MULTIPOLYGON, std::move(polygons)), c.reading.overlapping,
-                     exteriors(c, m.parts.size())};
-    if (!form.united) return form;
+                     exteriors(c, parts)};
+    if (!form.united) {
+        form.certainly_valid = judge && near == nullptr && holes_apart(c) && rings_apart(c.rings);
+        return form;
+    }
     form.geometry = unary_union(form.geometry.get());
     // GEOS's union of a single polygon is that polygon; the polygon's form stays a multipolygon.
     if (GEOSGeomTypeId_r(geos(), form.geometry.get()) == GEOS_POLYGON) {
@@ -118,6 +146,16 @@ PolygonForm polygon_form(const model::Multipart& m, const Bounds* near) {
         form.geometry = geos_collection(GEOS_MULTIPOLYGON, std::move(one));
     }
     return form;
+}
+
+}  // namespace
+
+PolygonForm polygon_form(const model::Multipart& m, const Bounds* near) {
+    return form_of(classified(m, Overlaps::Crossing), m.parts.size(), near, false);
+}
+
+PolygonForm judged_polygon_form(const model::Multipart& m) {
+    return form_of(classified(m, Overlaps::Crossing), m.parts.size(), nullptr, true);
 }
 
 PolygonRings polygon_rings(const model::Multipart& m) {

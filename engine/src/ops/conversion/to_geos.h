@@ -49,8 +49,15 @@ struct PolygonForm {
     GeosPtr geometry;
     bool united = false;
     std::vector<bool> exterior;
+    bool certainly_valid = false;  // told by judged_polygon_form only
 };
 PolygonForm polygon_form(const model::Multipart& polygon, const Bounds* near = nullptr);
+
+// polygon_form, told whether GEOS would find the form valid where that is certain without asking
+// GEOS (its validity test nodes every edge, a tenth of a buffer of a country): rings that meet
+// nowhere but at each corner (ops/rings/rings_apart.h), in the roles read, no exteriors united and
+// no hole inside another. False leaves the question to GEOS.
+PolygonForm judged_polygon_form(const model::Multipart& polygon);
 
 // The parts of a polygon that come near a box, for a question about that box alone: each exterior
 // whose box meets it, as a GEOS polygon with those of its holes whose boxes meet it too, and

@@ -132,9 +132,24 @@ GeosPtr ring_vertices_line(const model::Multipart& polygon) {
     return geos_line_string(all);
 }
 
-GeosPtr buffer_geos(GeosPtr g, double distance) {
-    check_buffer_magnitude(g.get(), distance);
-    g = valid_area(std::move(g));
+// The GEOS form of `g` to buffer, valid: a polygon whose rings are certainly apart is taken as it
+// is, any other form GEOS is asked about.
+GeosPtr buffer_input(const model::Geometry& g, double distance) {
+    bool valid = false;
+    GeosPtr form;
+    if (g.kind() == GeometryKind::Polygon) {
+        PolygonForm judged = judged_polygon_form(static_cast<const model::Multipart&>(g));
+        form = std::move(judged.geometry);
+        valid = judged.certainly_valid;
+    } else {
+        form = to_geos(g);
+    }
+    check_buffer_magnitude(form.get(), distance);
+    return valid ? std::move(form) : valid_area(std::move(form));
+}
+
+GeosPtr buffer_geos(const model::Geometry& input, double distance) {
+    GeosPtr g = buffer_input(input, distance);
     const GeosBufferParams params(GEOSBufferParams_create_r(geos()));
     if (!params || GEOSBufferParams_setQuadrantSegments_r(geos(), params.get(), kBufferQuadrantSegments) == 0)
         geos_failed("buffer");
@@ -280,7 +295,7 @@ Geometries convex_hulls(const std::vector<const model::Geometry*>& geometries, b
 GeometryPtr buffer(const model::Geometry& g, double distance) {
     check_distance(distance);
     require_finite(g);
-    GeosPtr b = buffer_geos(to_geos(g), distance);
+    GeosPtr b = buffer_geos(g, distance);
     return result_of(b.get(), shape_of(GeometryKind::Polygon, g), {&g});
 }
 
@@ -299,7 +314,7 @@ Geometries buffers(const std::vector<const model::Geometry*>& geometries, const 
     std::vector<GeosPtr> members;
     for (size_t i = 0; i < geometries.size(); ++i) {
         require_finite(*geometries[i]);
-        members.push_back(buffer_geos(to_geos(*geometries[i]), distances[std::min(i, distances.size() - 1)]));
+        members.push_back(buffer_geos(*geometries[i], distances[std::min(i, distances.size() - 1)]));
     }
     out.push_back(united(std::move(members), shape, geometries));
     return out;
