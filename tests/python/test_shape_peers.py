@@ -190,6 +190,20 @@ def test_real_hulls_have_shapelys_vertices(dataset):
             peer_as_cycles(feature.convex_hull), k
 
 
+def many_sided(points, per_side):
+    """The clockwise ring through `points` with `per_side` vertices along each side."""
+    out = []
+    for a, b in zip(points, points[1:] + points[:1]):
+        out += [(a[0] + (b[0] - a[0]) * k / per_side, a[1] + (b[1] - a[1]) * k / per_side) for k in range(per_side)]
+    return out
+
+
+def star(n, cx, cy, inner, outer):
+    """A clockwise star of n points round (cx, cy), its tips on one circle and its notches on another."""
+    return [(cx + (outer if k % 2 else inner) * math.cos(-math.pi * k / n),
+             cy + (outer if k % 2 else inner) * math.sin(-math.pi * k / n)) for k in range(2 * n)]
+
+
 def test_real_buffers_are_shapelys(dataset):
     name, features = dataset
     distance = {"countries": 0.4, "boroughs": 217.0}[name]
@@ -198,8 +212,21 @@ def test_real_buffers_are_shapelys(dataset):
         assert ours_as_cycles(ours) == peer_as_cycles(oriented(feature.buffer(distance, resolution=18))), k
 
 
-# Each case: the rings given to the module, and the polygon shapely takes the hull of.
+# Each case: the rings given to the module, and the polygon shapely takes the hull of. Those of
+# thousands of vertices have most of them thrown away before GEOS sees them: along the sides of the
+# hull (ties for the extreme points, points on the octagon), far from the origin (x + y rounded).
+BIG_SQUARE = many_sided([(0, 0), (0, 10), (10, 10), (10, 0)], 1000)
+COMB = [(0.0, 0.0), (0.0, 10.0)] + [p for k in range(500) for p in [(k + 0.5, 10.0), (k + 0.5, 1.0), (k + 1.0, 1.0),
+                                                                     (k + 1.0, 10.0)]] + [(500.0, 0.0)]
+FAR_STAR = star(1500, 4.5e15, -3.25e15, 1e9, 3e9)
+CIRCLE = star(2500, 0.5, 0.25, 7.0, 7.0)
 HULL_CASES = {
+    "a square with a thousand vertices a side": ([BIG_SQUARE], Polygon(BIG_SQUARE)),
+    "a comb whose teeth end on one line": ([COMB], Polygon(COMB)),
+    "a star far from the origin": ([FAR_STAR], Polygon(FAR_STAR)),
+    "a circle, every vertex a corner": ([CIRCLE], Polygon(CIRCLE)),
+    "a square with islands in it": ([BIG_SQUARE, many_sided([(4, 4), (4, 6), (6, 6), (6, 4)], 400)],
+                                    MultiPolygon([Polygon(BIG_SQUARE)])),
     "holes before their exterior": ([HOLE, FAR, ISLAND, SHELL], MultiPolygon([Polygon(SHELL, [HOLE]),
                                                                               Polygon(FAR), Polygon(ISLAND)])),
     "a ring of two points far out": ([SHELL, [(50, 50), (60, 60), (50, 50), (50, 50)]], Polygon(SHELL)),

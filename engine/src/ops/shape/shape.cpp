@@ -17,6 +17,7 @@
 #include "ops/curves/curve_measure.h"
 #include "ops/planar/measure.h"
 #include "ops/shape/douglas_peucker.h"
+#include "ops/shape/hull_candidates.h"
 #include "ops/shape/interior_point.h"
 #include "ops/shape/valid_rings.h"
 
@@ -129,6 +130,7 @@ GeosPtr ring_vertices_line(const model::Multipart& polygon) {
         if (spans_area(vertices)) all.insert(all.end(), vertices.begin(), vertices.end());
     }
     if (all.empty()) return nullptr;
+    keep_hull_candidates(all);
     return geos_line_string(all);
 }
 
