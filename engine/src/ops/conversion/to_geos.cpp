@@ -128,6 +128,16 @@ bool holes_apart(const Classified& c) {
     return true;
 }
 
+// Whether the rings are few enough that their sweep costs less than GEOS's validity test: GEOS
+// pays a set-up of its own for each polygon (most of its time on a country), while along a long
+// ring its indexed noding passes many vertices at once, faster than the sweep sorts them.
+bool judged_alone(const Classified& c) {
+    constexpr size_t kVertices = 2048;
+    size_t vertices = 0;
+    for (const auto& ring : c.rings) vertices += ring.size();
+    return vertices <= kVertices;
+}
+
 // polygon_form of the classified rings, judged when asked.
 PolygonForm form_of(const Classified& c, size_t parts, const Bounds* near, bool judge) {
     const auto keep = [&](size_t i) { return near == nullptr || c.shapes[i].box.meets(*near); };
@@ -135,7 +145,7 @@ PolygonForm form_of(const Classified& c, size_t parts, const Bounds* near, bool 
     PolygonForm form{geos_collection(GEOS_MULTIPOLYGON, std::move(polygons)), c.reading.overlapping,
                      exteriors(c, parts)};
     if (!form.united) {
-        form.certainly_valid = judge && near == nullptr && holes_apart(c) && rings_apart(c.rings);
+        form.certainly_valid = judge && near == nullptr && judged_alone(c) && holes_apart(c) && rings_apart(c.rings);
         return form;
     }
     form.geometry = unary_union(form.geometry.get());
