@@ -12,8 +12,8 @@
 #include "ops/conversion/planar.h"
 #include "ops/curves/curve_densify.h"
 #include "ops/curves/curve_measure.h"
+#include "ops/rings/corner_meetings.h"
 #include "ops/rings/ring_reading.h"
-#include "ops/rings/rings_apart.h"
 
 namespace ops {
 namespace {
@@ -145,7 +145,8 @@ PolygonForm form_of(const Classified& c, size_t parts, const Bounds* near, bool 
     PolygonForm form{geos_collection(GEOS_MULTIPOLYGON, std::move(polygons)), c.reading.overlapping,
                      exteriors(c, parts)};
     if (!form.united) {
-        form.certainly_valid = judge && near == nullptr && judged_alone(c) && holes_apart(c) && rings_apart(c.rings);
+        form.certainly_valid =
+            judge && near == nullptr && judged_alone(c) && holes_apart(c) && rings_meet_only_at_corners(c.rings);
         return form;
     }
     form.geometry = unary_union(form.geometry.get());

@@ -55,7 +55,7 @@ PolygonForm polygon_form(const model::Multipart& polygon, const Bounds* near = n
 
 // polygon_form, told whether GEOS would find the form valid where that is certain without asking
 // GEOS (its validity test nodes every edge, a tenth of a buffer of a country): rings that meet
-// nowhere but at each corner (ops/rings/rings_apart.h), in the roles read, no exteriors united and
+// nowhere but at each corner (ops/rings/corner_meetings.h), in the roles read, no exteriors united and
 // no hole inside another, judged for polygons of a few thousand vertices at most (beyond, GEOS's
 // own test is the cheaper). False leaves the question to GEOS.
 PolygonForm judged_polygon_form(const model::Multipart& polygon);

@@ -16,6 +16,6 @@ namespace ops {
 // or the sweep would cost more than a few comparisons an edge (edges piled up in x), which it does
 // not find out. Rings are given open, straight, without NaN vertices; repeated vertices are
 // edges of no length and count as nothing.
-bool rings_apart(std::span<const std::span<const model::Vertex>> rings);
+bool rings_meet_only_at_corners(std::span<const std::span<const model::Vertex>> rings);
 
 }  // namespace ops

@@ -1,4 +1,4 @@
-#include "ops/rings/rings_apart.h"
+#include "ops/rings/corner_meetings.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -47,7 +47,7 @@ size_t comparison_budget(size_t edges) { return 16 * edges + 4096; }
 
 }  // namespace
 
-bool rings_apart(std::span<const std::span<const Vertex>> rings) {
+bool rings_meet_only_at_corners(std::span<const std::span<const Vertex>> rings) {
     Scratch<Edge> edges;
     for (uint32_t r = 0; r < rings.size(); ++r) {
         const auto ring = rings[r];
