@@ -225,6 +225,8 @@ HULL_CASES = {
     "a comb whose teeth end on one line": ([COMB], Polygon(COMB)),
     "a star far from the origin": ([FAR_STAR], Polygon(FAR_STAR)),
     "a circle, every vertex a corner": ([CIRCLE], Polygon(CIRCLE)),
+    "a few points many times over": ([many_sided([(0, 0), (0, 4), (4, 4), (4, 0)], 10)] * 3,
+                                     MultiPolygon([Polygon(many_sided([(0, 0), (0, 4), (4, 4), (4, 0)], 10))])),
     "a square with islands in it": ([BIG_SQUARE, many_sided([(4, 4), (4, 6), (6, 6), (6, 4)], 400)],
                                     MultiPolygon([Polygon(BIG_SQUARE)])),
     "holes before their exterior": ([HOLE, FAR, ISLAND, SHELL], MultiPolygon([Polygon(SHELL, [HOLE]),

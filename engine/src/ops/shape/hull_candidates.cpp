@@ -12,9 +12,23 @@ namespace {
 
 using model::Vertex;
 
-// Below this many points the ordered set costs GEOS little, and a set GEOS would not reduce (50
-// distinct points or fewer) is never cut to one it would.
-constexpr size_t kFewPoints = 1024;
+// GEOS reduces only a set of more than 50 distinct points; a smaller one it scans whole, and cut
+// first it could keep other points of the hull's sides. Below kFewPoints the set costs it little.
+constexpr size_t kReducedAbove = 50;
+constexpr size_t kFewPoints = 64;
+
+// Whether more than kReducedAbove of the points are distinct: counted among the first distinct
+// ones found, which real vertices reach within a few dozen.
+bool reduced_by_geos(const std::vector<Vertex>& points) {
+    std::vector<Vertex> distinct;
+    distinct.reserve(kReducedAbove + 1);
+    for (const Vertex& p : points) {
+        if (std::none_of(distinct.begin(), distinct.end(), [&](const Vertex& d) { return model::same_xy(d, p); }))
+            distinct.push_back(p);
+        if (distinct.size() > kReducedAbove) return true;
+    }
+    return false;
+}
 
 // GEOS's octagon: the extreme points in its order round the points (clockwise), each the first of
 // equals, the sums rounded as GEOS rounds them; repeated neighbours once.
@@ -67,7 +81,7 @@ bool inside_or_on(const std::vector<Vertex>& ring, const Vertex& p) {
 }  // namespace
 
 void keep_hull_candidates(std::vector<Vertex>& points) {
-    if (points.size() < kFewPoints) return;
+    if (points.size() < kFewPoints || !reduced_by_geos(points)) return;
     const std::vector<Vertex> ring = octagon(points);
     if (!convex_clockwise(ring)) return;
     const auto corner = [&](const Vertex& p) {

@@ -14,8 +14,8 @@ namespace ops {
 // Removes, keeping the order of the rest, every point GEOS's hull would drop as lying inside or on
 // its octagon: the extreme points by x, y, x + y and x - y (the first of equals), in GEOS's order,
 // with the repeated ones that follow each other left out. Each point is placed exactly. Nothing
-// is removed where that octagon is no convex polygon (points on a line), nor from fewer points
-// than GEOS reduces at all.
+// is removed where that octagon is no convex polygon (points on a line), nor from points GEOS
+// would not reduce at all (50 distinct or fewer), nor from a few dozen.
 void keep_hull_candidates(std::vector<model::Vertex>& points);
 
 }  // namespace ops
