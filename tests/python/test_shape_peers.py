@@ -8,10 +8,11 @@ whether GEOS measures it directly or through the first geometry prepared (long s
 with the same 18 chords a quarter."""
 import json
 import math
+import random
 
 import geopandas
 import pytest
-from shapely.geometry import MultiPolygon, Polygon
+from shapely.geometry import MultiPoint, MultiPolygon, Polygon
 from shapely.geometry.polygon import orient
 from shapely.ops import unary_union
 from shapely.validation import make_valid
@@ -245,6 +246,20 @@ def test_hulls_are_shapelys(name):
         assert ours_as_cycles(hull) == peer_as_cycles(expected)
     else:
         assert [[tuple(v) for v in path] for path in json.loads(str(hull))["paths"]] == [list(expected.coords)]
+
+
+def test_hulls_of_points_on_a_grid_are_shapelys():
+    """Rings of many points on a small grid: ties for every extreme point, points on the octagon of
+    the extremes and on the hull's sides, repeated points; each hull as shapely's of the points."""
+    rng = random.Random(5)
+    for trial in range(600):
+        k, n = rng.choice([4, 6, 9, 30]), rng.randint(60, 200)
+        rings = []
+        while sum(len(r) for r in rings) < n:
+            rings.append([(float(rng.randint(0, k)), float(rng.randint(0, k))) for _ in range(rng.randint(3, 40))])
+        expected = MultiPoint([p for r in rings for p in r]).convex_hull
+        if expected.geom_type == "Polygon":
+            assert ours_as_cycles(module_polygon(rings).convex_hull()) == peer_as_cycles(expected), trial
 
 
 def open_rings(g):

@@ -48,6 +48,9 @@ std::vector<Vertex> octagon(const std::vector<Vertex>& points) {
     std::vector<Vertex> ring;
     for (const Vertex* v : e)
         if (ring.empty() || !model::same_xy(ring.back(), *v)) ring.push_back(*v);
+    // GEOS closes the ring with its first point again; one equal to it at the end (the extremes of a
+    // rectangle) is an edge of no length there.
+    if (ring.size() > 1 && model::same_xy(ring.back(), ring.front())) ring.pop_back();
     return ring;
 }
 
