@@ -12,7 +12,6 @@
 #include "ops/conversion/planar.h"
 #include "ops/curves/curve_densify.h"
 #include "ops/curves/curve_measure.h"
-#include "ops/rings/corner_meetings.h"
 #include "ops/rings/ring_reading.h"
 
 namespace ops {
@@ -104,51 +103,13 @@ std::vector<GeosPtr> polygons_kept(const Classified& c, Keep keep, Kept kept) {
 
 }  // namespace
 
-namespace {
-
-// Whether no hole lies inside another hole of its exterior: with the rings apart, the one way left
-// for rings in the roles read to make a polygon GEOS finds invalid (the winding reading gives an
-// exterior every counter-clockwise ring inside it, however those nest). A hole inside another has
-// its box inside the other's box; holes of an exterior with many are not compared and count as
-// nested, so that no arrangement costs the square of its holes.
-bool holes_apart(const Classified& c) {
-    constexpr size_t kCompared = 16;
-    const auto& roles = c.reading.roles;
-    Scratch<uint32_t> holes;
-    for (uint32_t h = 0; h < c.rings.size(); ++h)
-        if (!roles[h].exterior) holes.push_back(h);
-    std::sort(holes.begin(), holes.end(), [&](uint32_t a, uint32_t b) { return roles[a].owner < roles[b].owner; });
-    for (size_t first = 0, last = 0; first < holes.size(); first = last) {
-        while (last < holes.size() && roles[holes[last]].owner == roles[holes[first]].owner) ++last;
-        if (last - first > kCompared) return false;
-        for (size_t i = first; i < last; ++i)
-            for (size_t j = first; j < last; ++j)
-                if (i != j && c.shapes[holes[i]].box.holds(c.shapes[holes[j]].box)) return false;
-    }
-    return true;
-}
-
-// Whether the rings are few enough that their sweep costs less than GEOS's validity test: GEOS
-// pays a set-up of its own for each polygon (most of its time on a country), while along a long
-// ring its indexed noding passes many vertices at once, faster than the sweep sorts them.
-bool judged_alone(const Classified& c) {
-    constexpr size_t kVertices = 2048;
-    size_t vertices = 0;
-    for (const auto& ring : c.rings) vertices += ring.size();
-    return vertices <= kVertices;
-}
-
-// polygon_form of the classified rings, judged when asked.
-PolygonForm form_of(const Classified& c, size_t parts, const Bounds* near, bool judge) {
+PolygonForm polygon_form(const model::Multipart& m, const Bounds* near) {
+    const Classified c = classified(m, Overlaps::Crossing);
     const auto keep = [&](size_t i) { return near == nullptr || c.shapes[i].box.meets(*near); };
     std::vector<GeosPtr> polygons = polygons_kept(c, keep, [](size_t) {});
     PolygonForm form{geos_collection(GEOS_MULTIPOLYGON, std::move(polygons)), c.reading.overlapping,
-                     exteriors(c, parts)};
-    if (!form.united) {
-        form.certainly_valid =
-            judge && near == nullptr && judged_alone(c) && holes_apart(c) && rings_meet_only_at_corners(c.rings);
-        return form;
-    }
+                     exteriors(c, m.parts.size())};
+    if (!form.united) return form;
     form.geometry = unary_union(form.geometry.get());
     // GEOS's union of a single polygon is that polygon; the polygon's form stays a multipolygon.
     if (GEOSGeomTypeId_r(geos(), form.geometry.get()) == GEOS_POLYGON) {
@@ -157,16 +118,6 @@ PolygonForm form_of(const Classified& c, size_t parts, const Bounds* near, bool 
         form.geometry = geos_collection(GEOS_MULTIPOLYGON, std::move(one));
     }
     return form;
-}
-
-}  // namespace
-
-PolygonForm polygon_form(const model::Multipart& m, const Bounds* near) {
-    return form_of(classified(m, Overlaps::Crossing), m.parts.size(), near, false);
-}
-
-PolygonForm judged_polygon_form(const model::Multipart& m) {
-    return form_of(classified(m, Overlaps::Crossing), m.parts.size(), nullptr, true);
 }
 
 PolygonRings polygon_rings(const model::Multipart& m) {
@@ -192,6 +143,18 @@ PolygonRings polygon_rings(const model::Multipart& m) {
         out.rings[roles[i].exterior ? out.starts[polygon++] : next[roles[i].owner]++] = c.rings[i];
     out.made = std::move(c.made);  // the spans point into its rings' own buffers, which stay put
     return out;
+}
+
+GeosPtr polygons_of(const PolygonRings& p) {
+    std::vector<GeosPtr> polygons;
+    polygons.reserve(p.starts.size());
+    for (size_t k = 0; k < p.starts.size(); ++k) {
+        const size_t end = k + 1 < p.starts.size() ? p.starts[k + 1] : p.rings.size();
+        std::vector<GeosPtr> holes;
+        for (size_t h = p.starts[k] + 1; h < end; ++h) holes.push_back(geos_ring(p.rings[h]));
+        polygons.push_back(geos_polygon(geos_ring(p.rings[p.starts[k]]), std::move(holes)));
+    }
+    return geos_collection(GEOS_MULTIPOLYGON, std::move(polygons));
 }
 
 PolygonsNear polygons_near(const model::Multipart& m, const Bounds& box) {

@@ -49,16 +49,8 @@ struct PolygonForm {
     GeosPtr geometry;
     bool united = false;
     std::vector<bool> exterior;
-    bool certainly_valid = false;  // told by judged_polygon_form only
 };
 PolygonForm polygon_form(const model::Multipart& polygon, const Bounds* near = nullptr);
-
-// polygon_form, told whether GEOS would find the form valid where that is certain without asking
-// GEOS (its validity test nodes every edge, a tenth of a buffer of a country): rings that meet
-// nowhere but at each corner (ops/rings/corner_meetings.h), in the roles read, no exteriors united and
-// no hole inside another, judged for polygons of a few thousand vertices at most (beyond, GEOS's
-// own test is the cheaper). False leaves the question to GEOS.
-PolygonForm judged_polygon_form(const model::Multipart& polygon);
 
 // The parts of a polygon that come near a box, for a question about that box alone: each exterior
 // whose box meets it, as a GEOS polygon with those of its holes whose boxes meet it too, and
@@ -81,6 +73,11 @@ struct PolygonRings {
     bool united = false;
 };
 PolygonRings polygon_rings(const model::Multipart& polygon);
+
+// The multipolygon polygon_form makes of a polygon whose exteriors were not united, made from the
+// rings polygon_rings read (an operation that first asks something of the rings then needs the
+// GEOS form, without reading them again).
+GeosPtr polygons_of(const PolygonRings& polygon);
 
 // The area of a polygon's rings in the roles to_geos gives them: exteriors add and holes take
 // away, each ring measured over its located vertices with its arcs exact; parts GEOS cannot hold

@@ -134,18 +134,18 @@ GeosPtr ring_vertices_line(const model::Multipart& polygon) {
     return geos_line_string(all);
 }
 
-// The GEOS form of `g` to buffer, valid: a polygon whose rings are certainly apart is taken as it
-// is, any other form GEOS is asked about.
+// The GEOS form of `g` to buffer, valid. GEOS's own validity test nodes every edge (a tenth of the
+// buffer of a country); a polygon whose rings prove it valid is given to GEOS as it stands, in the
+// form made from the rings read for the proof, and only the rest is asked about.
 GeosPtr buffer_input(const model::Geometry& g, double distance) {
-    bool valid = false;
     GeosPtr form;
+    bool valid = false;
     if (g.kind() == GeometryKind::Polygon) {
-        PolygonForm judged = judged_polygon_form(static_cast<const model::Multipart&>(g));
-        form = std::move(judged.geometry);
-        valid = judged.certainly_valid;
-    } else {
-        form = to_geos(g);
+        const PolygonRings rings = polygon_rings(static_cast<const model::Multipart&>(g));
+        valid = proven_validity(rings) == Validity::Valid;
+        if (valid) form = polygons_of(rings);
     }
+    if (!valid) form = to_geos(g);
     check_buffer_magnitude(form.get(), distance);
     return valid ? std::move(form) : valid_area(std::move(form));
 }

@@ -1,7 +1,7 @@
-// A polygon whose GEOS form is judged valid without asking GEOS is buffered as it stands: judging an
-// invalid one valid would change the buffer. Every form judged valid is checked against GEOS's own
-// validity test: a table of the ways real rings go wrong, then many small polygons on a grid of a
-// few points, where edges touch, cross, run along each other and come back to their vertices.
+// A polygon proven valid from its rings is buffered as it stands: proving an invalid one valid
+// would change the buffer. Every form proven valid is checked against GEOS's own validity test: a
+// table of the ways real rings go wrong, then many small polygons on a grid of a few points, where
+// edges touch, cross, run along each other and come back to their vertices.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,6 +10,7 @@
 #include "model/multipart.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/geos/geos_context.h"
+#include "ops/shape/valid_rings.h"
 
 namespace {
 
@@ -27,20 +28,23 @@ model::Multipart polygon(const Rings& rings) {
     return model::Multipart(model::GeometryKind::Polygon, std::move(parts), model::Dims{});
 }
 
-// Whether the form was judged valid, failing the test when GEOS finds such a form invalid.
+// Whether the polygon was proven valid, failing the test when GEOS finds its form invalid.
 bool judged_valid(const Rings& rings) {
-    const ops::PolygonForm form = ops::judged_polygon_form(polygon(rings));
-    if (form.certainly_valid) {
-        EXPECT_EQ(GEOSisValid_r(ops::geos(), form.geometry.get()), 1);
+    const model::Multipart p = polygon(rings);
+    const ops::PolygonRings read = ops::polygon_rings(p);
+    const bool proven = ops::proven_validity(read) == ops::Validity::Valid;
+    if (proven) {
+        EXPECT_EQ(GEOSisValid_r(ops::geos(), ops::polygons_of(read).get()), 1);
+        EXPECT_EQ(GEOSEquals_r(ops::geos(), ops::polygons_of(read).get(), ops::to_geos(p).get()), 1);
     }
-    return form.certainly_valid;
+    return proven;
 }
 
 // Clockwise square of side s at (x, y), and the same counter-clockwise (a hole).
 std::vector<Vertex> square(double x, double y, double s) { return {{x, y}, {x, y + s}, {x + s, y + s}, {x + s, y}}; }
 std::vector<Vertex> hole(double x, double y, double s) { return {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}}; }
 
-TEST(JudgedPolygonForm, TellsValidOnlyWhereGeosAgrees) {
+TEST(ProvenValidForm, TellsValidOnlyWhereGeosAgrees) {
     struct Case {
         const char* name;
         Rings rings;
@@ -51,7 +55,9 @@ TEST(JudgedPolygonForm, TellsValidOnlyWhereGeosAgrees) {
         {"a square with a hole", {square(0, 0, 4), hole(1, 1, 2)}, true},
         {"an island in a lake with a pond", {square(0, 0, 9), hole(1, 1, 7), square(2, 2, 5), hole(3, 3, 1)}, true},
         {"islands apart", {square(0, 0, 1), square(2, 0, 1), square(0, 2, 1)}, true},
-        {"repeated vertices and a straight run", {{{0, 0}, {0, 0}, {0, 2}, {0, 4}, {4, 4}, {4, 4}, {4, 0}}}, true},
+        {"a straight run", {{{0, 0}, {0, 2}, {0, 4}, {4, 4}, {4, 0}}}, true},
+        // An edge of no length is left to GEOS, which decides what a repeated vertex touches.
+        {"repeated vertices", {{{0, 0}, {0, 0}, {0, 4}, {4, 4}, {4, 4}, {4, 0}}}, false},
         {"the other winding", {hole(0, 0, 4), square(1, 1, 2)}, true},
         {"a bow tie", {{{0, 0}, {0, 4}, {4, 0}, {4, 4}}}, false},
         {"a ring touching itself", {{{0, 0}, {0, 4}, {2, 4}, {2, 2}, {3, 2}, {2, 4}, {4, 4}, {4, 0}}}, false},
@@ -69,7 +75,7 @@ TEST(JudgedPolygonForm, TellsValidOnlyWhereGeosAgrees) {
     for (const auto& c : cases) EXPECT_EQ(judged_valid(c.rings), c.judged) << c.name;
 }
 
-TEST(JudgedPolygonForm, NeverJudgesValidWhatGeosFindsInvalidOnAGrid) {
+TEST(ProvenValidForm, NeverJudgesValidWhatGeosFindsInvalidOnAGrid) {
     std::mt19937 rng(36);
     std::uniform_int_distribution<int> coordinate(0, 4), vertices(3, 7), rings(1, 3);
     int judged = 0;
