@@ -28,12 +28,15 @@ bool worth_keeping(const std::vector<Vertex>& points) {
 
 std::size_t bytes_of(std::size_t room) { return room * sizeof(Vertex); }
 
-// The storage of parts beyond small ones is kept for the whole process, a few at most (one for
-// each of as many threads converting large geometries at once): a thread's first large geometry
-// then fills memory that an earlier call, on any thread, has already faulted in, where storage of
-// its own, grown vertex by vertex, would fault every page in twice over; and no thread leaves
-// any behind when it ends. One lock a large part; other parts look at the counts alone.
-constexpr std::size_t kSharedSlots = 4;
+// The storage of parts beyond small ones is kept for the whole process: a thread's first large
+// geometry then fills memory that an earlier call, on any thread, has already faulted in, where
+// storage of its own, grown vertex by vertex, would fault every page in twice over; and no thread
+// leaves any behind when it ends. An operation holds its input and its result at once, each of
+// as many large rings as a real feature has (a coast and its islands: tens), and every ring's
+// storage that the heap takes back is faulted in again by the next call; so the slots are enough
+// for several such geometries, within the allowance. One lock a large part; other parts look at
+// the counts alone.
+constexpr std::size_t kSharedSlots = 64;
 
 struct Shared {
     std::mutex mutex;
@@ -75,18 +78,30 @@ void update_hints(const Shared& s) {
                        std::memory_order_relaxed);
 }
 
-std::vector<Vertex> take_shared() {
-    Shared& s = shared();
-    std::lock_guard lock(s.mutex);
-    if (s.count == 0) return {};
-    std::size_t largest = 0;
-    for (std::size_t i = 1; i < s.count; ++i)
-        if (s.storages[i].capacity() > s.storages[largest].capacity()) largest = i;
-    std::vector<Vertex> storage = std::move(s.storages[largest]);
-    s.storages[largest] = std::move(s.storages[--s.count]);
+// The storage of slot `i`, taken out of it; call with the lock held.
+std::vector<Vertex> take_slot(Shared& s, std::size_t i) {
+    std::vector<Vertex> storage = std::move(s.storages[i]);
+    s.storages[i] = std::move(s.storages[--s.count]);
     return_shared(bytes_of(storage.capacity()));
     update_hints(s);
     return storage;
+}
+
+// Of the storages with room for `room` vertices, the smallest or the largest, taken out of its
+// slot; empty when none has the room.
+std::vector<Vertex> take_shared(std::size_t room, Fit fit) {
+    Shared& s = shared();
+    std::lock_guard lock(s.mutex);
+    std::size_t chosen = s.count;
+    for (std::size_t i = 0; i < s.count; ++i) {
+        const std::size_t capacity = s.storages[i].capacity();
+        if (capacity < room) continue;
+        if (chosen == s.count ||
+            (fit == Fit::Largest ? capacity > s.storages[chosen].capacity() : capacity < s.storages[chosen].capacity()))
+            chosen = i;
+    }
+    if (chosen == s.count) return {};
+    return take_slot(s, chosen);
 }
 
 // Keeps `points` in a free slot, or in place of a smaller storage (freed here, after the lock).
@@ -150,20 +165,52 @@ bool spare_made(Spare& s) {
     return true;
 }
 
+// The storage a small part of this thread left last, else none.
+std::vector<Vertex> take_small() {
+    Spare& s = spare;
+    if (s.small == nullptr || s.small->empty()) return {};
+    std::vector<Vertex> storage = std::move(s.small->back());
+    s.small->pop_back();
+    s.small_room -= storage.capacity();
+    release_bytes(thread_state, bytes_of(storage.capacity()));
+    return storage;
+}
+
 }  // namespace
 
 std::vector<Vertex> reused_vertex_storage() {
-    std::vector<Vertex> storage;
-    if (shared_count.load(std::memory_order_relaxed) != 0) {
-        storage = take_shared();
-    } else if (Spare& s = spare; s.small != nullptr && !s.small->empty()) {
-        storage = std::move(s.small->back());
-        s.small->pop_back();
-        s.small_room -= storage.capacity();
-        release_bytes(thread_state, bytes_of(storage.capacity()));
-    }
+    std::vector<Vertex> storage = take_small();
     storage.clear();
     return storage;
+}
+
+std::vector<Vertex> vertex_storage_for(std::size_t room, Fit fit) {
+    std::vector<Vertex> storage;
+    if (room <= kSmallRoom) {
+        storage = take_small();
+    } else if (shared_count.load(std::memory_order_relaxed) != 0) {
+        storage = take_shared(room, fit);
+    }
+    storage.clear();
+    storage.reserve(room);
+    return storage;
+}
+
+Part copied_part(const Part& part) {
+    Part copy;
+    copy.points = vertex_storage_for(part.points.size());
+    copy.points.assign(part.points.begin(), part.points.end());
+    copy.curves = part.curves;
+    copy.ring = part.ring;
+    copy.dims = part.dims;
+    return copy;
+}
+
+std::vector<Part> copied_parts(const std::vector<Part>& parts) {
+    std::vector<Part> copies;
+    copies.reserve(parts.size());
+    for (const Part& part : parts) copies.push_back(copied_part(part));
+    return copies;
 }
 
 void keep_vertex_storage(std::vector<Vertex>&& points) noexcept {
