@@ -74,8 +74,36 @@ void add_bezier(Box& box, const Vertex& s, const CubicBezier& c, const Vertex& e
     bezier_turns(s.y, c.c1y, c.c2y, e.y, [&](double v) { widen(box.y, v); });
 }
 
+// The bounds of one ordinate over a part's vertices, without a branch a vertex: a NaN fails both
+// comparisons and leaves them as they were, so only values it has count (infinities too); none
+// leaves min above max. The widening with its NaN tests, once a part, costs more than the
+// conversion of the part where it is made for every vertex.
+struct Bounds {
+    double min = HUGE_VAL, max = -HUGE_VAL;
+
+    void add(double v) {
+        min = v < min ? v : min;
+        max = v > max ? v : max;
+    }
+    void into(Range& r) const {
+        if (min > max) return;
+        widen(r, min);
+        widen(r, max);
+    }
+};
+
 void add_part(Box& box, const Part& part) {
-    for (const auto& v : part.points) box.add(v);
+    Bounds x, y, z, m;
+    for (const auto& v : part.points) {
+        x.add(v.x);
+        y.add(v.y);
+        z.add(v.z);
+        m.add(v.m);
+    }
+    x.into(box.x);
+    y.into(box.y);
+    z.into(box.z);
+    m.into(box.m);
     for (const auto& entry : part.curves) {
         const SegmentValue s = segment_at(part, entry.first);
         if (const auto* arc = std::get_if<EllipticArc>(&s.curve)) add_arc(box, *arc);

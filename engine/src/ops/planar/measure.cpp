@@ -9,7 +9,6 @@
 #include "ops/common/spatial_references.h"
 #include "ops/conversion/planar.h"
 #include "ops/conversion/to_geos.h"
-#include "ops/curves/curve_densify.h"
 #include "ops/curves/curve_measure.h"
 
 namespace ops {
@@ -77,14 +76,10 @@ double length(const model::Geometry& g) {
         const auto& e = static_cast<const model::Envelope&>(g);
         return 2 * (std::abs(e.x.max - e.x.min) + std::abs(e.y.max - e.y.min));
     }
-    // Every part of two located vertices or more; a ring too thin to span an area is measured as
-    // the closed path it still is.
-    std::vector<model::Vertex> scratch;
+    // Every part over its located vertices (a part of fewer than two measures 0), in one pass where
+    // all are located; a ring too thin to span an area is measured as the closed path it still is.
     double sum = 0.0;
-    for (const auto& part : static_cast<const model::Multipart&>(g).parts) {
-        const auto& v = straight_vertices(part, scratch);
-        if (v.size() >= 2) sum += part_length(part);
-    }
+    for (const auto& part : static_cast<const model::Multipart&>(g).parts) sum += part_length(part);
     return sum;
 }
 
