@@ -57,6 +57,35 @@ TEST_F(GeometrySpatialReferenceTest, BuildersGiveTheirReferenceToWhatTheyBuildAn
     EXPECT_EQ(wkid_of(p.get()), 4326u);
 }
 
+// Points read back are made over from points the thread destroyed: each must carry only what it
+// was made with (its vertex, dimensions and reference), nothing its earlier use left (the GEOS form
+// a relation made of it), and outlive what it was read from.
+TEST_F(GeometrySpatialReferenceTest, APointMadeAgainCarriesOnlyWhatItIsMadeWith) {
+    Geometry square = from_json(R"({"rings":[[[0,0],[0,4],[4,4],[4,0],[0,0]]],"spatialReference":{"wkid":4326}})");
+    Geometry diagonal = from_json(R"({"paths":[[[0,0],[4,4]]]})");
+    Geometry plain = from_json(R"({"hasZ":true,"paths":[[[10,11,12],[13,14,15]]]})");
+    const int64_t live = KXT_live_objects("Geometry");
+    {
+        Geometry on(KX_Point_createWithXY(2, 2, ok()));  // destroyed last, the first made again
+        Geometry inside(KX_ImmutablePart_getPoint(part_of(square.get(), 0).get(), 0, ok()));
+        EXPECT_EQ(KX_GeometryEngine_intersects(diagonal.get(), on.get(), ok()), 1);
+        EXPECT_EQ(wkid_of(inside.get()), 4326u);
+    }
+    EXPECT_EQ(KXT_live_objects("Geometry"), live);
+    Geometry off(KX_Point_createWithXY(1, 3, ok()));
+    EXPECT_EQ(KX_GeometryEngine_intersects(diagonal.get(), off.get(), ok()), 0);
+    Geometry read(KX_ImmutablePart_getPoint(part_of(plain.get(), 0).get(), 1, ok()));
+    EXPECT_EQ(KX_Geometry_getSpatialReference(read.get(), ok()), nullptr);
+    EXPECT_EQ(KX_Geometry_getHasZ(read.get(), ok()), 1);
+    EXPECT_EQ(KX_Point_getZ(read.get(), ok()), 15);
+    Geometry corner(KX_ImmutablePart_getPoint(part_of(square.get(), 0).get(), 2, ok()));
+    square.reset();  // the point outlives its part and its geometry
+    EXPECT_EQ(wkid_of(corner.get()), 4326u);
+    EXPECT_EQ(KX_Point_getX(corner.get(), ok()), 4);
+    EXPECT_EQ(KX_Point_getY(corner.get(), ok()), 4);
+    EXPECT_EQ(KX_Geometry_getHasZ(corner.get(), ok()), 0);
+}
+
 TEST_F(GeometrySpatialReferenceTest, JsonCarriesTheReference) {
     Geometry g = from_json(R"({"x":1,"y":2,"spatialReference":{"wkid":4326}})");
     EXPECT_EQ(wkid_of(g.get()), 4326u);

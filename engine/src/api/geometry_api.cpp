@@ -21,7 +21,11 @@ bool has_curves(const model::Geometry& g) {
 extern "C" {
 
 void KX_Geometry_destroy(KX_GeometryHandle geometry, const KX_ErrorCallbackRecord* rec) {
-    api::execute<void>(rec, __func__, [&] { api::destroy(geometry, model::ClassTag::Geometry); });
+    api::execute<void>(rec, __func__, [&] {
+        auto& g = api::geometry(geometry);
+        if (g.kind() == model::GeometryKind::Point) return model::Point::destroy(&static_cast<model::Point&>(g));
+        delete &g;
+    });
 }
 
 KX_GeometryHandle KX_Geometry_getExtent(KX_GeometryHandle geometry, const KX_ErrorCallbackRecord* rec) {

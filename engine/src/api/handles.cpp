@@ -24,10 +24,8 @@ const model::Unit* unit_of(KX_UnitHandle handle, model::UnitKind kind) {
 
 KX_GeometryHandle new_geometry(std::unique_ptr<model::Geometry> g) { return handle_of<KX_GeometryHandle>(g.release()); }
 
-KX_GeometryHandle new_point(const model::Vertex& v, model::Dims dims, model::SpatialReferencePtr sr) {
-    auto p = std::make_unique<model::Point>(v, dims);
-    p->set_spatial_reference(std::move(sr));
-    return new_geometry(std::move(p));
+KX_GeometryHandle new_point(const model::Vertex& v, model::Dims dims, const model::SpatialReferencePtr& sr) {
+    return handle_of<KX_GeometryHandle>(model::Point::made(v, dims, sr));
 }
 
 }  // namespace api

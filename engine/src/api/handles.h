@@ -42,6 +42,6 @@ const model::Unit* unit_of(KX_UnitHandle handle, model::UnitKind kind);
 KX_GeometryHandle new_geometry(std::unique_ptr<model::Geometry> g);
 
 // A new point of the given vertex, with the dimensions and spatial reference of its source.
-KX_GeometryHandle new_point(const model::Vertex& v, model::Dims dims, model::SpatialReferencePtr sr);
+KX_GeometryHandle new_point(const model::Vertex& v, model::Dims dims, const model::SpatialReferencePtr& sr);
 
 }  // namespace api

@@ -27,7 +27,7 @@ public:
 
     ClassTag tag() const { return tag_; }
 
-private:
+protected:
     static void count(ClassTag tag, int64_t delta) {
         ThreadState& t = thread_state;
         if (!t.counts_joined || t.counts_ended) [[unlikely]]
@@ -39,6 +39,7 @@ private:
     // thread's counts were taken out of it.
     static void count_first_or_last(ClassTag tag, int64_t delta);
 
+private:
     ClassTag tag_;
 };
 

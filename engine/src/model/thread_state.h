@@ -11,6 +11,8 @@
 
 namespace model {
 
+class Point;
+
 enum class ClassTag : uint32_t {
     Geometry = 1,
     Segment,
@@ -66,6 +68,11 @@ struct ThreadState {
     size_t kept_credit = 0;
     bool kept_armed = false;
     bool kept_ended = false;  // returned at the thread's end: nothing more is kept
+    // Points destroyed by this thread, kept whole for its next ones (model/point.h).
+    std::array<Point*, 8> resting_points{};
+    uint32_t resting_count = 0;
+    bool resting_drain_armed = false;
+    bool resting_ended = false;  // freed at the thread's end: points destroyed after that are deleted
 };
 
 inline thread_local ThreadState thread_state;
