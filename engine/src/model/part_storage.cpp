@@ -4,11 +4,13 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <utility>
 
 #include "model/kept_memory.h"
+#include "model/mapped_allocator.h"
 
 namespace model {
 namespace {
@@ -132,14 +134,20 @@ void keep_shared(std::vector<Vertex>& points) noexcept {
 // system and fault it in again on every call.
 constexpr std::size_t kSmallRoom = 64;
 constexpr std::size_t kSmallKept = std::size_t{1} << 19;
+// The list has a place for as many storages of a small ring's room (four vertices) as fill
+// kSmallKept; storage of less room stops at the end of the list.
+constexpr std::size_t kSmallestRoom = 4;
 
 // A plain value, constant-initialised and alive to the thread's very end, so that reaching it costs
 // one thread-local lookup and no initialisation check (the library is loaded at run time, where
-// each lookup is a call). The list is made when a part first leaves some, and freed by the
-// thread-local `Drain` below; a part destroyed after that (by another thread-local's destructor)
-// finds `ended` and keeps nothing.
+// each lookup is a call). The list is made with the thread's first object (model/object.cpp), with
+// room for the most it holds, mapped on its own (model/mapped_allocator.h), so that it never grows
+// on the heap half-way through a call; it is freed by the thread-local `Drain` below, and a part
+// destroyed after that (by another thread-local's destructor) finds `ended` and keeps nothing.
+using SpareList = std::vector<std::vector<Vertex>, MappedAllocator<std::vector<Vertex>>>;
+
 struct Spare {
-    std::vector<std::vector<Vertex>>* small = nullptr;
+    SpareList* small = nullptr;
     std::size_t small_room = 0;  // of the storages in `small`, in vertices
     bool ended = false;
 };
@@ -153,18 +161,6 @@ struct Drain {
     }
 };
 
-// Makes the spare list on first use, armed to be freed at the thread's end; false where memory
-// for it cannot be had.
-bool spare_made(Spare& s) {
-    if (s.small != nullptr) [[likely]]
-        return true;
-    arm_kept_share();
-    s.small = new (std::nothrow) std::vector<std::vector<Vertex>>;
-    if (s.small == nullptr) return false;
-    static thread_local Drain drain;
-    return true;
-}
-
 // The storage a small part of this thread left last, else none.
 std::vector<Vertex> take_small() {
     Spare& s = spare;
@@ -177,6 +173,20 @@ std::vector<Vertex> take_small() {
 }
 
 }  // namespace
+
+void arm_spare_storage() noexcept {
+    Spare& s = spare;
+    if (s.small != nullptr || s.ended) return;
+    arm_kept_share();
+    try {
+        auto list = std::make_unique<SpareList>();
+        list->reserve(kSmallKept / kSmallestRoom);
+        s.small = list.release();
+    } catch (const std::bad_alloc&) {
+        return;  // nothing is kept
+    }
+    static thread_local Drain drain;
+}
 
 std::vector<Vertex> reused_vertex_storage() {
     std::vector<Vertex> storage = take_small();
@@ -221,13 +231,11 @@ void keep_vertex_storage(std::vector<Vertex>&& points) noexcept {
         if (room > shared_floor.load(std::memory_order_relaxed)) keep_shared(points);
         return;
     }
-    if (s.small_room + room > kSmallKept || !spare_made(s) || !keep_bytes(thread_state, bytes_of(room))) return;
-    try {
-        s.small->push_back(std::move(points));
-        s.small_room += room;
-    } catch (const std::bad_alloc&) {
-        release_bytes(thread_state, bytes_of(room));  // not kept: the storage goes back to the heap with the part
-    }
+    if (s.small == nullptr || s.small_room + room > kSmallKept || s.small->size() == s.small->capacity() ||
+        !keep_bytes(thread_state, bytes_of(room)))
+        return;
+    s.small->push_back(std::move(points));
+    s.small_room += room;
 }
 
 }  // namespace model

@@ -24,6 +24,8 @@ enum class Fit { Closest, Largest };
 std::vector<Vertex> vertex_storage_for(std::size_t room, Fit fit = Fit::Closest);
 // Keeps the storage of a part that ends for the next one (within bounds, see part_storage.cpp).
 void keep_vertex_storage(std::vector<Vertex>&& points) noexcept;
+// Makes the thread's list of spare storage, armed to be freed when the thread ends.
+void arm_spare_storage() noexcept;
 
 // A copy of `part` whose vertices fill kept storage that fits them; of every part of `parts`.
 Part copied_part(const Part& part);
