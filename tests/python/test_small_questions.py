@@ -207,3 +207,95 @@ def test_intersections_with_small_squares(name):
         assert ours.area == pytest.approx(expected.area, rel=1e-12, abs=1e-12)
         if not expected.is_empty:
             assert ours.intersect(module_polygon(expected)).area == pytest.approx(expected.area, rel=1e-9)
+
+
+def module_line(paths):
+    return vg.Polyline({"paths": [[list(c) for c in path] for path in paths]})
+
+
+def meets(paths, region):
+    """Whether shapely finds any path of two or more vertices meeting the region; a path of no
+    length is taken as the point it stands on (GEOS's relate drops such a line inside a polygon with
+    holes, where its prepared form and its rectangle test keep it)."""
+    parts = [Point(p[0]) if len(set(p)) == 1 else LineString(p) for p in paths if len(p) >= 2]
+    return any(part.intersects(region) for part in parts)
+
+
+def segments_through(peer, steps=12):
+    """Short segments between neighbouring points of a grid at quarter steps through the box (along
+    rows, columns and diagonals, and of no length): they touch vertices, run along edges, cross
+    them, lie in holes and on islands."""
+    points = grid_probes(peer, steps)
+    columns = steps + 1
+    out = []
+    for k, p in enumerate(points):
+        out.append([p, p])
+        if k + columns < len(points):
+            out.append([p, points[k + columns]])
+        if (k + 1) % columns:
+            out.append([p, points[k + 1]])
+            if k + columns + 1 < len(points):
+                out.append([p, points[k + columns + 1]])
+    return out
+
+
+def lines_along_rings(peer):
+    """Lines drawn from the rings themselves: along an edge and past its end (overlapping it), from a
+    vertex straight out (touching it there only), a quarter of the way along an edge to the ring's
+    centre (many digits on a turned shape), and a short one in the middle of the ring."""
+    out = []
+    for ring in rings_of(peer)[:6]:
+        (ax, ay), (bx, by) = ring[0], ring[1]
+        cx, cy = sum(x for x, _ in ring[:-1]) / (len(ring) - 1), sum(y for _, y in ring[:-1]) / (len(ring) - 1)
+        out += [[(ax, ay), (2 * bx - ax, 2 * by - ay)],
+                [(ax, ay), (2 * ax - cx, 2 * ay - cy)],
+                [(ax + (bx - ax) * 0.25, ay + (by - ay) * 0.25), (cx, cy)],
+                [(cx - 0.01, cy), (cx + 0.01, cy)]]
+    return out
+
+
+# Polygons GEOS holds only once their exteriors are united, compared with that union.
+UNITED = {
+    "crossing exteriors": MultiPolygon([Polygon(square(0, 0, 4)), Polygon(square(2, 2, 4))]),
+    "exterior inside another": MultiPolygon([Polygon(square(0, 0, 6), [square(1, 1, 4)]), Polygon(square(2, 2, 1))]),
+}
+
+
+@pytest.mark.parametrize("name", list(SHAPES) + list(UNITED))
+def test_lines_against_shapes_real_data_has(name):
+    """intersects and disjoint of lines and areas, both ways round and as a collection's items, as
+    shapely answers them: single segments and lines of several paths."""
+    peer = SHAPES.get(name) or UNITED[name]
+    g = module_polygon(peer)
+    region = unary_union(peer) if name in UNITED else peer
+    lines = segments_through(peer) + lines_along_rings(peer)
+    lines = [[line] for line in lines] + [lines[k: k + 5] for k in range(0, len(lines), 37)]
+    for paths in lines:
+        ours, expected = module_line(paths), meets(paths, region)
+        assert (g.intersects(ours), ours.intersects(g)) == (expected, expected), paths
+        assert (g.disjoint(ours), ours.disjoint(g)) == (not expected, not expected), paths
+    items = [module_line(paths) for paths in lines[:40]]
+    assert vg.intersects_collection(g, items) == any(meets(p, region) for p in lines[:40])
+
+
+def test_lines_across_many_parcels():
+    """A line across a grid of parcels sharing edges, one running along a row of their shared
+    edges, one in a hole of a shell of many holes, and lines with empty or one-point paths."""
+    k = 30
+    serpentine = [[(-0.5 if j % 2 == 0 else k + 0.5, j + 0.5), (k + 0.5 if j % 2 == 0 else -0.5, j + 0.5)]
+                  for j in range(k)]
+    grid, shell = parcels(k), shell_with_holes(k)
+    cases = [
+        (grid, [[p for segment in serpentine for p in segment]]),
+        (grid, [[(-1, 7), (k + 1, 7)]]),
+        (grid, [[(k + 1, 0), (k + 1, k)], [(-1, -1)]]),
+        (shell, [[(2 * k - 0.75, 2 * k - 0.5), (2 * k - 0.25, 2 * k - 0.5)]]),
+        (shell, [[(2 * k - 1, 2 * k - 0.5), (2 * k - 0.25, 2 * k - 0.5)]]),
+        (shell, [[(2 * k - 1.5, 2 * k - 0.5), (2 * k - 0.25, 2 * k - 0.5)]]),
+        (shell, [[], [(3.5, 3.5)], [(1.25, 1.5), (1.75, 1.5)]]),
+        (shell, []),
+    ]
+    for peer, paths in cases:
+        g, ours, expected = module_polygon(peer), module_line(paths), meets(paths, peer)
+        assert g.intersects(ours) == ours.intersects(g) == expected, paths
+        assert g.disjoint(ours) == (not expected), paths

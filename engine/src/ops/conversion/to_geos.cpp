@@ -41,7 +41,7 @@ GeosPtr polyline(const model::Multipart& m) {
 
 }  // namespace
 
-Classified classified(const model::Multipart& m, Overlaps overlaps) {
+Classified held_rings(const model::Multipart& m) {
     Classified c;
     auto& shapes = c.shapes;
     c.rings.reserve(m.parts.size()), c.part.reserve(m.parts.size()), shapes.reserve(m.parts.size());
@@ -62,7 +62,12 @@ Classified classified(const model::Multipart& m, Overlaps overlaps) {
         c.part.push_back(p);
         shapes.push_back(shape);
     }
-    c.reading = read_rings(c.rings, shapes, overlaps);
+    return c;
+}
+
+Classified classified(const model::Multipart& m, Overlaps overlaps) {
+    Classified c = held_rings(m);
+    c.reading = read_rings(c.rings, c.shapes, overlaps);
     return c;
 }
 

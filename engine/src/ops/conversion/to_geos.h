@@ -40,6 +40,10 @@ struct Classified {
 };
 Classified classified(const model::Multipart& m, Overlaps overlaps);
 
+// The same rings, shapes and parts before their roles are read (`reading` left empty), for a
+// question that their edges alone may answer (whether a line meets any of them).
+Classified held_rings(const model::Multipart& m);
+
 // A polygon's GEOS form (what to_geos makes of it); whether that is the union of exteriors that
 // overlap (then the polygon as written is no valid GEOS polygon); and which parts are exteriors.
 // Given a box `near`, only the rings whose boxes meet it: a form that holds the same points as the

@@ -1,11 +1,12 @@
 #include "ops/planar/point_location.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <vector>
 
 #include "ops/conversion/planar.h"
-#include "ops/conversion/to_geos.h"
 #include "ops/rings/crossing_counter.h"
 
 namespace ops {
@@ -59,23 +60,26 @@ Location ring_location(std::span<const model::Vertex> ring, const Bounds& box, c
     return counter.location();
 }
 
-}  // namespace
+constexpr size_t kNone = ~size_t{0};
 
-Location locate(const model::Multipart& polygon, const model::Vertex& p) {
-    const Classified c = classified(polygon, Overlaps::None);
+// Where p lies against `count` of the rings of `c`: ring_at(k) is the k-th read (in the rings'
+// order), slot_of(i) the place of ring i among them (kNone for one not read: p lies outside it).
+// Each exterior's side first, then its holes in order, the first that holds p or has it on its ring
+// deciding, as GEOS reads a polygon.
+template <typename RingAt, typename SlotOf>
+Location located_among(const Classified& c, const model::Vertex& p, size_t count, RingAt ring_at, SlotOf slot_of) {
     const auto& roles = c.reading.roles;
-    const size_t n = c.rings.size();
-    // Each exterior's side first, then its holes in order, the first that holds p or has it on
-    // its ring deciding, as GEOS reads a polygon.
-    Scratch<Location> side(n, Location::Exterior);
-    for (size_t i = 0; i < n; ++i)
-        if (roles[i].exterior && (side[i] = ring_location(c.rings[i], c.shapes[i].box, p)) == Location::Unknown)
+    Scratch<Location> side(count, Location::Exterior);
+    for (size_t k = 0; k < count; ++k)
+        if (const size_t i = ring_at(k);
+            roles[i].exterior && (side[k] = ring_location(c.rings[i], c.shapes[i].box, p)) == Location::Unknown)
             return Location::Unknown;
-    Scratch<uint8_t> decided(n, uint8_t{0});
-    for (size_t h = 0; h < n; ++h) {
+    Scratch<uint8_t> decided(count, uint8_t{0});
+    for (size_t k = 0; k < count; ++k) {
+        const size_t h = ring_at(k);
         if (roles[h].exterior) continue;
-        const auto o = static_cast<size_t>(roles[h].owner);
-        if (side[o] != Location::Interior || decided[o]) continue;
+        const size_t o = slot_of(static_cast<size_t>(roles[h].owner));
+        if (o == kNone || side[o] != Location::Interior || decided[o]) continue;
         const Location hole = ring_location(c.rings[h], c.shapes[h].box, p);
         if (hole == Location::Unknown) return Location::Unknown;
         if (hole == Location::Exterior) continue;
@@ -83,12 +87,32 @@ Location locate(const model::Multipart& polygon, const model::Vertex& p) {
         decided[o] = 1;
     }
     int inside = 0, on = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (!roles[i].exterior) continue;
-        inside += side[i] == Location::Interior;
-        on += side[i] == Location::Boundary;
+    for (size_t k = 0; k < count; ++k) {
+        if (!roles[ring_at(k)].exterior) continue;
+        inside += side[k] == Location::Interior;
+        on += side[k] == Location::Boundary;
     }
     return combined(inside, on);
+}
+
+}  // namespace
+
+Location locate(const model::Multipart& polygon, const model::Vertex& p) {
+    return locate(classified(polygon, Overlaps::None), p);
+}
+
+Location locate(const Classified& c, const model::Vertex& p) {
+    return located_among(
+        c, p, c.rings.size(), [](size_t k) { return k; }, [](size_t i) { return i; });
+}
+
+Location locate(const Classified& c, const model::Vertex& p, std::span<const uint32_t> near) {
+    const auto slot_of = [&](size_t i) {
+        const auto at = std::lower_bound(near.begin(), near.end(), i);
+        return at != near.end() && *at == i ? static_cast<size_t>(at - near.begin()) : kNone;
+    };
+    return located_among(
+        c, p, near.size(), [&](size_t k) { return size_t{near[k]}; }, slot_of);
 }
 
 Location locate(const GEOSGeometry* area, const model::Vertex& p) {

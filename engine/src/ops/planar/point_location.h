@@ -4,8 +4,12 @@
 // exactly.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "model/multipart.h"
 #include "model/vertex.h"
+#include "ops/conversion/to_geos.h"
 #include "ops/geos/geos_context.h"
 #include "ops/rings/crossing_counter.h"
 
@@ -25,5 +29,12 @@ Location locate(const GEOSGeometry* area, const model::Vertex& p);
 // every other on its boundary. Unknown also where a coordinate lies beyond what GEOS computes
 // with (its relate refuses it).
 Location locate(const model::Multipart& polygon, const model::Vertex& p);
+
+// The same against a polygon's rings classified once (Overlaps::None), for several points.
+Location locate(const Classified& rings, const model::Vertex& p);
+
+// The same reading only the rings `near` (in ascending order) of those classified: the rings whose
+// boxes hold p, found through an index by a caller asking about many points.
+Location locate(const Classified& rings, const model::Vertex& p, std::span<const uint32_t> near);
 
 }  // namespace ops

@@ -8,11 +8,13 @@
 
 #include "model/engine_error.h"
 #include "model/extent.h"
+#include "model/multipart.h"
 #include "model/point.h"
 #include "ops/common/spatial_references.h"
 #include "ops/conversion/geos_form.h"
 #include "ops/conversion/planar.h"
 #include "ops/planar/certain_inside.h"
+#include "ops/planar/line_meets_area.h"
 #include "ops/planar/point_location.h"
 
 namespace ops {
@@ -140,6 +142,21 @@ std::optional<bool> point_and_area(Relation r, const model::Geometry& a, const m
     return std::nullopt;
 }
 
+// Whether a polyline and a polygon (either way round) meet, found from their vertices: on the first
+// question asked of each, which one pass answers without GEOS's form of either. One asked again (the
+// fixed geometry of a collection's tests) is answered by its prepared GEOS form, made once for all
+// its items. Nothing for any other pair.
+std::optional<bool> line_and_area_meet(const model::Geometry& a, const model::Geometry& b) {
+    using model::GeometryKind;
+    const bool line_first = a.kind() == GeometryKind::Polyline && b.kind() == GeometryKind::Polygon;
+    if (!line_first && !(a.kind() == GeometryKind::Polygon && b.kind() == GeometryKind::Polyline)) return std::nullopt;
+    // Both are noted as asked, whichever was asked before.
+    const bool a_before = a.geos_form.asked_before(), b_before = b.geos_form.asked_before();
+    if (a_before || b_before || a.geos_form.made() != nullptr || b.geos_form.made() != nullptr) return std::nullopt;
+    const auto& line = static_cast<const model::Multipart&>(line_first ? a : b);
+    return line_meets_area(line, static_cast<const model::Multipart&>(line_first ? b : a));
+}
+
 // Which of a pair GEOS's prepared form is made of for intersects and disjoint: one asked again (its
 // GEOS form made by an earlier test: the fixed geometry of a collection's tests), whose index then
 // serves every later item; else the smaller, whose index costs least while the larger is only
@@ -185,6 +202,8 @@ bool relation(Relation r, const model::Geometry& a, const model::Geometry& b) {
     common_spatial_reference(a, b);
     if (apart(a, b)) return r == Relation::Disjoint;
     if (const auto answer = point_and_area(r, a, b)) return *answer;
+    if (r == Relation::Intersects || r == Relation::Disjoint)
+        if (const auto meet = line_and_area_meet(a, b)) return *meet == (r == Relation::Intersects);
     const bool a_asked_before = a.geos_form.made() != nullptr, b_asked_before = b.geos_form.made() != nullptr;
     const GEOSGeometry *ga = relatable_form(a), *gb = relatable_form(b);
     // A vertex of one inside the other settles these two without GEOS's intersection graph (most

@@ -13,6 +13,10 @@ namespace ops {
 // rounding error cannot change its sign, GEOS's robust orientation where it could.
 int orientation(const model::Vertex& a, const model::Vertex& b, const model::Vertex& p);
 
+// Whether the segments a -> b and c -> d share a point, decided exactly: crossing, touching at an
+// end or a vertex, or overlapping along a line. A segment whose ends are equal is the point.
+bool segments_meet(const model::Vertex& a, const model::Vertex& b, const model::Vertex& c, const model::Vertex& d);
+
 // Whether the segment p -> q passes through the inside of a ring (some point of it lies strictly
 // inside), decided exactly, for a segment its ends do not settle: one running within rounding of
 // the ring's boundary (a shared edge), or rings only a few units in the last place across. Given
