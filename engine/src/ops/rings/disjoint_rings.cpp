@@ -79,22 +79,6 @@ private:
     size_t nx_, ny_;
 };
 
-// Whether the closed segments a-b and c-d share a point.
-bool segments_meet(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
-    const int o1 = orientation(a, b, c), o2 = orientation(a, b, d);
-    if (o1 * o2 > 0) return false;
-    const int o3 = orientation(c, d, a), o4 = orientation(c, d, b);
-    if (o3 * o4 > 0) return false;
-    if (o1 != 0 || o2 != 0) return true;
-    // On one line: they meet where their extents along it overlap (x, or y for a vertical line).
-    const bool by_x = a.x != b.x || c.x != d.x;
-    const double a0 = by_x ? std::min(a.x, b.x) : std::min(a.y, b.y),
-                 a1 = by_x ? std::max(a.x, b.x) : std::max(a.y, b.y);
-    const double c0 = by_x ? std::min(c.x, d.x) : std::min(c.y, d.y),
-                 c1 = by_x ? std::max(c.x, d.x) : std::max(c.y, d.y);
-    return a0 <= c1 && c0 <= a1;
-}
-
 // Whether the edges a-b and b-c, one after the other, share more than b: only where c turns back
 // along a-b (a spike).
 bool turns_back(const Vertex& a, const Vertex& b, const Vertex& c) {

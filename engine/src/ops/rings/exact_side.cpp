@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ops/common/bounds.h"
 #include "ops/geos/geos_context.h"
 
 namespace ops {
@@ -20,24 +21,15 @@ int orientation(const model::Vertex& a, const model::Vertex& b, const model::Ver
     return o == 1 || o == -1 ? o : 0;
 }
 
-namespace {
-
-// Whether v, known to lie on the line through a and b, lies on the segment between them.
-bool on_segment(const model::Vertex& a, const model::Vertex& b, const model::Vertex& v) {
-    return std::min(a.x, b.x) <= v.x && v.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= v.y &&
-           v.y <= std::max(a.y, b.y);
-}
-
-}  // namespace
-
 bool segments_meet(const model::Vertex& a, const model::Vertex& b, const model::Vertex& c, const model::Vertex& d) {
     const int c_side = orientation(a, b, c), d_side = orientation(a, b, d);
+    if (c_side * d_side > 0) return false;
     const int a_side = orientation(c, d, a), b_side = orientation(c, d, b);
-    if (c_side * d_side < 0 && a_side * b_side < 0) return true;
-    // Otherwise they meet only where an end of one lies on the other (collinear ones included: each
-    // end is then on the other's line, and one lies within the other's span if they overlap).
-    return (c_side == 0 && on_segment(a, b, c)) || (d_side == 0 && on_segment(a, b, d)) ||
-           (a_side == 0 && on_segment(c, d, a)) || (b_side == 0 && on_segment(c, d, b));
+    if (a_side * b_side > 0) return false;
+    if (c_side != 0 || d_side != 0) return true;
+    // All four on one line (a segment of no length lies on every line through it, and another
+    // segment off its point was refused above): they meet where their boxes do.
+    return segment_bounds(a, b).meets(segment_bounds(c, d));
 }
 
 namespace {
