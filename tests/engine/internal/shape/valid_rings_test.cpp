@@ -164,4 +164,69 @@ TEST(ProvenValidAsGiven, RandomSquaresInRandomRolesAreProvenOnlyWhereGeosAgrees)
     EXPECT_GT(proven_cases, 100);
 }
 
+// Whether the polygon was proven valid, failing the test when GEOS finds its form invalid.
+bool judged_valid(const std::vector<Ring>& rings) {
+    const model::Multipart p = polygon(rings);
+    const ops::PolygonRings read = ops::polygon_rings(p);
+    const bool proven = ops::proven_validity(read) == ops::Validity::Valid;
+    if (proven) {
+        EXPECT_EQ(GEOSisValid_r(ops::geos(), ops::polygons_of(read).get()), 1);
+        EXPECT_EQ(GEOSEquals_r(ops::geos(), ops::polygons_of(read).get(), ops::to_geos(p).get()), 1);
+    }
+    return proven;
+}
+
+Ring shell(double x, double y, double s) { return square(x, y, s, true); }
+Ring hole(double x, double y, double s) { return square(x, y, s, false); }
+
+// Buffer gives GEOS a polygon proven valid as it stands: every form proven valid, made from the
+// rings read for the proof, must be valid to GEOS and the form to_geos makes. A table of the ways
+// real rings go wrong, then many small polygons on a grid of a few points, where edges touch,
+// cross, run along each other and come back to their vertices.
+TEST(ProvenValidForm, TellsValidOnlyWhereGeosAgrees) {
+    struct Case {
+        const char* name;
+        std::vector<Ring> rings;
+        bool judged;
+    };
+    const Case cases[] = {
+        {"a square", {shell(0, 0, 4)}, true},
+        {"a square with a hole", {shell(0, 0, 4), hole(1, 1, 2)}, true},
+        {"an island in a lake with a pond", {shell(0, 0, 9), hole(1, 1, 7), shell(2, 2, 5), hole(3, 3, 1)}, true},
+        {"islands apart", {shell(0, 0, 1), shell(2, 0, 1), shell(0, 2, 1)}, true},
+        {"a straight run", {{{0, 0}, {0, 2}, {0, 4}, {4, 4}, {4, 0}}}, true},
+        // An edge of no length is left to GEOS, which decides what a repeated vertex touches.
+        {"repeated vertices", {{{0, 0}, {0, 0}, {0, 4}, {4, 4}, {4, 4}, {4, 0}}}, false},
+        {"the other winding", {hole(0, 0, 4), shell(1, 1, 2)}, true},
+        {"a bow tie", {{{0, 0}, {0, 4}, {4, 0}, {4, 4}}}, false},
+        {"a ring touching itself", {{{0, 0}, {0, 4}, {2, 4}, {2, 2}, {3, 2}, {2, 4}, {4, 4}, {4, 0}}}, false},
+        {"a spike back along an edge", {{{0, 0}, {0, 4}, {4, 4}, {4, 0}, {2, 0}, {3, 0}}}, false},
+        {"a spike into the inside", {{{0, 0}, {0, 4}, {2, 4}, {2, 2}, {2, 4}, {4, 4}, {4, 0}}}, false},
+        {"three vertices on a line", {{{0, 0}, {1, 1}, {3, 3}}}, false},
+        {"a hole touching its shell", {shell(0, 0, 4), hole(0, 1, 2)}, false},
+        {"a hole crossing its shell", {shell(0, 0, 4), hole(3, 1, 2)}, false},
+        {"a hole inside another", {shell(0, 0, 9), hole(1, 1, 7), hole(2, 2, 3)}, false},
+        {"holes sharing an edge", {shell(0, 0, 9), hole(1, 1, 2), hole(3, 1, 2)}, false},
+        {"parcels sharing an edge", {shell(0, 0, 2), shell(2, 0, 2)}, false},
+        {"parcels meeting at a corner", {shell(0, 0, 2), shell(2, 2, 2)}, false},
+        {"exteriors that overlap", {shell(0, 0, 3), shell(2, 2, 3)}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(judged_valid(c.rings), c.judged) << c.name;
+}
+
+TEST(ProvenValidForm, NeverJudgesValidWhatGeosFindsInvalidOnAGrid) {
+    std::mt19937 rng(36);
+    std::uniform_int_distribution<int> coordinate(0, 4), vertices(3, 7), rings(1, 3);
+    int judged = 0;
+    for (int trial = 0; trial < 4000; ++trial) {
+        std::vector<Ring> polygon_rings(rings(rng));
+        for (auto& ring : polygon_rings) {
+            ring.resize(vertices(rng));
+            for (auto& v : ring) v = Vertex{double(coordinate(rng)), double(coordinate(rng))};
+        }
+        judged += judged_valid(polygon_rings);
+    }
+    EXPECT_GT(judged, 100);  // the check above has valid forms to see, not only refusals
+}
+
 }  // namespace
