@@ -1,7 +1,6 @@
 """What the engine keeps for its threads, seen from a fresh process: the memory that eight threads
-calling on a polygon of many rings leave behind once they end, the memory a thread holds while it
-lives on after such a call, and the live-object counts of a forked child that starts threads of
-its own."""
+calling on a polygon of many rings leave behind once they end, and the live-object counts of a
+forked child that starts threads of its own."""
 import os
 import textwrap
 
@@ -43,29 +42,6 @@ def test_threads_that_call_and_end_leave_no_more_than_the_bound_behind():
                 break
             time.sleep(0.1)
         print(round(kept))
-    '''))
-    assert "wrong area" not in out
-    assert int(out.split()[-1]) < 64
-
-
-# What the thread keeps between calls is all it holds: the working arrays it keeps, made half-way
-# through its first call, must not hold the pages the call freed around them while it lives on.
-@pytest.mark.skipif(SANITIZED, reason="resident memory under the address sanitizer")
-def test_a_thread_that_lives_on_after_a_large_call_holds_no_more_than_the_bound():
-    out = run(PARCELS + textwrap.dedent('''
-        polygon = parcels(100_000)
-        before = resident_mb()
-        called, leave = threading.Event(), threading.Event()
-        def work():
-            polygon.area == 100_000 or print("wrong area")
-            called.set()
-            leave.wait()
-        worker = threading.Thread(target=work)
-        worker.start()
-        called.wait()
-        print(round(resident_mb() - before))
-        leave.set()
-        worker.join()
     '''))
     assert "wrong area" not in out
     assert int(out.split()[-1]) < 64

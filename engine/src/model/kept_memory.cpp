@@ -4,7 +4,6 @@
 #include <pthread.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <utility>
 
@@ -56,25 +55,6 @@ void arm_kept_share() noexcept {
     if (t.kept_armed) return;
     static thread_local ShareEnd end;
     t.kept_armed = true;
-}
-
-namespace {
-
-// Filled while the library loads, before any thread makes an object; read-only after that.
-constexpr std::size_t kThreadCacheArms = 64;
-std::array<ThreadCacheArm, kThreadCacheArms> thread_cache_arms{};
-std::atomic<std::size_t> thread_cache_arm_count{0};
-
-}  // namespace
-
-void arm_with_each_thread(ThreadCacheArm arm) noexcept {
-    const std::size_t i = thread_cache_arm_count.fetch_add(1, std::memory_order_relaxed);
-    if (i < kThreadCacheArms) thread_cache_arms[i] = arm;  // past that, a cache sets itself up on first use
-}
-
-void arm_thread_caches() noexcept {
-    const std::size_t count = std::min(thread_cache_arm_count.load(std::memory_order_relaxed), kThreadCacheArms);
-    for (std::size_t i = 0; i < count; ++i) thread_cache_arms[i]();
 }
 
 bool draw_kept(ThreadState& t, std::size_t bytes) noexcept {

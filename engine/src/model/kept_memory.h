@@ -41,13 +41,6 @@ inline void release_bytes(ThreadState& t, std::size_t bytes) noexcept {
 // every cache of the thread has been freed.
 void arm_kept_share() noexcept;
 
-// Caches kept by each thread that live above the model (an operation's working arrays) register
-// here, as the library loads, the function that sets them up; every thread runs them all with its
-// first engine object, before its first call allocates anything large (see model/object.cpp).
-using ThreadCacheArm = void (*)() noexcept;
-void arm_with_each_thread(ThreadCacheArm arm) noexcept;
-void arm_thread_caches() noexcept;
-
 // The storage kept for the whole process (model/part_storage.cpp) draws from the same allowance.
 bool draw_shared(std::size_t bytes) noexcept;
 void return_shared(std::size_t bytes) noexcept;

@@ -19,10 +19,7 @@ public:
     }
     // A copy has data of its own, which the operation that made it may still change.
     Multipart(const Multipart& other)
-        : Geometry(other),
-          storage_(shared_part_list(copied_parts(other.parts))),
-          parts(*storage_),
-          kind_(other.kind_) {}
+        : Geometry(other), storage_(shared_part_list(other.parts)), parts(*storage_), kind_(other.kind_) {}
     Multipart& operator=(const Multipart&) = delete;
 
     // A geometry that reads the very parts of `other`, for an operation that gives its input back

@@ -8,10 +8,6 @@
 #include <mutex>
 #include <vector>
 
-#include "model/kept_memory.h"
-#include "model/part_storage.h"
-#include "model/pool.h"
-
 namespace model {
 namespace {
 
@@ -77,13 +73,6 @@ void join(ThreadState& t) {
     }
     t.counts_joined = true;
     static thread_local Leave leave;
-    // What the thread keeps between calls is armed with its first object, before its first call
-    // allocates anything large: armed later, half-way through a large call, a cache's records
-    // would be made above what the call frees, and hold all of it in the thread's arena of the
-    // C library for as long as the thread lives.
-    arm_pool_drain();
-    arm_spare_storage();
-    arm_thread_caches();
 }
 
 constexpr std::array<const char*, static_cast<size_t>(ClassTag::Count_)> kNames = {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "model/engine_error.h"
-#include "model/part_storage.h"
 
 namespace model {
 namespace {
@@ -33,10 +32,8 @@ void grow_points(std::vector<Vertex>& points) {
     // is written to it: a fault per 2 MiB.
     constexpr std::size_t kHugeFrom = std::size_t{4} << 20;
     const std::size_t room = std::max<std::size_t>(16, points.capacity() * 2);
-    // Storage kept from an earlier part serves where one has the room, and the outgrown storage is
-    // kept in turn: a part filled vertex by vertex from small kept storage would otherwise ask the
-    // heap at every doubling, and the heap hands the pages back to the system between calls.
-    std::vector<Vertex> grown = vertex_storage_for(room, Fit::Largest);
+    std::vector<Vertex> grown;
+    grown.reserve(room);
     if (room * sizeof(Vertex) >= kHugeFrom) {
         const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
         const auto begin = (reinterpret_cast<std::uintptr_t>(grown.data()) + page - 1) & ~(page - 1);
@@ -45,7 +42,6 @@ void grow_points(std::vector<Vertex>& points) {
     }
     grown.insert(grown.end(), points.begin(), points.end());
     points.swap(grown);
-    keep_vertex_storage(std::move(grown));
 }
 
 void add_segment(Part& part, const SegmentValue& segment, Dims dims) {

@@ -4,13 +4,11 @@
 
 #include <array>
 #include <atomic>
-#include <memory>
 #include <mutex>
 #include <new>
 #include <utility>
 
 #include "model/kept_memory.h"
-#include "model/mapped_allocator.h"
 
 namespace model {
 namespace {
@@ -30,15 +28,12 @@ bool worth_keeping(const std::vector<Vertex>& points) {
 
 std::size_t bytes_of(std::size_t room) { return room * sizeof(Vertex); }
 
-// The storage of parts beyond small ones is kept for the whole process: a thread's first large
-// geometry then fills memory that an earlier call, on any thread, has already faulted in, where
-// storage of its own, grown vertex by vertex, would fault every page in twice over; and no thread
-// leaves any behind when it ends. An operation holds its input and its result at once, each of
-// as many large rings as a real feature has (a coast and its islands: tens), and every ring's
-// storage that the heap takes back is faulted in again by the next call; so the slots are enough
-// for several such geometries, within the allowance. One lock a large part; other parts look at
-// the counts alone.
-constexpr std::size_t kSharedSlots = 64;
+// The storage of parts beyond small ones is kept for the whole process, a few at most (one for
+// each of as many threads converting large geometries at once): a thread's first large geometry
+// then fills memory that an earlier call, on any thread, has already faulted in, where storage of
+// its own, grown vertex by vertex, would fault every page in twice over; and no thread leaves
+// any behind when it ends. One lock a large part; other parts look at the counts alone.
+constexpr std::size_t kSharedSlots = 4;
 
 struct Shared {
     std::mutex mutex;
@@ -80,30 +75,18 @@ void update_hints(const Shared& s) {
                        std::memory_order_relaxed);
 }
 
-// The storage of slot `i`, taken out of it; call with the lock held.
-std::vector<Vertex> take_slot(Shared& s, std::size_t i) {
-    std::vector<Vertex> storage = std::move(s.storages[i]);
-    s.storages[i] = std::move(s.storages[--s.count]);
+std::vector<Vertex> take_shared() {
+    Shared& s = shared();
+    std::lock_guard lock(s.mutex);
+    if (s.count == 0) return {};
+    std::size_t largest = 0;
+    for (std::size_t i = 1; i < s.count; ++i)
+        if (s.storages[i].capacity() > s.storages[largest].capacity()) largest = i;
+    std::vector<Vertex> storage = std::move(s.storages[largest]);
+    s.storages[largest] = std::move(s.storages[--s.count]);
     return_shared(bytes_of(storage.capacity()));
     update_hints(s);
     return storage;
-}
-
-// Of the storages with room for `room` vertices, the smallest or the largest, taken out of its
-// slot; empty when none has the room.
-std::vector<Vertex> take_shared(std::size_t room, Fit fit) {
-    Shared& s = shared();
-    std::lock_guard lock(s.mutex);
-    std::size_t chosen = s.count;
-    for (std::size_t i = 0; i < s.count; ++i) {
-        const std::size_t capacity = s.storages[i].capacity();
-        if (capacity < room) continue;
-        if (chosen == s.count ||
-            (fit == Fit::Largest ? capacity > s.storages[chosen].capacity() : capacity < s.storages[chosen].capacity()))
-            chosen = i;
-    }
-    if (chosen == s.count) return {};
-    return take_slot(s, chosen);
 }
 
 // Keeps `points` in a free slot, or in place of a smaller storage (freed here, after the lock).
@@ -134,20 +117,14 @@ void keep_shared(std::vector<Vertex>& points) noexcept {
 // system and fault it in again on every call.
 constexpr std::size_t kSmallRoom = 64;
 constexpr std::size_t kSmallKept = std::size_t{1} << 19;
-// The list has a place for as many storages of a small ring's room (four vertices) as fill
-// kSmallKept; storage of less room stops at the end of the list.
-constexpr std::size_t kSmallestRoom = 4;
 
 // A plain value, constant-initialised and alive to the thread's very end, so that reaching it costs
 // one thread-local lookup and no initialisation check (the library is loaded at run time, where
-// each lookup is a call). The list is made with the thread's first object (model/object.cpp), with
-// room for the most it holds, mapped on its own (model/mapped_allocator.h), so that it never grows
-// on the heap half-way through a call; it is freed by the thread-local `Drain` below, and a part
-// destroyed after that (by another thread-local's destructor) finds `ended` and keeps nothing.
-using SpareList = std::vector<std::vector<Vertex>, MappedAllocator<std::vector<Vertex>>>;
-
+// each lookup is a call). The list is made when a part first leaves some, and freed by the
+// thread-local `Drain` below; a part destroyed after that (by another thread-local's destructor)
+// finds `ended` and keeps nothing.
 struct Spare {
-    SpareList* small = nullptr;
+    std::vector<std::vector<Vertex>>* small = nullptr;
     std::size_t small_room = 0;  // of the storages in `small`, in vertices
     bool ended = false;
 };
@@ -161,66 +138,32 @@ struct Drain {
     }
 };
 
-// The storage a small part of this thread left last, else none.
-std::vector<Vertex> take_small() {
-    Spare& s = spare;
-    if (s.small == nullptr || s.small->empty()) return {};
-    std::vector<Vertex> storage = std::move(s.small->back());
-    s.small->pop_back();
-    s.small_room -= storage.capacity();
-    release_bytes(thread_state, bytes_of(storage.capacity()));
-    return storage;
+// Makes the spare list on first use, armed to be freed at the thread's end; false where memory
+// for it cannot be had.
+bool spare_made(Spare& s) {
+    if (s.small != nullptr) [[likely]]
+        return true;
+    arm_kept_share();
+    s.small = new (std::nothrow) std::vector<std::vector<Vertex>>;
+    if (s.small == nullptr) return false;
+    static thread_local Drain drain;
+    return true;
 }
 
 }  // namespace
 
-void arm_spare_storage() noexcept {
-    Spare& s = spare;
-    if (s.small != nullptr || s.ended) return;
-    arm_kept_share();
-    try {
-        auto list = std::make_unique<SpareList>();
-        list->reserve(kSmallKept / kSmallestRoom);
-        s.small = list.release();
-    } catch (const std::bad_alloc&) {
-        return;  // nothing is kept
-    }
-    static thread_local Drain drain;
-}
-
 std::vector<Vertex> reused_vertex_storage() {
-    std::vector<Vertex> storage = take_small();
-    storage.clear();
-    return storage;
-}
-
-std::vector<Vertex> vertex_storage_for(std::size_t room, Fit fit) {
     std::vector<Vertex> storage;
-    if (room <= kSmallRoom) {
-        storage = take_small();
-    } else if (shared_count.load(std::memory_order_relaxed) != 0) {
-        storage = take_shared(room, fit);
+    if (shared_count.load(std::memory_order_relaxed) != 0) {
+        storage = take_shared();
+    } else if (Spare& s = spare; s.small != nullptr && !s.small->empty()) {
+        storage = std::move(s.small->back());
+        s.small->pop_back();
+        s.small_room -= storage.capacity();
+        release_bytes(thread_state, bytes_of(storage.capacity()));
     }
     storage.clear();
-    storage.reserve(room);
     return storage;
-}
-
-Part copied_part(const Part& part) {
-    Part copy;
-    copy.points = vertex_storage_for(part.points.size());
-    copy.points.assign(part.points.begin(), part.points.end());
-    copy.curves = part.curves;
-    copy.ring = part.ring;
-    copy.dims = part.dims;
-    return copy;
-}
-
-std::vector<Part> copied_parts(const std::vector<Part>& parts) {
-    std::vector<Part> copies;
-    copies.reserve(parts.size());
-    for (const Part& part : parts) copies.push_back(copied_part(part));
-    return copies;
 }
 
 void keep_vertex_storage(std::vector<Vertex>&& points) noexcept {
@@ -231,11 +174,13 @@ void keep_vertex_storage(std::vector<Vertex>&& points) noexcept {
         if (room > shared_floor.load(std::memory_order_relaxed)) keep_shared(points);
         return;
     }
-    if (s.small == nullptr || s.small_room + room > kSmallKept || s.small->size() == s.small->capacity() ||
-        !keep_bytes(thread_state, bytes_of(room)))
-        return;
-    s.small->push_back(std::move(points));
-    s.small_room += room;
+    if (s.small_room + room > kSmallKept || !spare_made(s) || !keep_bytes(thread_state, bytes_of(room))) return;
+    try {
+        s.small->push_back(std::move(points));
+        s.small_room += room;
+    } catch (const std::bad_alloc&) {
+        release_bytes(thread_state, bytes_of(room));  // not kept: the storage goes back to the heap with the part
+    }
 }
 
 }  // namespace model

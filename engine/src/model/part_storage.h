@@ -14,22 +14,10 @@
 
 namespace model {
 
-// Empty vertex storage for a part filled vertex by vertex, with the room a small part of this
-// thread left: a part that proves larger takes larger storage as it grows (grow_points), so the
-// large storage kept is not spent on small parts.
+// Empty vertex storage, with room where a part of this thread left some.
 std::vector<Vertex> reused_vertex_storage();
-// Empty vertex storage with room for `room` vertices: of the kept ones that have it, the smallest
-// (for a part of known size) or the largest (for a part still growing, whose size is unknown), else new.
-enum class Fit { Closest, Largest };
-std::vector<Vertex> vertex_storage_for(std::size_t room, Fit fit = Fit::Closest);
 // Keeps the storage of a part that ends for the next one (within bounds, see part_storage.cpp).
 void keep_vertex_storage(std::vector<Vertex>&& points) noexcept;
-// Makes the thread's list of spare storage, armed to be freed when the thread ends.
-void arm_spare_storage() noexcept;
-
-// A copy of `part` whose vertices fill kept storage that fits them; of every part of `parts`.
-Part copied_part(const Part& part);
-std::vector<Part> copied_parts(const std::vector<Part>& parts);
 
 template <typename T>
 struct PartAllocator {
@@ -74,7 +62,7 @@ inline std::shared_ptr<Part> new_part_data() {
     return std::allocate_shared<Part>(PartAllocator<Part>(), std::move(part));
 }
 inline std::shared_ptr<Part> new_part_data(const Part& from) {
-    return std::allocate_shared<Part>(PartAllocator<Part>(), copied_part(from));
+    return std::allocate_shared<Part>(PartAllocator<Part>(), from);
 }
 
 // A polyline's or polygon's part list, whose vertex storage goes the same way when it ends.

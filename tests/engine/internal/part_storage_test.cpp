@@ -40,46 +40,18 @@ TEST(PartStorage, ABuilderHandsItsPartToTheGeometryUncopied) {
     EXPECT_EQ(only_part(*second).points.size(), 5u);
 }
 
-TEST(PartStorage, ALargeGeometrysStorageServesTheNextPartThatOutgrowsSmallStorageWhileItIsUsed) {
+TEST(PartStorage, ALargeGeometrysStorageServesTheNextPartWhileItIsUsed) {
+    (void)model::reused_vertex_storage();  // whatever earlier tests left
     {
         std::vector<model::Vertex> points(kLarge, model::Vertex{1, 2});
         model::Multipart polygon(GeometryKind::Polygon, {model::Part{std::move(points), {}, true, {}}}, {});
     }
-    // A part starts in small storage, so a geometry of many small rings does not spend the large
-    // storage; past it, the part takes the largest kept.
     auto next = model::new_part_data();
-    for (int i = 0; i < 100; ++i) model::add_point(*next, {1.0 * i, 0.0}, {});
     EXPECT_GE(next->points.capacity(), kLarge);
     // A small part in large storage leaves most of it unused: it goes when the part ends.
+    for (int i = 0; i < 10; ++i) model::add_point(*next, {1.0 * i, 0.0}, {});
     next.reset();
-    EXPECT_LT(model::vertex_storage_for(100, model::Fit::Largest).capacity(), kLarge);
-}
-
-// An operation's copy of its input (a moved polygon, a boundary) is made while the input lives:
-// its rings take the kept storage that fits each, not the largest and not the heap's.
-TEST(PartStorage, ACopysPartsFillTheKeptStorageThatFitsThem) {
-    const model::Vertex* fitting = nullptr;
-    const model::Vertex* larger = nullptr;
-    {
-        std::vector<model::Part> rings(2);
-        rings[0].points.assign(5'000, model::Vertex{1, 2});
-        rings[1].points.assign(1'003, model::Vertex{1, 2});
-        fitting = rings[1].points.data();
-        larger = rings[0].points.data();
-        model::Multipart kept(GeometryKind::Polygon, std::move(rings), {});
-    }
-    std::vector<model::Part> rings(2);
-    rings[0].points.assign(1'001, model::Vertex{3, 4});
-    rings[1].points.assign(4'999, model::Vertex{5, 6});
-    const model::Multipart polygon(GeometryKind::Polygon, std::move(rings), {});
-    const auto copy = polygon.clone();
-    const auto& parts = static_cast<const model::Multipart&>(*copy).parts;
-    EXPECT_EQ(parts[0].points.data(), fitting);
-    EXPECT_EQ(parts[1].points.data(), larger);
-    ASSERT_EQ(parts[0].points.size(), 1'001u);
-    ASSERT_EQ(parts[1].points.size(), 4'999u);
-    EXPECT_EQ(parts[0].points.back().y, 4.0);
-    EXPECT_EQ(parts[1].points.front().x, 5.0);
+    EXPECT_LT(model::reused_vertex_storage().capacity(), kLarge);
 }
 
 TEST(PartStorage, TheStorageOfManySmallPartsServesAsManyNextParts) {

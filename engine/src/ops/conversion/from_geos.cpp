@@ -77,10 +77,8 @@ private:
     bool wanted(int dimension) const { return dimension_of(shape_.kind) == dimension; }
 
     std::vector<Vertex> vertices(const GEOSCoordSequence* seq, bool ring) const {
-        // A result's parts fill kept storage that fits them, as copied parts do.
-        unsigned size = 0;
-        if (seq != nullptr && GEOSCoordSeq_getSize_r(geos(), seq, &size) == 0) geos_failed("reading a result");
-        std::vector<Vertex> out = sequence_vertices(seq, "reading a result", model::vertex_storage_for(size));
+        // A result's parts fill the storage parts of this thread left, as converted parts do.
+        std::vector<Vertex> out = sequence_vertices(seq, "reading a result", model::reused_vertex_storage());
         if (!shape_.dims.has_z)
             for (auto& v : out) v.z = model::kNaN;
         if (shape_.dims.has_z || shape_.dims.has_m) attributes_.restore(out, ring);

@@ -122,7 +122,7 @@ void VertexAttributes::file_segments() {
     // Each box widened past the tolerance and the rounding of the distance, so that every segment
     // a scan of them all would take holds the point asked about.
     const double margin = 2 * tolerance();
-    ScratchVector<Bounds>& boxes = segment_bounds_;
+    std::vector<Bounds>& boxes = segment_bounds_;
     boxes.reserve(vertices_.size());
     segments_.reserve(vertices_.size());
     for (const auto& run : runs_) {

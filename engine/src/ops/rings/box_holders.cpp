@@ -23,7 +23,7 @@ struct Cells {
 
 }  // namespace
 
-BoxHolders::BoxHolders(std::span<const Bounds> boxes, Scratch<uint32_t> ids) : boxes_(boxes), large_(boxes, {}) {
+BoxHolders::BoxHolders(const std::vector<Bounds>& boxes, Scratch<uint32_t> ids) : boxes_(&boxes), large_(boxes, {}) {
     if (!file(boxes, ids)) start_.clear(), filed_.clear();
     // The boxes left go to the grid by size where there are more than a few and it takes them
     // (all bounds finite); to the tree otherwise.
@@ -31,7 +31,7 @@ BoxHolders::BoxHolders(std::span<const Bounds> boxes, Scratch<uint32_t> ids) : b
     if (!ids.empty()) large_ = BoxTree(boxes, std::move(ids));
 }
 
-bool BoxHolders::file(std::span<const Bounds> boxes, Scratch<uint32_t>& ids) {
+bool BoxHolders::file(const std::vector<Bounds>& boxes, Scratch<uint32_t>& ids) {
     const size_t n = ids.size();
     if (n < kFewestFiled) return false;
     Bounds extent;  // (joined in a local: a member might be one of the boxes, to the compiler)

@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <span>
 #include <vector>
 
 #include "ops/rings/box_tree.h"
@@ -37,13 +36,13 @@ class BoxHolders {
     // Whether box j, filed in cell (c, r) of those a question reads, holds b and was not filed in a
     // cell the question read before.
     bool first_given(uint32_t j, const Bounds& b, const CellRange& cells, size_t c, size_t r) const {
-        const Bounds& h = boxes_[j];
+        const Bounds& h = (*boxes_)[j];
         return h.holds(b) && first_met(h, cells, c, r, column_of(), row_of());
     }
 
 public:
     // An index of the boxes `ids` picks out of `boxes`, which must outlive it.
-    BoxHolders(std::span<const Bounds> boxes, Scratch<uint32_t> ids);
+    BoxHolders(const std::vector<Bounds>& boxes, Scratch<uint32_t> ids);
 
     // Calls f(j), until it answers false, for every box j of the index that holds b (b's own index
     // among them), each once: the filed ones of the cells b's corner lies in (or those of the grid
@@ -112,9 +111,9 @@ private:
     // Files the boxes that reach few cells; false, with nothing filed, where the grid would crowd
     // them (boxes clustered in a corner of the extent), the extent has no width or height, or a
     // cell would be narrower than a few units in the last place of the coordinates.
-    bool file(std::span<const Bounds> boxes, Scratch<uint32_t>& ids);
+    bool file(const std::vector<Bounds>& boxes, Scratch<uint32_t>& ids);
 
-    std::span<const Bounds> boxes_;
+    const std::vector<Bounds>* boxes_;
     Bounds extent_;
     size_t columns_ = 0, rows_ = 0;
     double per_width_ = 1, per_height_ = 1;  // the inverses of a cell's width and height

@@ -13,7 +13,7 @@ double centre(double low, double high) {
 
 // The boxes among `ids` wider or taller than a quarter of them all, kFan at most, the largest
 // first; taken out of `ids`.
-std::vector<uint32_t> wide(std::span<const Bounds> boxes, Scratch<uint32_t>& ids, size_t most) {
+std::vector<uint32_t> wide(const std::vector<Bounds>& boxes, Scratch<uint32_t>& ids, size_t most) {
     Bounds extent;
     for (uint32_t i : ids) extent.join(boxes[i]);
     const auto area = [&](uint32_t i) {
@@ -37,7 +37,7 @@ std::vector<uint32_t> wide(std::span<const Bounds> boxes, Scratch<uint32_t>& ids
 
 }  // namespace
 
-BoxTree::BoxTree(std::span<const Bounds> boxes, Scratch<uint32_t> ids) {
+BoxTree::BoxTree(const std::vector<Bounds>& boxes, Scratch<uint32_t> ids) {
     wide_ids_ = wide(boxes, ids, kFan);
     for (uint32_t i : wide_ids_) wide_.push_back(boxes[i]);
     const size_t n = ids.size();
@@ -56,7 +56,7 @@ BoxTree::BoxTree(std::span<const Bounds> boxes, Scratch<uint32_t> ids) {
     for (const auto& [key, id] : keyed) ids_.push_back(id);
     leaves_.reserve(n);
     for (uint32_t i : ids_) leaves_.push_back(boxes[i]);
-    const ScratchVector<Bounds>* below = &leaves_;
+    const std::vector<Bounds>* below = &leaves_;
     do {
         Scratch<Bounds> level;
         for (size_t i = 0; i < below->size(); i += kFan)

@@ -10,7 +10,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -41,7 +40,7 @@ class BoxTree {
 
 public:
     // A tree of the boxes `ids` picks out of `boxes`.
-    BoxTree(std::span<const Bounds> boxes, Scratch<uint32_t> ids);
+    BoxTree(const std::vector<Bounds>& boxes, Scratch<uint32_t> ids);
 
     // The boxes of the tree that `admits` takes, one at a time, so that a caller can stop early.
     template <typename P>
@@ -133,7 +132,7 @@ private:
     // Which of boxes[begin ..] (kFan at most) `admits` takes, as bits: every box is tested before
     // any is taken, without a branch per box to mispredict.
     template <typename P>
-    static uint32_t mask(P admits, std::span<const Bounds> boxes, size_t begin) {
+    static uint32_t mask(P admits, const std::vector<Bounds>& boxes, size_t begin) {
         uint32_t taken = 0;
         for (size_t c = begin, end = std::min(begin + kFan, boxes.size()); c < end; ++c)
             taken |= static_cast<uint32_t>(admits(boxes[c])) << (c - begin);

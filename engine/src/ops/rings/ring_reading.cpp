@@ -162,7 +162,7 @@ public:
     template <typename In, typename F>
     bool each_of_many_candidates(const BoxHolders& index, size_t i, In indexed, F f) {
         BoxHolders::Holders walk(index, boxes_[i]);
-        ScratchVector<uint32_t>& found = scratch_;
+        std::vector<uint32_t>& found = scratch_;
         found.clear();
         bool boxed = false;
         const auto step = [&] {
@@ -176,7 +176,7 @@ public:
         for (size_t k = 0; k < kFewHolders && (more = step());) ++k;
         size_t next = 0;  // the walk by size: every ring before by_size()[next] was offered
         if (more) {
-            const ScratchVector<uint32_t>& order = by_size();
+            const std::vector<uint32_t>& order = by_size();
             next = static_cast<size_t>(
                 std::partition_point(order.begin(), order.end(), [&](uint32_t s) { return areas_[s] < areas_[i]; }) -
                 order.begin());
@@ -271,7 +271,7 @@ private:
     static constexpr size_t kFewHolders = 16;
 
     // Every ring, smallest first, equal ones by index; made on first use.
-    const ScratchVector<uint32_t>& by_size() {
+    const std::vector<uint32_t>& by_size() {
         if (by_size_.empty()) {
             by_size_.resize(size());
             std::iota(by_size_.begin(), by_size_.end(), 0u);
@@ -621,7 +621,7 @@ bool exteriors_share_area(Rings& r, size_t i, size_t j) {
 // that share area with neither holding the other have boundaries that meet, so a pair none of
 // whose edges' boxes meet cannot. Exteriors nested many deep (contours) have every box around
 // every smaller one, and as many pairs to ask by their boxes; their edges meet none.
-bool exteriors_cross_by_edges(Rings& r, std::span<const RingRole> roles) {
+bool exteriors_cross_by_edges(Rings& r, const std::vector<RingRole>& roles) {
     Scratch<Bounds> edges;
     Scratch<uint32_t> ring_of, ids;
     for (uint32_t i = 0; i < r.size(); ++i) {
@@ -648,7 +648,7 @@ bool exteriors_cross_by_edges(Rings& r, std::span<const RingRole> roles) {
 
 // Whether two exteriors neither of which holds the other share area. The pairs whose boxes
 // overlap are asked first; past a few boxes met for each ring, the pairs whose edges meet instead.
-bool exteriors_cross(Rings& r, std::span<const RingRole> roles) {
+bool exteriors_cross(Rings& r, const std::vector<RingRole>& roles) {
     size_t budget = 16 * r.size() + 1024;
     // Only exteriors are asked about: a shell with many holes makes a tree of one.
     const BoxTree exteriors = r.index_of<BoxTree>([&](uint32_t k) { return roles[k].exterior; });

@@ -16,7 +16,7 @@ constexpr uint32_t kCrowded = 8;
 
 }  // namespace
 
-bool SizeGrid::file(std::span<const Bounds> boxes, std::span<const uint32_t> ids) {
+bool SizeGrid::file(const std::vector<Bounds>& boxes, std::span<const uint32_t> ids) {
     Bounds extent;
     for (uint32_t i : ids) extent.join(boxes[i]);
     const double side = std::max(extent.xmax - extent.xmin, extent.ymax - extent.ymin);
@@ -26,7 +26,7 @@ bool SizeGrid::file(std::span<const Bounds> boxes, std::span<const uint32_t> ids
     std::frexp(side, &exponent);
     // (Cells of every level keep a normal size and inverse.)
     if (exponent < -960 || exponent > 960) return false;
-    boxes_ = boxes, extent_ = extent;
+    boxes_ = &boxes, extent_ = extent;
     first_exponent_ = exponent - kFinestCells;
     smallest_cell_ = std::ldexp(1.0, first_exponent_);
     for (int l = 0; l < kLevels; ++l) per_size_[l] = std::ldexp(1.0, -(first_exponent_ + l));

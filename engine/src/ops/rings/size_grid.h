@@ -40,7 +40,7 @@ public:
     // Files the boxes `ids` picks out of `boxes` (which must outlive the grid); false, with
     // nothing filed, where a bound is infinite or the boxes span no width and no height. (A box
     // with a NaN bound is filed, and holds and is held by nothing, as everywhere.)
-    bool file(std::span<const Bounds> boxes, std::span<const uint32_t> ids);
+    bool file(const std::vector<Bounds>& boxes, std::span<const uint32_t> ids);
 
     bool empty() const { return levels_ == 0; }
 
@@ -150,11 +150,11 @@ private:
     // Whether box j, filed in cell (c, r) of a level that a question reads, holds b and was not
     // filed in a cell of that level the question read before.
     bool first_given(uint32_t j, const Bounds& b, int level, const CellRange& cells, uint64_t c, uint64_t r) const {
-        const Bounds& h = boxes_[j];
+        const Bounds& h = (*boxes_)[j];
         return h.holds(b) && first_met(h, cells, c, r, column_of(level), row_of(level));
     }
 
-    std::span<const Bounds> boxes_;
+    const std::vector<Bounds>* boxes_ = nullptr;
     Bounds extent_;
     int first_exponent_ = 0;      // level 0's cells are 2^first_exponent_ wide
     double smallest_cell_ = 0;    // and that wide, as a number

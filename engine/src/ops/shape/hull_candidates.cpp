@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <numbers>
-#include <span>
 
 #include "ops/rings/exact_side.h"
 
@@ -20,7 +19,7 @@ constexpr size_t kFewPoints = 64;
 
 // Whether more than kReducedAbove of the points are distinct: counted among the first distinct
 // ones found, which real vertices reach within a few dozen.
-bool reduced_by_geos(std::span<const Vertex> points) {
+bool reduced_by_geos(const std::vector<Vertex>& points) {
     std::vector<Vertex> distinct;
     distinct.reserve(kReducedAbove + 1);
     for (const Vertex& p : points) {
@@ -33,7 +32,7 @@ bool reduced_by_geos(std::span<const Vertex> points) {
 
 // GEOS's octagon: the extreme points in its order round the points (clockwise), each the first of
 // equals, the sums rounded as GEOS rounds them; repeated neighbours once.
-std::vector<Vertex> octagon(std::span<const Vertex> points) {
+std::vector<Vertex> octagon(const std::vector<Vertex>& points) {
     std::array<const Vertex*, 8> e;
     e.fill(&points.front());
     for (const Vertex& p : points) {
@@ -84,7 +83,7 @@ bool inside_or_on(const std::vector<Vertex>& ring, const Vertex& p) {
 
 }  // namespace
 
-void keep_hull_candidates(ScratchVector<Vertex>& points) {
+void keep_hull_candidates(std::vector<Vertex>& points) {
     if (points.size() < kFewPoints || !reduced_by_geos(points)) return;
     const std::vector<Vertex> ring = octagon(points);
     if (!convex_clockwise(ring)) return;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "model/vertex.h"
-#include "ops/common/scratch.h"
 
 namespace ops {
 
@@ -17,6 +16,6 @@ namespace ops {
 // with the repeated ones that follow each other left out. Each point is placed exactly. Nothing
 // is removed where that octagon is no convex polygon (points on a line), nor from points GEOS
 // would not reduce at all (50 distinct or fewer), nor from a few dozen.
-void keep_hull_candidates(ScratchVector<model::Vertex>& points);
+void keep_hull_candidates(std::vector<model::Vertex>& points);
 
 }  // namespace ops

@@ -36,7 +36,7 @@ GeometryKind area_kind(const model::Geometry& g) {
 // its own vertices only, and the closing vertex would copy them all again.
 model::Part closed_path(const model::Part& ring) {
     model::Part path;
-    path.points = model::vertex_storage_for(ring.points.size() + 1);
+    path.points.reserve(ring.points.size() + 1);
     path.points.assign(ring.points.begin(), ring.points.end());
     if (!path.points.empty()) path.points.push_back(path.points.front());
     path.curves = ring.curves;
