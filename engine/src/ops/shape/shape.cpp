@@ -138,14 +138,12 @@ GeosPtr ring_vertices_line(const model::Multipart& polygon) {
 // buffer of a country); a polygon whose rings prove it valid is given to GEOS as it stands, in the
 // form made from the rings read for the proof, and only the rest is asked about.
 GeosPtr buffer_input(const model::Geometry& g, double distance) {
-    GeosPtr form;
-    bool valid = false;
-    if (g.kind() == GeometryKind::Polygon) {
-        const PolygonRings rings = polygon_rings(static_cast<const model::Multipart&>(g));
-        valid = proven_validity(rings) == Validity::Valid;
-        if (valid) form = polygons_of(rings);
-    }
-    if (!valid) form = to_geos(g);
+    // A polygon's rings are read once: its form is made from them whether or not they prove it
+    // valid, except where exteriors overlap, whose form is their union.
+    std::optional<PolygonRings> rings;
+    if (g.kind() == GeometryKind::Polygon) rings = polygon_rings(static_cast<const model::Multipart&>(g));
+    const bool valid = rings && proven_validity(*rings) == Validity::Valid;
+    GeosPtr form = rings && !rings->united ? polygons_of(*rings) : to_geos(g);
     check_buffer_magnitude(form.get(), distance);
     return valid ? std::move(form) : valid_area(std::move(form));
 }
