@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "model/engine_error.h"
+#include "ops/common/scratch.h"
 #include "ops/conversion/from_geos.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/rings/exact_side.h"
@@ -21,19 +22,20 @@ std::vector<model::Vertex> douglas_peucker(std::span<const model::Vertex> line, 
         for (size_t k = 0; k < n; ++k) out.push_back(at(k));
         return out;
     }
-    std::vector<model::XY> xy;
+    Scratch<model::XY> xy;
     xy.reserve(n);
     for (size_t k = 0; k < n; ++k) xy.push_back({at(k).x, at(k).y});
     FarthestVertex farthest(std::move(xy));
-    std::vector<char> kept(n, 1);
+    Scratch<char> kept(n, 1);
     // Sections are independent (each decides only the vertices inside it), so the order they are
     // taken in changes nothing.
-    std::vector<std::pair<size_t, size_t>> sections{{0, n - 1}};
+    Scratch<std::pair<size_t, size_t>> sections;
+    sections.emplace_back(0, n - 1);
     while (!sections.empty()) {
         const auto [i, j] = sections.back();
         sections.pop_back();
         if (i + 1 == j) continue;
-        const auto found = farthest.between(i, j);
+        const auto found = farthest.between(i, j, tolerance);
         if (found.distance <= tolerance) {
             std::fill(kept.begin() + static_cast<std::ptrdiff_t>(i) + 1, kept.begin() + static_cast<std::ptrdiff_t>(j),
                       0);

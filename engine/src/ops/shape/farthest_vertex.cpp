@@ -153,39 +153,51 @@ double bound(const Extent& e, const Chord& chord) {
 // A radius no smaller than the distance between the two points, whatever the rounding.
 double reaching(XY centre, XY p, double beyond) { return (point_distance(centre, p) + beyond) * (1 + 0x1p-50); }
 
+// The same of a point at the squared distance `square` (as point_distance sums it), reaching no
+// further.
+double reaching_square(double square) { return std::sqrt(square) * (1 + 0x1p-50); }
+
 }  // namespace
 
-FarthestVertex::FarthestVertex(std::vector<XY> points) : points_(std::move(points)) {
+FarthestVertex::FarthestVertex(Scratch<XY> points) : points_(std::move(points)) {
     if (points_.size() <= kDirect) return;
     // A box's disc is centred in it and reaches every vertex (a run's) or every disc (a join's) inside.
     const auto boxed = [](double x0, double y0, double x1, double y1) {
         return Extent{x0, y0, x1, y1, x0 / 2 + x1 / 2, y0 / 2 + y1 / 2, 0.0};
     };
-    std::vector<Extent> runs;
-    runs.reserve((points_.size() + kRun - 1) / kRun);
+    const size_t runs = (points_.size() + kRun - 1) / kRun;
+    extents_.reserve(2 * runs);
+    starts_.push_back(0);
     for (size_t start = 0; start < points_.size(); start += kRun) {
         const size_t end = std::min(start + kRun, points_.size());
-        Extent e = boxed(points_[start].x, points_[start].y, points_[start].x, points_[start].y);
-        for (size_t k = start + 1; k < end; ++k)
-            e = boxed(std::min(e.x0, points_[k].x), std::min(e.y0, points_[k].y), std::max(e.x1, points_[k].x),
-                      std::max(e.y1, points_[k].y));
-        for (size_t k = start; k < end; ++k) e.radius = std::max(e.radius, reaching({e.cx, e.cy}, points_[k], 0.0));
-        runs.push_back(e);
+        double x0 = points_[start].x, y0 = points_[start].y, x1 = x0, y1 = y0;
+        for (size_t k = start + 1; k < end; ++k) {
+            x0 = std::min(x0, points_[k].x), y0 = std::min(y0, points_[k].y);
+            x1 = std::max(x1, points_[k].x), y1 = std::max(y1, points_[k].y);
+        }
+        Extent e = boxed(x0, y0, x1, y1);
+        // The square root and the widening are monotone: one of the largest square is the largest
+        // radius any vertex gives.
+        double far2 = 0.0;
+        for (size_t k = start; k < end; ++k) {
+            const double dx = points_[k].x - e.cx, dy = points_[k].y - e.cy;
+            far2 = std::max(far2, dx * dx + dy * dy);
+        }
+        e.radius = reaching_square(far2);
+        extents_.push_back(e);
     }
-    levels_.push_back(std::move(runs));
-    while (levels_.back().size() > 1) {
-        const auto& below = levels_.back();
-        std::vector<Extent> joined;
-        joined.reserve((below.size() + 1) / 2);
-        for (size_t k = 0; k < below.size(); k += 2) {
-            const Extent& l = below[k];
-            const Extent& r = k + 1 < below.size() ? below[k + 1] : l;
+    starts_.push_back(extents_.size());
+    while (level_size(levels() - 1) > 1) {
+        const size_t below = levels() - 1, size = level_size(below);
+        for (size_t k = 0; k < size; k += 2) {
+            const Extent& l = extent(below, k);
+            const Extent& r = k + 1 < size ? extent(below, k + 1) : l;
             Extent e = boxed(std::min(l.x0, r.x0), std::min(l.y0, r.y0), std::max(l.x1, r.x1), std::max(l.y1, r.y1));
             e.radius = std::max(reaching({e.cx, e.cy}, {l.cx, l.cy}, l.radius),
                                 reaching({e.cx, e.cy}, {r.cx, r.cy}, r.radius));
-            joined.push_back(e);
+            extents_.push_back(e);
         }
-        levels_.push_back(std::move(joined));
+        starts_.push_back(extents_.size());
     }
 }
 
@@ -203,8 +215,10 @@ void scan(const std::vector<XY>& points, size_t from, size_t to, const Chord& ch
 
 }  // namespace
 
-FarthestVertex::Found FarthestVertex::between(size_t i, size_t j) {
-    Found best{i, -1.0};
+FarthestVertex::Found FarthestVertex::between(size_t i, size_t j, double floor) {
+    // Starting from the floor, every vertex and box that cannot pass it is passed over as one that
+    // cannot beat the best.
+    Found best{i, floor};
     const Chord chord(points_[i], points_[j]);
     if (j - i <= kDirect) {
         scan(points_, i + 1, j, chord, best);
@@ -218,12 +232,12 @@ FarthestVertex::Found FarthestVertex::between(size_t i, size_t j) {
         const size_t run = kRun << level;
         const size_t from = std::max(index * run, i + 1), to = std::min((index + 1) * run, j);
         if (from >= to) return;
-        const double top = bound(levels_[level][index], chord);
+        const double top = bound(extent(level, index), chord);
         open_.push_back({std::isnan(top) ? std::numeric_limits<double>::infinity() : top, from, to, level, index});
         std::push_heap(open_.begin(), open_.end(), lower);
     };
     open_.clear();
-    offer(levels_.size() - 1, 0);
+    offer(levels() - 1, 0);
     while (!open_.empty()) {
         std::pop_heap(open_.begin(), open_.end(), lower);
         const Box box = open_.back();
@@ -241,7 +255,7 @@ FarthestVertex::Found FarthestVertex::between(size_t i, size_t j) {
         }
         budget -= 2;
         offer(box.level - 1, 2 * box.index);
-        if (2 * box.index + 1 < levels_[box.level - 1].size()) offer(box.level - 1, 2 * box.index + 1);
+        if (2 * box.index + 1 < level_size(box.level - 1)) offer(box.level - 1, 2 * box.index + 1);
     }
     return best;
 }

@@ -10,21 +10,25 @@
 #include <vector>
 
 #include "model/elliptic_arc.h"
+#include "ops/common/scratch.h"
 
 namespace ops {
 
 class FarthestVertex {
 public:
-    explicit FarthestVertex(std::vector<model::XY> points);
+    explicit FarthestVertex(Scratch<model::XY> points);
 
     struct Found {
-        size_t index;     // `i` when there is no vertex between
-        double distance;  // -1 when there is no vertex between
+        size_t index;     // `i` when no vertex between is farther than the floor
+        double distance;  // the floor when no vertex between is farther than it
     };
 
     // Of the vertices strictly between `i` and `j` (i < j), the first farthest from the segment
     // between them: a later vertex wins only by a greater distance, and a NaN distance never wins.
-    Found between(size_t i, size_t j);
+    // Only one farther than `floor` is looked for: Douglas-Peucker needs to know which vertex is
+    // farthest only where it lies beyond the tolerance, and a section within it is told so by the
+    // bounds of its boxes, most of its vertices never measured.
+    Found between(size_t i, size_t j, double floor = -1.0);
 
 private:
     // The box of some vertices, and a disc about its centre holding them.
@@ -39,10 +43,18 @@ private:
         size_t level, index;
     };
 
-    std::vector<model::XY> points_;
-    // levels_[0] bounds runs of kRun vertices; each further level joins pairs of the one below.
-    std::vector<std::vector<Extent>> levels_;
-    std::vector<Box> open_;  // kept between calls for its room
+    // Working storage the thread keeps: a large ring's arrays, freed, would be handed back to the
+    // system and fault in page by page at the next ring.
+    Scratch<model::XY> points_;
+    // Level 0 bounds runs of kRun vertices; each further level joins pairs of the one below. The
+    // levels one after another, level k from starts_[k].
+    Scratch<Extent> extents_;
+    std::vector<size_t> starts_;
+    Scratch<Box> open_;  // kept between calls for its room
+
+    size_t levels() const { return starts_.size() - 1; }
+    size_t level_size(size_t level) const { return starts_[level + 1] - starts_[level]; }
+    const Extent& extent(size_t level, size_t index) const { return extents_[starts_[level] + index]; }
 };
 
 }  // namespace ops
