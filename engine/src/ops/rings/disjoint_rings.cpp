@@ -116,6 +116,34 @@ Bounds edge_box(Rings rings, const Run& run, uint32_t t) {
     return segment_bounds(start_of(rings, run.ring, e), end_of(rings, run.ring, e));
 }
 
+// The vertex of a run `s`-th from its west end (0 to count).
+const Vertex& vertex_at(Rings rings, const Run& run, uint32_t s) {
+    const auto r = rings[run.ring];
+    const uint32_t k = run.westward ? run.first + run.count - s : run.first + s;
+    return r[k >= r.size() ? k - r.size() : k];
+}
+
+// Whether the run `b` follows `a` along their ring (the last run of a ring followed by its first).
+bool follows(Rings rings, const Run& a, const Run& b) {
+    return a.ring == b.ring &&
+           (a.first + a.count == b.first || (b.first == 0 && a.first + a.count == rings[a.ring].size()));
+}
+
+// Whether two runs one after the other in their ring, `a` then `b`, surely share only the vertex v
+// between them. Both boxes hold v, and each run's vertices move away from v one way only: once a
+// run's vertex next to v lies off the box the two boxes share, so do its vertices beyond, and only
+// its edge at v can meet the other run. When that holds of both runs, only their edges at v can
+// meet, and those share only v: to share more, one would have to turn back along the other, which
+// would put the other's far vertex inside the shared box.
+bool meet_only_at_joint(Rings rings, const Run& a, const Run& b) {
+    const auto r = rings[a.ring];
+    const size_t n = r.size(), joint = b.first;
+    const Vertex &before = r[joint == 0 ? n - 1 : joint - 1], &after = r[joint + 1 == n ? 0 : joint + 1];
+    const Bounds shared{std::max(a.box.xmin, b.box.xmin), std::max(a.box.ymin, b.box.ymin),
+                        std::min(a.box.xmax, b.box.xmax), std::min(a.box.ymax, b.box.ymax)};
+    return !shared.meets(segment_bounds(before, before)) && !shared.meets(segment_bounds(after, after));
+}
+
 // Whether an edge of one run meets an edge of another. Both runs' edges, west to east, have their
 // boxes' west and east sides never moving back west: each edge of one is compared with the edges
 // of the other its box reaches along x, found by a walk that only moves on, so that two runs cost
@@ -152,18 +180,19 @@ RingsApart rings_apart(Rings rings) {
         if (ring.size() < 3) return RingsApart::Unproven;
         const auto n = static_cast<uint32_t>(ring.size());
         edges += n;
+        int before = -1;  // the quadrant of the edge before
         for (uint32_t k = 0; k < n; ++k) {
             const Vertex &a = ring[k], &b = ring[k + 1 == n ? 0 : k + 1];
             if (!(std::fabs(a.x) <= kLargest && std::fabs(a.y) <= kLargest)) return RingsApart::Unproven;  // NaN too
             if (a.x == b.x && a.y == b.y) return RingsApart::Unproven;
             const int q = quadrant(a, b);
-            if (k == 0 || runs.back().count == kRunEdges || quadrant(ring[k - 1], a) != q)
-                runs.push_back({Bounds{}, r, k, 0, q == 1 || q == 2});
-            Run& run = runs.back();
-            run.box.join(segment_bounds(a, b));
-            ++run.count;
+            if (q != before || runs.back().count == kRunEdges) runs.push_back({Bounds{}, r, k, 0, q == 1 || q == 2});
+            before = q;
+            ++runs.back().count;
         }
     }
+    // A run's coordinates move one way only: its ends bound it.
+    for (Run& run : runs) run.box = segment_bounds(vertex_at(rings, run, 0), vertex_at(rings, run, run.count));
     if (runs.empty()) return RingsApart::Yes;
     for (const Run& run : runs) {
         all.join(run.box);
@@ -210,6 +239,10 @@ RingsApart rings_apart(Rings rings) {
                 // Two runs whose boxes span several cells share all of them: asked in one only,
                 // the cell of the low corner of where their boxes meet.
                 if (grid.cell(std::max(a.box.xmin, b.box.xmin), std::max(a.box.ymin, b.box.ymin)) != cell) continue;
+                // Most runs whose boxes meet are neighbours along a ring, sharing a vertex.
+                if ((follows(rings, a, b) && meet_only_at_joint(rings, a, b)) ||
+                    (follows(rings, b, a) && meet_only_at_joint(rings, b, a)))
+                    continue;
                 if (runs_meet(rings, a, b, pairs, budget)) {
                     if (pairs > budget || a.ring != b.ring) return RingsApart::Unproven;
                     return RingsApart::RingMeetsItself;
