@@ -43,7 +43,7 @@ struct Chord {
           length2(dx * dx + dy * dy),
           length(std::sqrt(length2)),
           inside_low(length2 * 0x1p-100),
-          inside_high(length2 * 0.5),
+          inside_high(length2 * (1 - 0x1p-50)),
           point(same_point(from, to)),
           across_scale(length2 > 0 && std::isfinite(length2) ? length / length2 : kUnknown) {}
 
@@ -56,8 +56,9 @@ struct Chord {
 
     double distance(XY p) const {
         if (point) return point_distance(p, a);
-        // A numerator well inside (0, L^2 / 2] makes a quotient strictly between 0 and 1, however
-        // it rounds: the division is left to the feet near an end.
+        // A numerator well inside (0, L^2) makes a quotient strictly between 0 and 1, however it
+        // rounds (below L^2 (1 - 2^-50), rounded up once, the quotient stays below 1 - 2^-51, a
+        // double below 1): the division is left to the feet at an end.
         const double numerator = along_numerator(p);
         if (numerator > inside_low && numerator <= inside_high) return across(p);
         const double r = numerator / length2;
