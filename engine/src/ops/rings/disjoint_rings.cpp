@@ -147,9 +147,18 @@ bool meet_only_at_joint(Rings rings, const Run& a, const Run& b) {
 // Whether an edge of one run meets an edge of another. Both runs' edges, west to east, have their
 // boxes' west and east sides never moving back west: each edge of one is compared with the edges
 // of the other its box reaches along x, found by a walk that only moves on, so that two runs cost
+// Whether two edges of different rings cross, each passing from one side of the other to the
+// other side at a point inside both: no valid polygon has that, where rings may touch.
+bool edges_cross(Rings rings, uint32_t ring_e, uint32_t e, uint32_t ring_f, uint32_t f) {
+    const Vertex &a = start_of(rings, ring_e, e), &b = end_of(rings, ring_e, e);
+    const Vertex &c = start_of(rings, ring_f, f), &d = end_of(rings, ring_f, f);
+    return orientation(a, b, c) * orientation(a, b, d) < 0 && orientation(c, d, a) * orientation(c, d, b) < 0;
+}
+
 // their edges and the pairs close along x, not the product of their lengths. True as well once
-// `pairs` passes `budget`: nothing is proven then.
-bool runs_meet(Rings rings, const Run& a, const Run& b, size_t& pairs, size_t budget) {
+// `pairs` passes `budget`: nothing is proven then. `crossing` tells whether the edges found meeting
+// cross (edges_cross).
+bool runs_meet(Rings rings, const Run& a, const Run& b, size_t& pairs, size_t budget, bool& crossing) {
     const double west = std::max(a.box.xmin, b.box.xmin), east = std::min(a.box.xmax, b.box.xmax);
     uint32_t from = 0;
     for (uint32_t t = 0; t < a.count; ++t) {
@@ -162,7 +171,10 @@ bool runs_meet(Rings rings, const Run& a, const Run& b, size_t& pairs, size_t bu
             const Bounds f = edge_box(rings, b, u);
             if (f.xmin > e.xmax) break;
             if (++pairs > budget) return true;
-            if (e.meets(f) && edges_meet(rings, a.ring, edge_at(a, t), b.ring, edge_at(b, u))) return true;
+            if (e.meets(f) && edges_meet(rings, a.ring, edge_at(a, t), b.ring, edge_at(b, u))) {
+                crossing = a.ring != b.ring && edges_cross(rings, a.ring, edge_at(a, t), b.ring, edge_at(b, u));
+                return true;
+            }
         }
     }
     return false;
@@ -243,9 +255,11 @@ RingsApart rings_apart(Rings rings) {
                 if ((follows(rings, a, b) && meet_only_at_joint(rings, a, b)) ||
                     (follows(rings, b, a) && meet_only_at_joint(rings, b, a)))
                     continue;
-                if (runs_meet(rings, a, b, pairs, budget)) {
-                    if (pairs > budget || a.ring != b.ring) return RingsApart::Unproven;
-                    return RingsApart::RingMeetsItself;
+                bool crossing = false;
+                if (runs_meet(rings, a, b, pairs, budget, crossing)) {
+                    if (pairs > budget) return RingsApart::Unproven;
+                    if (a.ring == b.ring) return RingsApart::RingMeetsItself;
+                    return crossing ? RingsApart::RingsCross : RingsApart::Unproven;
                 }
             }
         }

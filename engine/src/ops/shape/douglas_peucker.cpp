@@ -137,27 +137,30 @@ public:
     GeosPtr of(const PolygonRings& polygon) const {
         std::vector<GeosPtr> polygons;
         polygons.reserve(polygon.starts.size());
-        // The generalized rings, open, in the places of the input's: while every ring stays one,
-        // the rough polygon's structure is the input's, and its rings may prove it valid.
+        // The generalized rings, open, each exterior followed by its holes as in the input, less
+        // the rings that collapse: while no exterior that keeps a hole collapses, the rough
+        // polygon is made of these as they stand, and they may prove it valid or not.
         std::vector<std::vector<model::Vertex>> kept(polygon.rings.size());
-        bool every_ring_kept = true;
-        const auto ring_at = [&](size_t r) {
-            GeosPtr ring = ring_of(polygon.rings[r], true, true, &kept[r]);
-            every_ring_kept = every_ring_kept && ring != nullptr;
-            return ring;
-        };
+        std::vector<std::span<const model::Vertex>> left;
+        std::vector<size_t> left_starts;
+        bool as_left = true;
         for (size_t k = 0; k < polygon.starts.size(); ++k) {
             const size_t end = k + 1 < polygon.starts.size() ? polygon.starts[k + 1] : polygon.rings.size();
-            GeosPtr shell = ring_at(polygon.starts[k]);
+            GeosPtr shell = ring_of(polygon.rings[polygon.starts[k]], true, true, &kept[polygon.starts[k]]);
+            if (shell != nullptr) {
+                left_starts.push_back(left.size());
+                left.emplace_back(kept[polygon.starts[k]]);
+            }
             std::vector<GeosPtr> holes;
-            for (size_t h = polygon.starts[k] + 1; h < end; ++h) holes.push_back(ring_at(h));
+            for (size_t h = polygon.starts[k] + 1; h < end; ++h) {
+                holes.push_back(ring_of(polygon.rings[h], true, true, &kept[h]));
+                if (holes.back() == nullptr) continue;
+                as_left = as_left && shell != nullptr;
+                left.emplace_back(kept[h]);
+            }
             polygons.push_back(rough_polygon(std::move(shell), std::move(holes)));
         }
-        const Validity known =
-            every_ring_kept && !polygons.empty()
-                ? validity_as_given(std::vector<std::span<const model::Vertex>>(kept.begin(), kept.end()),
-                                    polygon.starts)
-                : Validity::Unknown;
+        const Validity known = as_left && !left.empty() ? validity_as_given(left, left_starts) : Validity::Unknown;
         return repaired_polygons(std::move(polygons), known);
     }
 

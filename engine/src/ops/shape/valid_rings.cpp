@@ -44,6 +44,7 @@ Validity proven_validity(const PolygonRings& polygon) {
         case RingsApart::Yes:
             return hole_boxes_nest(polygon.rings, polygon.starts) ? Validity::Unknown : Validity::Valid;
         case RingsApart::RingMeetsItself:
+        case RingsApart::RingsCross:
             return Validity::Invalid;
         default:
             return Validity::Unknown;
@@ -52,7 +53,8 @@ Validity proven_validity(const PolygonRings& polygon) {
 
 Validity validity_as_given(std::span<const std::span<const model::Vertex>> rings, const std::vector<size_t>& starts) {
     const RingsApart apart = rings_apart(rings);
-    if (apart != RingsApart::Yes) return apart == RingsApart::RingMeetsItself ? Validity::Invalid : Validity::Unknown;
+    if (apart == RingsApart::RingMeetsItself || apart == RingsApart::RingsCross) return Validity::Invalid;
+    if (apart != RingsApart::Yes) return Validity::Unknown;
     const RingReading reading = read_rings(rings, Overlaps::Nested);
     if (reading.overlapping) return Validity::Unknown;
     for (size_t k = 0; k < starts.size(); ++k) {

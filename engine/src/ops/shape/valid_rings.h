@@ -9,14 +9,14 @@
 namespace ops {
 
 // Whether the polygon GEOS is given for these rings is surely valid, surely not (a ring meets
-// itself), or may be either, for GEOS to decide.
+// itself, or two rings cross), or may be either, for GEOS to decide.
 enum class Validity { Valid, Invalid, Unknown };
 Validity proven_validity(const PolygonRings& polygon);
 
 // Whether the polygons of these open rings, each exterior at `starts` followed by its holes (as
 // PolygonRings holds them), are surely valid as given (rings apart, and read in exactly these
 // roles, with no exteriors overlapping and no hole inside another), surely not (a ring meets
-// itself), or may be either.
+// itself, or two rings cross), or may be either.
 Validity validity_as_given(std::span<const std::span<const model::Vertex>> rings, const std::vector<size_t>& starts);
 
 }  // namespace ops

@@ -132,6 +132,10 @@ TEST(ProvenValidAsGiven, OnlyWhereTheRingsHoldTheRolesGiven) {
          Validity::Unknown},
         {"a shell inside another", {square(0, 0, 10, true), square(2, 2, 3, true)}, {0, 1}, Validity::Unknown},
         {"a shell crossing itself", {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}, {0}, Validity::Invalid},
+        // Generalized shores cut across islands and holes; rings that only touch are GEOS's to judge.
+        {"a hole crossing its shell", {square(0, 0, 10, true), square(8, 2, 3, false)}, {0}, Validity::Invalid},
+        {"two shells crossing", {square(0, 0, 10, true), square(8, 8, 5, true)}, {0, 1}, Validity::Invalid},
+        {"a hole touching its shell", {square(0, 0, 10, true), square(7, 2, 3, false)}, {0}, Validity::Unknown},
         {"an island in its lake",
          {square(0, 0, 10, true), square(1, 1, 8, false), square(2, 2, 6, true)},
          {0, 2},
