@@ -67,6 +67,7 @@ TEST(RingsApart, TellsEveryWayRingsMeet) {
          RingsApart::Unproven},
         {"a ring touching itself", {{{0, 0}, {1, 1}, {0, 2}, {2, 2}, {1, 1}, {2, 0}}}, RingsApart::RingMeetsItself},
         {"a bow tie", {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}, RingsApart::RingMeetsItself},
+        {"a ring crossing back over the run before", {{{0, 0}, {4, 4}, {3, 1}, {0, 0.5}}}, RingsApart::RingMeetsItself},
         {"a spike back along an edge", {{{0, 0}, {0, 4}, {4, 4}, {4, 0}, {4, 2}}}, RingsApart::RingMeetsItself},
         {"three vertices on one line", {{{0, 0}, {1, 0}, {2, 0}}}, RingsApart::RingMeetsItself},
         {"a ring over another's edge", {square(0, 0, 4), {{1, 0}, {1, 1}, {3, 1}, {3, 0}}}, RingsApart::Unproven},
