@@ -13,7 +13,7 @@ using model::XY;
 // Vertices per box: small, so that a box hugs a bend of a coarse line.
 constexpr size_t kRun = 8;
 // Sections up to this long are measured vertex by vertex: their boxes would cost more than they spare.
-constexpr size_t kDirect = 64;
+constexpr size_t kDirect = 512;
 // A box's bound costs about this many distances. The boxes opened for one section may cost an
 // eighth of measuring it vertex by vertex; past that, what is left is measured so: a line whose
 // boxes rule little out (a coarse spiral, where every turn comes near the farthest) costs no more
@@ -238,7 +238,15 @@ FarthestVertex::Found FarthestVertex::between(size_t i, size_t j, double floor) 
         std::push_heap(open_.begin(), open_.end(), lower);
     };
     open_.clear();
-    offer(levels() - 1, 0);
+    // The fewest boxes that hold the section, each wholly inside it but the runs at its ends: a box
+    // reaching past the section bounds vertices it does not hold, loosely.
+    // The boxes from `first` up to `end` at each level, climbing while pairs of them join.
+    size_t first = (i + 1) / kRun, end = (j - 1) / kRun + 1;
+    for (size_t level = 0; first < end; ++level, first /= 2, end /= 2) {
+        const bool top = level + 1 == levels();
+        if (first % 2 == 1 || top) offer(level, first++);
+        if (first < end && (end % 2 == 1 || top)) offer(level, --end);
+    }
     while (!open_.empty()) {
         std::pop_heap(open_.begin(), open_.end(), lower);
         const Box box = open_.back();
