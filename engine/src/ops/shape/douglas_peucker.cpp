@@ -31,11 +31,14 @@ std::vector<model::Vertex> douglas_peucker(std::span<const model::Vertex> line, 
     // taken in changes nothing.
     Scratch<std::pair<size_t, size_t>> sections;
     sections.emplace_back(0, n - 1);
+    // The farthest vertex is looked for only beyond the tolerance; a tolerance that is no number
+    // keeps every vertex, as in GEOS, and must not stand as the floor, which nothing passes.
+    const double floor = tolerance >= 0 ? tolerance : -1.0;
     while (!sections.empty()) {
         const auto [i, j] = sections.back();
         sections.pop_back();
         if (i + 1 == j) continue;
-        const auto found = farthest.between(i, j, tolerance);
+        const auto found = farthest.between(i, j, floor);
         if (found.distance <= tolerance) {
             std::fill(kept.begin() + static_cast<std::ptrdiff_t>(i) + 1, kept.begin() + static_cast<std::ptrdiff_t>(j),
                       0);

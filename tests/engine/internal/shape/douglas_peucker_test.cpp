@@ -161,6 +161,16 @@ const std::map<std::string, std::string>& shapes() {
 
 class DouglasPeuckerTest : public EngineTest {};
 
+// A tolerance that is no number keeps every vertex, as GEOS's does (which overflows its stack on
+// long lines so: a short one is asked), rather than looking for no vertex at all.
+TEST_F(DouglasPeuckerTest, AToleranceThatIsNoNumberKeepsEveryVertex) {
+    GeosPtr g = read("LINESTRING (" + coordinates(zigzag(200)) + ")");
+    GeosPtr expected(GEOSSimplify_r(geos(), g.get(), NAN));
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(hex(ops::douglas_peucker(g.get(), NAN).get()), hex(expected.get()));
+    EXPECT_EQ(GEOSGeomGetNumPoints_r(geos(), expected.get()), 200);
+}
+
 TEST_F(DouglasPeuckerTest, KeepsWhatGeosKeepsForEveryShapeAndTolerance) {
     for (const auto& [name, wkt] : shapes()) {
         GeosPtr g = read(wkt);
