@@ -144,9 +144,6 @@ bool meet_only_at_joint(Rings rings, const Run& a, const Run& b) {
     return !shared.meets(segment_bounds(before, before)) && !shared.meets(segment_bounds(after, after));
 }
 
-// Whether an edge of one run meets an edge of another. Both runs' edges, west to east, have their
-// boxes' west and east sides never moving back west: each edge of one is compared with the edges
-// of the other its box reaches along x, found by a walk that only moves on, so that two runs cost
 // Whether two edges of different rings cross, each passing from one side of the other to the
 // other side at a point inside both: no valid polygon has that, where rings may touch.
 bool edges_cross(Rings rings, uint32_t ring_e, uint32_t e, uint32_t ring_f, uint32_t f) {
@@ -155,6 +152,9 @@ bool edges_cross(Rings rings, uint32_t ring_e, uint32_t e, uint32_t ring_f, uint
     return orientation(a, b, c) * orientation(a, b, d) < 0 && orientation(c, d, a) * orientation(c, d, b) < 0;
 }
 
+// Whether an edge of one run meets an edge of another. Both runs' edges, west to east, have their
+// boxes' west and east sides never moving back west: each edge of one is compared with the edges
+// of the other its box reaches along x, found by a walk that only moves on, so that two runs cost
 // their edges and the pairs close along x, not the product of their lengths. True as well once
 // `pairs` passes `budget`: nothing is proven then. `crossing` tells whether the edges found meeting
 // cross (edges_cross).
