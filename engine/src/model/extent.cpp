@@ -1,6 +1,7 @@
 #include "model/extent.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "model/elliptic_arc.h"
 #include "model/multipart.h"
@@ -74,36 +75,46 @@ void add_bezier(Box& box, const Vertex& s, const CubicBezier& c, const Vertex& e
     bezier_turns(s.y, c.c1y, c.c2y, e.y, [&](double v) { widen(box.y, v); });
 }
 
-// The bounds of one ordinate over a part's vertices, without a branch a vertex: a NaN fails both
-// comparisons and leaves them as they were, so only values it has count (infinities too); none
-// leaves min above max. The widening with its NaN tests, once a part, costs more than the
-// conversion of the part where it is made for every vertex.
-struct Bounds {
-    double min = HUGE_VAL, max = -HUGE_VAL;
+// The bounds of a vertex's ordinates two at a time (x with y, z with m) over a part's vertices,
+// without a branch a vertex: a NaN fails both comparisons and leaves them as they were, so only
+// values it has count (infinities too); none leaves min above max. Kept as pairs, each comparison
+// is one packed minimum or maximum: ordinate by ordinate the eight chains of scalar comparisons
+// and the moves between them cost as much as the conversion that made the part.
+using Pair = double __attribute__((vector_size(16)));
 
-    void add(double v) {
+struct PairBounds {
+    Pair min = {HUGE_VAL, HUGE_VAL}, max = {-HUGE_VAL, -HUGE_VAL};
+
+    void add(Pair v) {
         min = v < min ? v : min;
         max = v > max ? v : max;
     }
-    void into(Range& r) const {
-        if (min > max) return;
-        widen(r, min);
-        widen(r, max);
+    void into(Range& first, Range& second) const {
+        into(first, 0);
+        into(second, 1);
+    }
+    void into(Range& r, int lane) const {
+        if (min[lane] > max[lane]) return;
+        widen(r, min[lane]);
+        widen(r, max[lane]);
     }
 };
 
-void add_part(Box& box, const Part& part) {
-    Bounds x, y, z, m;
+Pair pair_at(const double* p) {
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// z and m are read only where the geometry has either: its extent keeps no others.
+void add_part(Box& box, const Part& part, bool heights) {
+    PairBounds xy, zm;
     for (const auto& v : part.points) {
-        x.add(v.x);
-        y.add(v.y);
-        z.add(v.z);
-        m.add(v.m);
+        xy.add(pair_at(&v.x));
+        if (heights) zm.add(pair_at(&v.z));
     }
-    x.into(box.x);
-    y.into(box.y);
-    z.into(box.z);
-    m.into(box.m);
+    xy.into(box.x, box.y);
+    zm.into(box.z, box.m);
     for (const auto& entry : part.curves) {
         const SegmentValue s = segment_at(part, entry.first);
         if (const auto* arc = std::get_if<EllipticArc>(&s.curve)) add_arc(box, *arc);
@@ -126,7 +137,7 @@ Box box_of(const Geometry& g) {
             break;
         case GeometryKind::Polyline:
         case GeometryKind::Polygon:
-            for (const auto& p : static_cast<const Multipart&>(g).parts) add_part(box, p);
+            for (const auto& p : static_cast<const Multipart&>(g).parts) add_part(box, p, g.dims.has_z || g.dims.has_m);
             break;
     }
     return box;

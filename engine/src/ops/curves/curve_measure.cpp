@@ -1,5 +1,6 @@
 #include "ops/curves/curve_measure.h"
 
+#include <emmintrin.h>
 #include <GeographicLib/EllipticFunction.hpp>
 
 #include <algorithm>
@@ -20,9 +21,25 @@ double chord(const Vertex& a, const Vertex& b) {
     return std::sqrt(dx * dx + dy * dy);  // as GEOS measures a segment
 }
 
+__m128d xy_of(const Vertex& v) { return _mm_loadu_pd(&v.x); }
+
+// The chords summed one after another from the first, as GEOS sums a line, so that a length equals
+// GEOS's to the last bit. The additions form one chain that cannot be split without changing the
+// sum; the square roots, the slower part, are taken two chords at a time (each lane rounds as the
+// scalar root does) and run beside the chain.
 double chords_length(const std::vector<Vertex>& v, bool ring) {
     double sum = 0.0;
-    for (size_t i = 1; i < v.size(); ++i) sum += chord(v[i - 1], v[i]);
+    size_t i = 1;
+    for (; i + 1 < v.size(); i += 2) {
+        const __m128d a = xy_of(v[i - 1]), b = xy_of(v[i]), c = xy_of(v[i + 1]);
+        const __m128d first = _mm_sub_pd(b, a), second = _mm_sub_pd(c, b);
+        const __m128d squares_first = _mm_mul_pd(first, first), squares_second = _mm_mul_pd(second, second);
+        const __m128d lengths = _mm_sqrt_pd(
+            _mm_add_pd(_mm_unpacklo_pd(squares_first, squares_second), _mm_unpackhi_pd(squares_first, squares_second)));
+        sum += _mm_cvtsd_f64(lengths);
+        sum += _mm_cvtsd_f64(_mm_unpackhi_pd(lengths, lengths));
+    }
+    if (i < v.size()) sum += chord(v[i - 1], v[i]);
     if (ring && v.size() > 1) sum += chord(v.back(), v.front());
     return sum;
 }
