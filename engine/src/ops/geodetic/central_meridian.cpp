@@ -2,9 +2,11 @@
 
 #include <proj.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "model/engine_error.h"
@@ -14,6 +16,7 @@
 #include "ops/common/vertices.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/curves/affine.h"
+#include "ops/curves/curve_measure.h"
 #include "ops/geodetic/unrolling.h"
 #include "ops/planar/overlay.h"
 #include "ops/projection/projection.h"
@@ -33,6 +36,9 @@ using model::proj::Session;
 constexpr double kMaxPathFoldWork = 3e5;
 constexpr double kMaxPolygonFoldWork = 3e4;
 constexpr double kHighest = std::numeric_limits<double>::max();
+// How much wider than a strip, in turns on either side, a polygon is cut down to before GEOS
+// clips it to the strip (within_band).
+constexpr double kBandMargin = 0x1p-20;
 
 // The central meridian of a Mercator projection in degrees; none for other projections.
 std::optional<double> mercator_central_meridian(const Session& session, PJ* crs) {
@@ -91,6 +97,90 @@ GeometryPtr folded_points(const model::Geometry& geometry, const LongitudeRange&
     auto result = geometry.clone();
     for_each_vertex(*result, [&](model::Vertex& v) { v.x = wrapped(v.x, range); });
     return result;
+}
+
+// Where the edge a -> b meets the vertical line at x, which it crosses: x itself, the rest in
+// proportion.
+model::Vertex meeting(const model::Vertex& a, const model::Vertex& b, double x) {
+    const double t = (x - a.x) / (b.x - a.x);
+    return {x, a.y + t * (b.y - a.y), a.z + t * (b.z - a.z), a.m + t * (b.m - a.m)};
+}
+
+// The ring's region within the band of x from `west` to `east`, its runs outside replaced by runs
+// along the band's edges, in one pass (the band's two sides in turn, with an edge that crosses
+// the band met at both). The band is unbounded in y, so a ring goes from one side to the other
+// only across it.
+void keep_within(std::span<const model::Vertex> ring, double west, double east, std::vector<model::Vertex>& out) {
+    out.clear();
+    out.reserve(ring.size());
+    // -1 west of the band, 0 within, 1 east of it.
+    const auto side = [&](const model::Vertex& v) { return v.x < west ? -1 : v.x > east ? 1 : 0; };
+    const auto edge = [&](int s) { return s < 0 ? west : east; };
+    int before = side(ring.back());
+    const model::Vertex* a = &ring.back();
+    for (const model::Vertex& b : ring) {
+        const int now = side(b);
+        if (now != before) {
+            if (before != 0) out.push_back(meeting(*a, b, edge(before)));
+            if (now != 0) out.push_back(meeting(*a, b, edge(now)));
+        }
+        if (now == 0) out.push_back(b);
+        before = now;
+        a = &b;
+    }
+}
+
+// The polygon cut down to the band of x from `west` to `east` before GEOS clips it to the strip
+// inside that band. GEOS's overlay clips each ring that reaches past the strip's box itself, one
+// side of the box after another, each into an array grown a coordinate at a time from nothing: on
+// a ring of 10^5 vertices that was most of the fold's time, and fresh pages faulted in on every
+// call, so that the time per vertex changed with the size and with what the heap held. Cut here
+// in one pass, each ring reaches GEOS within its clipping box and is clipped no more. The band is
+// wider than the strip, so the runs along its edges lie outside the strip and leave the strip's
+// piece as it was. None where the polygon has curves or a vertex without a finite place, or the
+// band's edges would not lie outside the strip's.
+std::unique_ptr<model::Multipart> within_band(const model::Multipart& polygon, double west, double east,
+                                              const model::Envelope& strip) {
+    if (!(west < strip.x.min && east > strip.x.max)) return nullptr;
+    for (const auto& part : polygon.parts)
+        if (model::has_curves(part) || !std::all_of(part.points.begin(), part.points.end(), [](const auto& v) {
+                return std::isfinite(v.x) && std::isfinite(v.y);
+            }))
+            return nullptr;
+    auto cut =
+        std::make_unique<model::Multipart>(model::GeometryKind::Polygon, std::vector<model::Part>{}, polygon.dims);
+    cut->set_spatial_reference(polygon.spatial_reference());
+    std::vector<model::Vertex> within;
+    for (const auto& part : polygon.parts) {
+        const auto [low, high] = std::minmax_element(part.points.begin(), part.points.end(),
+                                                     [](const auto& a, const auto& b) { return a.x < b.x; });
+        if (part.points.size() < 3 || high->x < west || low->x > east) continue;
+        const bool whole = low->x >= west && high->x <= east;
+        if (!whole) {
+            keep_within(part.points, west, east, within);
+            if (within.size() < 3 || shoelace(within) == 0) continue;
+        }
+        // Storage of the size it is filled to, which a part as large may have left for it.
+        model::Part ring{model::reused_vertex_storage(), {}, true, part.dims};
+        if (whole)
+            ring.points.assign(part.points.begin(), part.points.end());
+        else
+            ring.points.assign(within.begin(), within.end());
+        cut->parts.push_back(std::move(ring));
+    }
+    return cut;
+}
+
+// The piece moved by dx: a straight piece (the clip's result, owned by no one else) in place, so
+// that a fold of millions of vertices copies none of them again; one with curves by the affine map.
+GeometryPtr moved(GeometryPtr piece, double dx) {
+    const auto* parts = piece->kind() == model::GeometryKind::Polyline || piece->kind() == model::GeometryKind::Polygon
+                            ? &static_cast<const model::Multipart&>(*piece).parts
+                            : nullptr;
+    if (parts == nullptr || std::any_of(parts->begin(), parts->end(), model::has_curves))
+        return transformed(*piece, Affine::translation(dx, 0));
+    for_each_vertex(*piece, [&](model::Vertex& v) { v.x += dx; });
+    return piece;
 }
 
 }  // namespace
@@ -154,9 +244,13 @@ GeometryPtr folded(const model::Geometry& geometry, const LongitudeRange& range)
                                     {std::max(-kHighest, extent->y.min - 1 - std::abs(extent->y.min)),
                                      std::min(kHighest, extent->y.max + 1 + std::abs(extent->y.max))},
                                     {}, {}, {});
-        auto piece = clip(geometry, strip);
-        if (!is_empty(*piece))
-            pieces.push_back(transformed(*piece, Affine::translation(-static_cast<double>(k) * range.period, 0)));
+        const double margin = range.period * kBandMargin;
+        const auto band = geometry.kind() == model::GeometryKind::Polygon
+                              ? within_band(static_cast<const model::Multipart&>(geometry), strip.x.min - margin,
+                                            strip.x.max + margin, strip)
+                              : nullptr;
+        auto piece = clip(band ? *band : geometry, strip);
+        if (!is_empty(*piece)) pieces.push_back(moved(std::move(piece), -static_cast<double>(k) * range.period));
     }
     // Pieces of a geometry narrower than a turn lie apart once moved: each holds a range of x that
     // the others' do not reach (the one from the turn on its west end runs to the range's east
