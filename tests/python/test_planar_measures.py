@@ -1,7 +1,7 @@
 """Length and extent over a part's vertices, taken several at a time: equal to shapely's to the last
-bit on real features and on parts of every small count of vertices (an odd or even number of
-chords, rings and paths), with vertices left out (NaN) and heights and measures that only some
-vertices have."""
+bit on real features and on parts of every small count of vertices (every remainder of the chords
+taken two and four at a time, rings and paths), with vertices left out (NaN) and heights and
+measures that only some vertices have."""
 import math
 
 import numpy as np
@@ -31,7 +31,7 @@ def wobbly(count):
     return [[math.sin(k * 1.7) * 1e3 + k / 3, math.cos(k * 2.3) * 7e2 - k / 7] for k in range(count)]
 
 
-@pytest.mark.parametrize("count", range(1, 9))
+@pytest.mark.parametrize("count", range(1, 12))
 def test_lengths_of_short_parts(count):
     points = wobbly(count)
     path = vg.Polyline({"paths": [points]}).length

@@ -1,6 +1,6 @@
 #include "ops/curves/curve_measure.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <GeographicLib/EllipticFunction.hpp>
 
 #include <algorithm>
@@ -24,21 +24,51 @@ double chord(const Vertex& a, const Vertex& b) {
 __m128d xy_of(const Vertex& v) { return _mm_loadu_pd(&v.x); }
 
 // The chords summed one after another from the first, as GEOS sums a line, so that a length equals
-// GEOS's to the last bit. The additions form one chain that cannot be split without changing the
-// sum; the square roots, the slower part, are taken two chords at a time (each lane rounds as the
-// scalar root does) and run beside the chain.
+// GEOS's to the last bit: the additions form one chain that cannot be split without changing the
+// sum. The square roots, the slower part, are taken several at a time beside that chain (each lane
+// rounds as the scalar root does): two from vertex i on, the chords from i - 1, and their sum added.
+double two_chords(const std::vector<Vertex>& v, size_t i, double sum) {
+    const __m128d a = xy_of(v[i - 1]), b = xy_of(v[i]), c = xy_of(v[i + 1]);
+    const __m128d first = _mm_sub_pd(b, a), second = _mm_sub_pd(c, b);
+    const __m128d squares_first = _mm_mul_pd(first, first), squares_second = _mm_mul_pd(second, second);
+    const __m128d lengths = _mm_sqrt_pd(
+        _mm_add_pd(_mm_unpacklo_pd(squares_first, squares_second), _mm_unpackhi_pd(squares_first, squares_second)));
+    sum += _mm_cvtsd_f64(lengths);
+    return sum + _mm_cvtsd_f64(_mm_unpackhi_pd(lengths, lengths));
+}
+
+// Four at a time, where the processor has AVX2 (whose roots come twice as fast a lane): the chords
+// from vertex i - 1 on, their sum added in order; i is left at the first vertex not reached.
+__attribute__((target("avx2"))) __m256d places(const Vertex& a, const Vertex& b) {
+    return _mm256_loadu2_m128d(&b.x, &a.x);
+}
+__attribute__((target("avx2"))) double four_chords_on(const std::vector<Vertex>& v, size_t& i, double sum) {
+    for (; i + 3 < v.size(); i += 4) {
+        // (dx, dy) of chords i - 1 and i, then of i + 1 and i + 2, squared and each pair added.
+        const __m256d first = _mm256_sub_pd(places(v[i], v[i + 1]), places(v[i - 1], v[i])),
+                      second = _mm256_sub_pd(places(v[i + 2], v[i + 3]), places(v[i + 1], v[i + 2]));
+        const __m256d lengths =
+            _mm256_sqrt_pd(_mm256_hadd_pd(_mm256_mul_pd(first, first), _mm256_mul_pd(second, second)));
+        // The lanes hold the chords in the order 0, 2, 1, 3.
+        const __m128d low = _mm256_castpd256_pd128(lengths), high = _mm256_extractf128_pd(lengths, 1);
+        sum += _mm_cvtsd_f64(low);
+        sum += _mm_cvtsd_f64(high);
+        sum += _mm_cvtsd_f64(_mm_unpackhi_pd(low, low));
+        sum += _mm_cvtsd_f64(_mm_unpackhi_pd(high, high));
+    }
+    return sum;
+}
+
+const bool kFourAtATime = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
 double chords_length(const std::vector<Vertex>& v, bool ring) {
     double sum = 0.0;
     size_t i = 1;
-    for (; i + 1 < v.size(); i += 2) {
-        const __m128d a = xy_of(v[i - 1]), b = xy_of(v[i]), c = xy_of(v[i + 1]);
-        const __m128d first = _mm_sub_pd(b, a), second = _mm_sub_pd(c, b);
-        const __m128d squares_first = _mm_mul_pd(first, first), squares_second = _mm_mul_pd(second, second);
-        const __m128d lengths = _mm_sqrt_pd(
-            _mm_add_pd(_mm_unpacklo_pd(squares_first, squares_second), _mm_unpackhi_pd(squares_first, squares_second)));
-        sum += _mm_cvtsd_f64(lengths);
-        sum += _mm_cvtsd_f64(_mm_unpackhi_pd(lengths, lengths));
-    }
+    if (kFourAtATime) sum = four_chords_on(v, i, sum);
+    for (; i + 1 < v.size(); i += 2) sum = two_chords(v, i, sum);
     if (i < v.size()) sum += chord(v[i - 1], v[i]);
     if (ring && v.size() > 1) sum += chord(v.back(), v.front());
     return sum;
