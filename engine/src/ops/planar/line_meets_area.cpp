@@ -101,50 +101,87 @@ size_t edge_count(std::span<const Chain> chains) {
     return n;
 }
 
-}  // namespace
-
-std::optional<bool> line_meets_area(const model::Multipart& line, const model::Multipart& area) {
-    const Paths paths = paths_of(line);
-    Classified c = held_rings(area);
+// The rings GEOS holds of a polygon as closed chains, with their box.
+struct HeldArea {
+    Classified c;
     Scratch<Chain> rings;
-    rings.reserve(c.rings.size());
-    Bounds area_box;
-    for (size_t i = 0; i < c.rings.size(); ++i) {
-        rings.push_back({c.rings[i], c.shapes[i].box, true});
-        area_box.join(c.shapes[i].box);
+    Bounds box;
+    size_t edges = 0;
+};
+
+HeldArea held_area(const model::Multipart& area) {
+    HeldArea out{held_rings(area), {}, {}};
+    out.rings.reserve(out.c.rings.size());
+    for (size_t i = 0; i < out.c.rings.size(); ++i) {
+        out.rings.push_back({out.c.rings[i], out.c.shapes[i].box, true});
+        out.box.join(out.c.shapes[i].box);
     }
-    if (!paths.chains.empty() && !(paths.box.magnitude() <= kGeosMagnitude)) return std::nullopt;
-    if (!rings.empty() && !(area_box.magnitude() <= kGeosMagnitude)) return std::nullopt;
-    if (paths.chains.empty() || rings.empty() || !paths.box.meets(area_box)) return false;
-    // The side with fewer edges is filed: the tree costs more an edge than a question does.
-    const bool meet = edge_count(paths.chains) <= edge_count(rings)
-                          ? edges_meet(paths.chains, paths.box, rings, area_box)
-                          : edges_meet(rings, area_box, paths.chains, paths.box);
-    if (meet) return true;
-    // No path meets a ring: each lies wholly inside the area or wholly outside, as its first
-    // vertex does.
-    c.reading = read_rings(c.rings, c.shapes, Overlaps::None);
+    out.edges = edge_count(out.rings);
+    return out;
+}
+
+// Whether the chains lie within what GEOS computes with (its relation tests refuse the rest).
+bool within_magnitude(std::span<const Chain> chains, const Bounds& box) {
+    return chains.empty() || box.magnitude() <= kGeosMagnitude;
+}
+
+// Whether some edge of one meets some edge of the other; the side with fewer edges is filed (the
+// tree costs more an edge than a question does).
+bool chains_meet(std::span<const Chain> a, const Bounds& a_box, size_t a_edges, std::span<const Chain> b,
+                 const Bounds& b_box, size_t b_edges) {
+    return a_edges <= b_edges ? edges_meet(a, a_box, b, b_box) : edges_meet(b, b_box, a, a_box);
+}
+
+// Once no chain meets a ring of `area`, each chain lies wholly inside the area or wholly outside,
+// as its first vertex does: whether any does not lie outside. Nothing where relate's reading of
+// that vertex is its own.
+std::optional<bool> some_chain_inside(std::span<const Chain> chains, HeldArea& area) {
+    if (area.c.reading.roles.empty()) area.c.reading = read_rings(area.c.rings, area.c.shapes, Overlaps::None);
     Scratch<Bounds> boxes;
-    boxes.reserve(c.rings.size());
+    boxes.reserve(area.c.rings.size());
     Scratch<uint32_t> ids;
-    for (uint32_t i = 0; i < c.rings.size(); ++i) boxes.push_back(c.shapes[i].box), ids.push_back(i);
+    for (uint32_t i = 0; i < area.c.rings.size(); ++i) boxes.push_back(area.c.shapes[i].box), ids.push_back(i);
     const BoxHolders holders(boxes, std::move(ids));
     Scratch<uint32_t> near;
-    for (const Chain& path : paths.chains) {
-        const Vertex& p = path.vertices.front();
+    for (const Chain& chain : chains) {
+        const Vertex& p = chain.vertices.front();
         const Bounds at{p.x, p.y, p.x, p.y};
-        if (!area_box.meets(at)) continue;
+        if (!area.box.meets(at)) continue;
         near.clear();
         holders.each_holder(at, [&](uint32_t i) {
             near.push_back(i);
             return true;
         });
         std::sort(near.begin(), near.end());
-        const Location where = locate(c, p, near);
+        const Location where = locate(area.c, p, near);
         if (where == Location::Unknown) return std::nullopt;
         if (where != Location::Exterior) return true;
     }
     return false;
+}
+
+}  // namespace
+
+std::optional<bool> line_meets_area(const model::Multipart& line, const model::Multipart& area) {
+    const Paths paths = paths_of(line);
+    HeldArea held = held_area(area);
+    if (!within_magnitude(paths.chains, paths.box) || !within_magnitude(held.rings, held.box)) return std::nullopt;
+    if (paths.chains.empty() || held.rings.empty() || !paths.box.meets(held.box)) return false;
+    if (chains_meet(paths.chains, paths.box, edge_count(paths.chains), held.rings, held.box, held.edges)) return true;
+    return some_chain_inside(paths.chains, held);
+}
+
+std::optional<bool> areas_meet(const model::Multipart& a, const model::Multipart& b) {
+    HeldArea first = held_area(a), second = held_area(b);
+    if (!within_magnitude(first.rings, first.box) || !within_magnitude(second.rings, second.box)) return std::nullopt;
+    if (first.rings.empty() || second.rings.empty() || !first.box.meets(second.box)) return false;
+    if (chains_meet(first.rings, first.box, first.edges, second.rings, second.box, second.edges)) return true;
+    // No ring meets a ring of the other: the two share a point only where a ring of one lies inside
+    // the other (an area whose boundary lies outside the other, and the other's outside it, lies
+    // apart from it).
+    const auto inside = some_chain_inside(first.rings, second);
+    if (inside != false) return inside;
+    return some_chain_inside(second.rings, first);
 }
 
 }  // namespace ops

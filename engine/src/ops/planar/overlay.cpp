@@ -65,20 +65,9 @@ GeosPtr computed(Overlay op, const GEOSGeometry* a, const GEOSGeometry* b) {
         "overlay", [op](const GEOSGeometry* x, const GEOSGeometry* y) { return run(op, x, y); }, a, b);
 }
 
-// The GEOS form of `g` for its intersection with `other`, which lies within other's box: a polygon
-// reaching past that box, whose form is not made yet, gives only its rings near the box (made
-// into `held`); any other geometry its whole form, kept in it.
-const GEOSGeometry* intersection_form(const model::Geometry& g, const model::Geometry& other, GeosPtr& held) {
-    if (g.kind() != GeometryKind::Polygon || g.geos_form.made() != nullptr) return geos_form(g);
-    const auto near = finite_box(other), own = finite_box(g);
-    if (!near || !own || near->holds(*own)) return geos_form(g);
-    held = polygon_form(static_cast<const model::Multipart&>(g), &*near).geometry;
-    return held.get();
-}
-
 GeosPtr intersected(const model::Geometry& a, const model::Geometry& b) {
     GeosPtr held_a, held_b;
-    return computed(Overlay::Intersection, intersection_form(a, b, held_a), intersection_form(b, a, held_b));
+    return computed(Overlay::Intersection, form_near(a, b, held_a), form_near(b, a, held_b));
 }
 
 bool inside(const model::Envelope& outer, const model::Envelope& inner) {

@@ -22,18 +22,19 @@ namespace {
 
 bool is_empty(const GEOSGeometry* g) { return GEOSisEmpty_r(geos(), g) == 1; }
 
-// The GEOS form of `g` for a relation test: GEOS's relate fails past kGeosMagnitude, where its
+// A GEOS form made ready for a relation test: GEOS's relate fails past kGeosMagnitude, where its
 // orientation products overflow, and leaks the graph it was building when it does. A polygon's
 // form is a multipolygon; one of a single member is tested as that polygon (the same point set),
 // so that GEOS's own shortcuts for rectangles apply.
-const GEOSGeometry* relatable_form(const model::Geometry& g) {
-    const GEOSGeometry* form = geos_form(g);
+const GEOSGeometry* relatable(const GEOSGeometry* form) {
     check_magnitude(form, "relation test");
     GEOSContextHandle_t ctx = geos();
     if (GEOSGeomTypeId_r(ctx, form) == GEOS_MULTIPOLYGON && GEOSGetNumGeometries_r(ctx, form) == 1)
         return GEOSGetGeometryN_r(ctx, form, 0);
     return form;
 }
+
+const GEOSGeometry* relatable_form(const model::Geometry& g) { return relatable(geos_form(g)); }
 
 // Equal means the same kind of geometry occupying the same space; two empties of one kind are
 // equal (GEOS finds no matrix for them).
@@ -142,19 +143,23 @@ std::optional<bool> point_and_area(Relation r, const model::Geometry& a, const m
     return std::nullopt;
 }
 
-// Whether a polyline and a polygon (either way round) meet, found from their vertices: on the first
-// question asked of each, which one pass answers without GEOS's form of either. One asked again (the
-// fixed geometry of a collection's tests) is answered by its prepared GEOS form, made once for all
-// its items. Nothing for any other pair.
-std::optional<bool> line_and_area_meet(const model::Geometry& a, const model::Geometry& b) {
+// Whether a polyline and a polygon (either way round), or two polygons, meet, found from their
+// vertices: on the first question asked of each, which one pass answers without GEOS's form of
+// either. One asked again (the fixed geometry of a collection's tests) is answered by its
+// prepared GEOS form, made once for all its items. Nothing for any other pair.
+std::optional<bool> shapes_meet(const model::Geometry& a, const model::Geometry& b) {
     using model::GeometryKind;
-    const bool line_first = a.kind() == GeometryKind::Polyline && b.kind() == GeometryKind::Polygon;
-    if (!line_first && !(a.kind() == GeometryKind::Polygon && b.kind() == GeometryKind::Polyline)) return std::nullopt;
+    const auto multipart = [](const model::Geometry& g) {
+        return g.kind() == GeometryKind::Polyline || g.kind() == GeometryKind::Polygon;
+    };
+    if (!multipart(a) || !multipart(b) || (a.kind() != GeometryKind::Polygon && b.kind() != GeometryKind::Polygon))
+        return std::nullopt;
     // Both are noted as asked, whichever was asked before.
     const bool a_before = a.geos_form.asked_before(), b_before = b.geos_form.asked_before();
     if (a_before || b_before || a.geos_form.made() != nullptr || b.geos_form.made() != nullptr) return std::nullopt;
-    const auto& line = static_cast<const model::Multipart&>(line_first ? a : b);
-    return line_meets_area(line, static_cast<const model::Multipart&>(line_first ? b : a));
+    const auto &ma = static_cast<const model::Multipart&>(a), &mb = static_cast<const model::Multipart&>(b);
+    if (a.kind() == b.kind()) return areas_meet(ma, mb);
+    return a.kind() == GeometryKind::Polyline ? line_meets_area(ma, mb) : line_meets_area(mb, ma);
 }
 
 // Which of a pair GEOS's prepared form is made of for intersects and disjoint: one asked again (its
@@ -202,10 +207,20 @@ bool relation(Relation r, const model::Geometry& a, const model::Geometry& b) {
     common_spatial_reference(a, b);
     if (apart(a, b)) return r == Relation::Disjoint;
     if (const auto answer = point_and_area(r, a, b)) return *answer;
-    if (r == Relation::Intersects || r == Relation::Disjoint)
-        if (const auto meet = line_and_area_meet(a, b)) return *meet == (r == Relation::Intersects);
+    // Apart, the pair holds no relation but disjoint (most neighbours whose boxes overlap lie apart).
+    if (const auto meet = shapes_meet(a, b)) {
+        if (r == Relation::Intersects || r == Relation::Disjoint) return *meet == (r == Relation::Intersects);
+        if (!*meet) return false;
+    }
     const bool a_asked_before = a.geos_form.made() != nullptr, b_asked_before = b.geos_form.made() != nullptr;
-    const GEOSGeometry *ga = relatable_form(a), *gb = relatable_form(b);
+    // Whether two touch is decided where they share points, all within each one's box: a polygon's
+    // rings that lie apart from the other's box are left out of GEOS's graph (an island far from the
+    // border of its neighbour). The other relations read the exteriors too, and the prepared forms
+    // serve whole geometries.
+    GeosPtr held_a, held_b;
+    const bool near_only = r == Relation::Touches;
+    const GEOSGeometry* ga = relatable(near_only ? form_near(a, b, held_a) : geos_form(a));
+    const GEOSGeometry* gb = relatable(near_only ? form_near(b, a, held_b) : geos_form(b));
     // A vertex of one inside the other settles these two without GEOS's intersection graph (most
     // overlapping pairs are found so).
     if ((r == Relation::Intersects || r == Relation::Disjoint) && certainly_meet(ga, gb))

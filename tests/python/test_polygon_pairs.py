@@ -1,0 +1,120 @@
+"""Relations of two polygons against shapely: polygons apart are found so from their rings alone,
+and touches gives GEOS only the rings near the other polygon. Random shapes on a small grid (so
+that pairs share edges, touch at vertices, lie in each other's holes and overlap), stars with
+slanted edges through grid points, and every pair of real neighbours."""
+import math
+import random
+
+import pytest
+from shapely import affinity
+from shapely.geometry import MultiPolygon, Polygon, box
+from shapely.ops import unary_union
+
+import real_features
+import vornix_geometry as vg
+from test_small_questions import module_polygon
+
+RELATIONS = ["contains", "within", "intersects", "disjoint", "touches", "crosses", "overlaps", "equals"]
+
+
+def cells(rng, size=6):
+    """The union of random cells of a grid: shapes with holes, holes touching shells at a vertex,
+    parts touching at corners."""
+    chosen = [box(i, j, i + 1, j + 1) for i in range(size) for j in range(size) if rng.random() < 0.45]
+    return unary_union(chosen or [box(0, 0, 1, 1)])
+
+
+def star(rng, size=6):
+    """A polygon through grid points sorted round a centre: slanted edges, collinear vertices."""
+    cx, cy = rng.randint(1, size - 1), rng.randint(1, size - 1)
+    points = {(rng.randint(0, size), rng.randint(0, size)) for _ in range(rng.randint(3, 9))} - {(cx, cy)}
+    ordered = sorted(points, key=lambda p: math.atan2(p[1] - cy, p[0] - cx))
+    shape = Polygon(ordered).buffer(0) if len(ordered) >= 3 else Polygon()
+    return shape if not shape.is_empty and shape.area > 0 else box(cx - 1, cy - 1, cx, cy)
+
+
+def shifted(peer, rng):
+    """The shape moved by whole and half steps (apart, sharing edges, or overlapping), or shrunk
+    about a grid point (inside the other or in one of its holes)."""
+    if rng.random() < 0.3:
+        return affinity.scale(peer, 0.25, 0.25, origin=(rng.randint(0, 6) + 0.5, rng.randint(0, 6) + 0.5))
+    return affinity.translate(peer, rng.choice([-7, -3, -1, 0, 0.5, 1, 3, 7]), rng.choice([-7, -1, 0, 1, 7]))
+
+
+def random_pairs(seed, count):
+    rng = random.Random(seed)
+    made = lambda: (cells if rng.random() < 0.6 else star)(rng)
+    return [(a, shifted(b, rng) if rng.random() < 0.5 else b) for a, b in ((made(), made()) for _ in range(count))]
+
+
+def check_pair(a, b):
+    ours = module_polygon(a), module_polygon(b)
+    for name in RELATIONS:
+        for (x, y), (p, q) in [(ours, (a, b)), (ours[::-1], (b, a))]:
+            assert getattr(x, name)(y) == getattr(p, name)(q), (name, p.wkt, q.wkt)
+
+
+@pytest.mark.parametrize("seed", range(4))
+def test_random_grid_pairs_agree_with_shapely(seed):
+    for a, b in random_pairs(seed, 120):
+        check_pair(a, b)
+
+
+# Pairs whose boxes overlap while the shapes lie apart or only touch, each ring arranged as real
+# data arranges them.
+SQUARE = [(0, 0), (0, 9), (9, 9), (9, 0)]
+HOLE = [(2, 2), (7, 2), (7, 7), (2, 7)]  # counter-clockwise in a clockwise shell
+CASES = {
+    "island in a lake": (Polygon(SQUARE, [HOLE]), box(3, 3, 6, 6)),
+    "inside, apart from every ring": (Polygon(SQUARE), box(3, 3, 6, 6)),
+    "island filling its lake": (Polygon(SQUARE, [HOLE]), box(2, 2, 7, 7)),
+    "island touching its lake's shore": (Polygon(SQUARE, [HOLE]), Polygon([(2, 2), (4, 3), (3, 4)])),
+    "hole touching the shell": (Polygon(SQUARE, [[(0, 4), (3, 3), (3, 6)]]), box(1, 4, 2, 5)),
+    "an L around a square": (Polygon([(0, 0), (0, 6), (2, 6), (2, 2), (6, 2), (6, 0)]), box(3, 3, 6, 6)),
+    "an L touching at a corner": (Polygon([(0, 0), (0, 6), (2, 6), (2, 2), (6, 2), (6, 0)]), box(2, 2, 6, 6)),
+    "parts, one inside the other's box": (MultiPolygon([box(0, 0, 1, 1), box(8, 8, 9, 9)]), box(4, 4, 5, 5)),
+    "far islands of both": (MultiPolygon([box(0, 0, 4, 4), box(20, 20, 21, 21)]),
+                            MultiPolygon([box(4, 0, 8, 4), box(-30, 5, -29, 6)])),
+    "exteriors crossing, apart from the other": (MultiPolygon([box(0, 0, 4, 4), box(2, 2, 6, 6)]), box(5, 0, 6, 1)),
+    "exteriors crossing, touching the other": (MultiPolygon([box(0, 0, 4, 4), box(2, 2, 6, 6)]), box(6, 2, 7, 3)),
+    "many digits, a ulp apart": (box(0.1, 0.1, 0.7, 0.3), box(math.nextafter(0.7, 1), 0.1, 0.9, 0.3)),
+    "many digits, sharing an edge": (box(0.1, 0.1, 0.7, 0.3), box(0.7, 0.1, 0.9, 0.3)),
+}
+
+
+@pytest.mark.parametrize("name", CASES)
+def test_pairs_real_data_has(name):
+    a, b = CASES[name]
+    ours = module_polygon(a), module_polygon(b)
+    region = unary_union(a), b
+    for name in RELATIONS[:-1]:
+        assert getattr(ours[0], name)(ours[1]) == getattr(region[0], name)(region[1]), name
+        assert getattr(ours[1], name)(ours[0]) == getattr(region[1], name)(region[0]), name
+
+
+@pytest.fixture(scope="module", params=sorted(real_features.FILES))
+def neighbours(request):
+    ours, theirs, _, _ = real_features.read(request.param)
+    bounds = [s.bounds for s in theirs]
+    pairs = [(i, j) for i in range(len(bounds)) for j in range(len(bounds)) if i != j and
+             bounds[i][0] <= bounds[j][2] and bounds[j][0] <= bounds[i][2] and
+             bounds[i][1] <= bounds[j][3] and bounds[j][1] <= bounds[i][3]]
+    return ours, theirs, pairs
+
+
+def test_real_neighbours_agree_with_shapely(neighbours):
+    ours, theirs, pairs = neighbours
+    for name in RELATIONS[:-1]:
+        assert [getattr(ours[i], name)(ours[j]) for i, j in pairs] == \
+               [getattr(theirs[i], name)(theirs[j]) for i, j in pairs], name
+
+
+def test_touches_collection_of_real_neighbours(neighbours):
+    """The fixed geometry asked again takes its whole GEOS form: the same answers."""
+    ours, theirs, pairs = neighbours
+    for i in sorted({i for i, _ in pairs})[:40]:
+        others = [j for a, j in pairs if a == i]
+        assert vg.touches_collection(ours[i], [ours[j] for j in others]) == \
+               any(theirs[i].touches(theirs[j]) for j in others)
+        assert vg.disjoint_from_collection(ours[i], [ours[j] for j in others]) == \
+               all(theirs[i].disjoint(theirs[j]) for j in others)
