@@ -1,7 +1,8 @@
-"""Relations of two polygons against shapely: polygons apart are found so from their rings alone,
-and touches gives GEOS only the rings near the other polygon. Random shapes on a small grid (so
-that pairs share edges, touch at vertices, lie in each other's holes and overlap), stars with
-slanted edges through grid points, and every pair of real neighbours."""
+"""Relations and distances of two polygons against shapely: polygons apart are found so from their
+rings alone, distances from the edges that face each other, and touches gives GEOS only the rings
+near the other polygon. Random shapes on a small grid (so that pairs share edges, touch at
+vertices, lie in each other's holes and overlap), stars with slanted edges through grid points,
+and every pair of real neighbours."""
 import math
 import random
 
@@ -118,3 +119,52 @@ def test_touches_collection_of_real_neighbours(neighbours):
                any(theirs[i].touches(theirs[j]) for j in others)
         assert vg.disjoint_from_collection(ours[i], [ours[j] for j in others]) == \
                all(theirs[i].disjoint(theirs[j]) for j in others)
+
+
+def turned(peer, rng):
+    """The shape turned and scaled off every grid: coordinates of many digits."""
+    angle = rng.uniform(0, math.pi)
+    c, s = math.cos(angle) / 3, math.sin(angle) / 3
+    return affinity.affine_transform(peer, [c, -s, s, c, 1234.5678, -0.1])
+
+
+def module_line(peer):
+    return vg.Polyline({"paths": [[list(c[:2]) for c in peer.coords]]})
+
+
+def check_distance(ours, theirs):
+    for x, y, p, q in [(*ours, *theirs), (*ours[::-1], *theirs[::-1])]:
+        expected = p.distance(q)
+        assert x.distance_to(y) == expected, (p.wkt, q.wkt)
+
+
+@pytest.mark.parametrize("seed", range(3))
+def test_distances_of_random_pairs_agree_with_shapely(seed):
+    """Pairs apart (boxes apart or overlapping), touching and overlapping, turned to many digits;
+    polygons against polygons, against their own rings as lines, and lines against lines."""
+    rng = random.Random(100 + seed)
+    for a, b in random_pairs(seed, 80):
+        if rng.random() < 0.5:
+            a, b = turned(a, random.Random(seed)), turned(b, random.Random(seed))
+        check_distance((module_polygon(a), module_polygon(b)), (a, b))
+        line = (a if a.geom_type == "Polygon" else a.geoms[0]).exterior
+        check_distance((module_line(line), module_polygon(b)), (line, b))
+        other = (b if b.geom_type == "Polygon" else b.geoms[0]).exterior
+        check_distance((module_line(line), module_line(other)), (line, other))
+
+
+def test_distance_of_shapes_nothing_or_little_of_which_geos_holds():
+    square = module_polygon(box(0, 0, 1, 1))
+    nothing = vg.Polygon({"rings": [[[5, 5], [6, 6], [5, 5]]]})  # no area: GEOS holds no ring
+    assert math.isnan(square.distance_to(nothing)) and math.isnan(nothing.distance_to(square))
+    with_nan = vg.Polygon({"rings": [[[5, 5], [5, 6], [float("nan"), 7], [6, 6], [6, 5], [5, 5]]]})
+    assert square.distance_to(with_nan) == pytest.approx(box(0, 0, 1, 1).distance(box(5, 5, 6, 6)), rel=1e-15)
+    point_path = vg.Polyline({"paths": [[[3, 4], [3, 4]]]})  # a path of no length is its point
+    assert square.distance_to(point_path) == pytest.approx(math.hypot(2, 3), rel=1e-15)
+
+
+def test_real_distances_agree_with_shapely(neighbours):
+    ours, theirs, _ = neighbours
+    pairs = [(i, j) for i in range(len(ours)) for j in range(i + 1, len(ours))][:2000]
+    for i, j in pairs:
+        assert ours[i].distance_to(ours[j]) == theirs[i].distance(theirs[j])

@@ -9,7 +9,7 @@
 #include "ops/common/scratch.h"
 #include "ops/conversion/planar.h"
 #include "ops/conversion/to_geos.h"
-#include "ops/curves/curve_densify.h"
+#include "ops/planar/chains.h"
 #include "ops/planar/point_location.h"
 #include "ops/rings/box_holders.h"
 #include "ops/rings/box_tree.h"
@@ -20,47 +20,6 @@ namespace {
 
 using model::Vertex;
 using Edge = std::array<const Vertex*, 2>;
-
-// Consecutive vertices of a path, or of a ring with the edge back to its first vertex.
-struct Chain {
-    std::span<const Vertex> vertices;
-    Bounds box;
-    bool closed;
-
-    template <typename F>
-    bool each_edge(F f) const {
-        const size_t n = vertices.size(), edges = closed ? n : n - 1;
-        for (size_t i = 0; i < edges; ++i)
-            if (!f(vertices[i], vertices[i + 1 == n ? 0 : i + 1])) return false;
-        return true;
-    }
-    size_t edges() const { return closed ? vertices.size() : vertices.size() - 1; }
-};
-
-// The paths GEOS holds of a polyline (straight, located vertices, two at least) with their boxes.
-struct Paths {
-    std::vector<std::vector<Vertex>> made;  // the straight vertices of parts that needed a copy
-    Scratch<Chain> chains;
-    Bounds box;
-};
-
-Paths paths_of(const model::Multipart& line) {
-    Paths out;
-    for (const auto& part : line.parts) {
-        std::span<const Vertex> v = part.points;
-        if (model::has_curves(part) || !std::all_of(v.begin(), v.end(), model::located)) {
-            // Moving `made` as it grows keeps each path's own buffer where the span points.
-            out.made.push_back(straight_vertices(part));
-            v = out.made.back();
-        }
-        if (v.size() < 2) continue;
-        Bounds box;
-        for (const Vertex& p : v) box.join({p.x, p.y, p.x, p.y});
-        out.chains.push_back({v, box, false});
-        out.box.join(box);
-    }
-    return out;
-}
 
 // Whether some edge of `asked` meets some edge of `filed`: the edges of `filed` near `asked` go
 // into a packed tree of their boxes, and each edge of `asked` near them reads the few whose boxes
@@ -95,52 +54,23 @@ bool edges_meet(std::span<const Chain> filed, const Bounds& filed_box, std::span
     return false;
 }
 
-size_t edge_count(std::span<const Chain> chains) {
-    size_t n = 0;
-    for (const Chain& c : chains) n += c.edges();
-    return n;
-}
-
-// The rings GEOS holds of a polygon as closed chains, with their box.
-struct HeldArea {
-    Classified c;
-    Scratch<Chain> rings;
-    Bounds box;
-    size_t edges = 0;
-};
-
-HeldArea held_area(const model::Multipart& area) {
-    HeldArea out{held_rings(area), {}, {}};
-    out.rings.reserve(out.c.rings.size());
-    for (size_t i = 0; i < out.c.rings.size(); ++i) {
-        out.rings.push_back({out.c.rings[i], out.c.shapes[i].box, true});
-        out.box.join(out.c.shapes[i].box);
-    }
-    out.edges = edge_count(out.rings);
-    return out;
-}
-
-// Whether the chains lie within what GEOS computes with (its relation tests refuse the rest).
-bool within_magnitude(std::span<const Chain> chains, const Bounds& box) {
-    return chains.empty() || box.magnitude() <= kGeosMagnitude;
-}
-
 // Whether some edge of one meets some edge of the other; the side with fewer edges is filed (the
 // tree costs more an edge than a question does).
-bool chains_meet(std::span<const Chain> a, const Bounds& a_box, size_t a_edges, std::span<const Chain> b,
-                 const Bounds& b_box, size_t b_edges) {
-    return a_edges <= b_edges ? edges_meet(a, a_box, b, b_box) : edges_meet(b, b_box, a, a_box);
+bool chains_meet(const Chains& a, const Chains& b) {
+    return a.edges <= b.edges ? edges_meet(a.chains, a.box, b.chains, b.box)
+                              : edges_meet(b.chains, b.box, a.chains, a.box);
 }
 
 // Once no chain meets a ring of `area`, each chain lies wholly inside the area or wholly outside,
 // as its first vertex does: whether any does not lie outside. Nothing where relate's reading of
 // that vertex is its own.
-std::optional<bool> some_chain_inside(std::span<const Chain> chains, HeldArea& area) {
-    if (area.c.reading.roles.empty()) area.c.reading = read_rings(area.c.rings, area.c.shapes, Overlaps::None);
+std::optional<bool> some_chain_inside(std::span<const Chain> chains, Chains& area) {
+    if (area.held.reading.roles.empty())
+        area.held.reading = read_rings(area.held.rings, area.held.shapes, Overlaps::None);
     Scratch<Bounds> boxes;
-    boxes.reserve(area.c.rings.size());
+    boxes.reserve(area.held.rings.size());
     Scratch<uint32_t> ids;
-    for (uint32_t i = 0; i < area.c.rings.size(); ++i) boxes.push_back(area.c.shapes[i].box), ids.push_back(i);
+    for (uint32_t i = 0; i < area.held.rings.size(); ++i) boxes.push_back(area.held.shapes[i].box), ids.push_back(i);
     const BoxHolders holders(boxes, std::move(ids));
     Scratch<uint32_t> near;
     for (const Chain& chain : chains) {
@@ -153,7 +83,7 @@ std::optional<bool> some_chain_inside(std::span<const Chain> chains, HeldArea& a
             return true;
         });
         std::sort(near.begin(), near.end());
-        const Location where = locate(area.c, p, near);
+        const Location where = locate(area.held, p, near);
         if (where == Location::Unknown) return std::nullopt;
         if (where != Location::Exterior) return true;
     }
@@ -163,25 +93,25 @@ std::optional<bool> some_chain_inside(std::span<const Chain> chains, HeldArea& a
 }  // namespace
 
 std::optional<bool> line_meets_area(const model::Multipart& line, const model::Multipart& area) {
-    const Paths paths = paths_of(line);
-    HeldArea held = held_area(area);
-    if (!within_magnitude(paths.chains, paths.box) || !within_magnitude(held.rings, held.box)) return std::nullopt;
-    if (paths.chains.empty() || held.rings.empty() || !paths.box.meets(held.box)) return false;
-    if (chains_meet(paths.chains, paths.box, edge_count(paths.chains), held.rings, held.box, held.edges)) return true;
-    return some_chain_inside(paths.chains, held);
+    const Chains paths = paths_of(line);
+    Chains rings = rings_of(area);
+    if (!within_magnitude(paths) || !within_magnitude(rings)) return std::nullopt;
+    if (paths.chains.empty() || rings.chains.empty() || !paths.box.meets(rings.box)) return false;
+    if (chains_meet(paths, rings)) return true;
+    return some_chain_inside(paths.chains, rings);
 }
 
 std::optional<bool> areas_meet(const model::Multipart& a, const model::Multipart& b) {
-    HeldArea first = held_area(a), second = held_area(b);
-    if (!within_magnitude(first.rings, first.box) || !within_magnitude(second.rings, second.box)) return std::nullopt;
-    if (first.rings.empty() || second.rings.empty() || !first.box.meets(second.box)) return false;
-    if (chains_meet(first.rings, first.box, first.edges, second.rings, second.box, second.edges)) return true;
+    Chains first = rings_of(a), second = rings_of(b);
+    if (!within_magnitude(first) || !within_magnitude(second)) return std::nullopt;
+    if (first.chains.empty() || second.chains.empty() || !first.box.meets(second.box)) return false;
+    if (chains_meet(first, second)) return true;
     // No ring meets a ring of the other: the two share a point only where a ring of one lies inside
     // the other (an area whose boundary lies outside the other, and the other's outside it, lies
     // apart from it).
-    const auto inside = some_chain_inside(first.rings, second);
+    const auto inside = some_chain_inside(first.chains, second);
     if (inside != false) return inside;
-    return some_chain_inside(second.rings, first);
+    return some_chain_inside(second.chains, first);
 }
 
 }  // namespace ops

@@ -10,6 +10,7 @@
 #include "ops/conversion/planar.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/curves/curve_measure.h"
+#include "ops/planar/apart_distance.h"
 
 namespace ops {
 namespace {
@@ -86,6 +87,7 @@ double length(const model::Geometry& g) {
 double distance(const model::Geometry& a, const model::Geometry& b) {
     common_spatial_reference(a, b);
     if (is_empty(a) || is_empty(b)) return model::kNaN;
+    if (const auto d = distance_from_edges(a, b)) return *d;
     GeosPtr ga = to_geos(a), gb = to_geos(b);
     if (GEOSisEmpty_r(geos(), ga.get()) == 1 || GEOSisEmpty_r(geos(), gb.get()) == 1) return model::kNaN;
     return geos_distance(ga.get(), gb.get());
