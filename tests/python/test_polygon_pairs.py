@@ -49,10 +49,13 @@ def random_pairs(seed, count):
 
 
 def check_pair(a, b):
+    """Every relation and the intersection, both ways round: the intersection gives GEOS only the
+    parts of each that may meet the other, and must cover what shapely's covers."""
     ours = module_polygon(a), module_polygon(b)
-    for name in RELATIONS:
-        for (x, y), (p, q) in [(ours, (a, b)), (ours[::-1], (b, a))]:
+    for (x, y), (p, q) in [(ours, (a, b)), (ours[::-1], (b, a))]:
+        for name in RELATIONS:
             assert getattr(x, name)(y) == getattr(p, name)(q), (name, p.wkt, q.wkt)
+        assert x.intersect(y).area == pytest.approx(unary_union(p).intersection(q).area, rel=1e-9, abs=1e-12)
 
 
 @pytest.mark.parametrize("seed", range(4))
@@ -78,6 +81,9 @@ CASES = {
                             MultiPolygon([box(4, 0, 8, 4), box(-30, 5, -29, 6)])),
     "exteriors crossing, apart from the other": (MultiPolygon([box(0, 0, 4, 4), box(2, 2, 6, 6)]), box(5, 0, 6, 1)),
     "exteriors crossing, touching the other": (MultiPolygon([box(0, 0, 4, 4), box(2, 2, 6, 6)]), box(6, 2, 7, 3)),
+    "an island in the bay of the other's box": (MultiPolygon([box(0, 0, 2, 9), box(4, 4, 5, 5)]),
+                                                Polygon([(2, 0), (2, 9), (9, 9), (9, 8), (3, 8), (3, 1), (9, 1), (9, 0)])),
+    "an exterior in the other's hole": (MultiPolygon([box(3, 3, 6, 6), box(20, 0, 21, 1)]), Polygon(SQUARE, [HOLE])),
     "many digits, a ulp apart": (box(0.1, 0.1, 0.7, 0.3), box(math.nextafter(0.7, 1), 0.1, 0.9, 0.3)),
     "many digits, sharing an edge": (box(0.1, 0.1, 0.7, 0.3), box(0.7, 0.1, 0.9, 0.3)),
 }
@@ -91,6 +97,12 @@ def test_pairs_real_data_has(name):
     for name in RELATIONS[:-1]:
         assert getattr(ours[0], name)(ours[1]) == getattr(region[0], name)(region[1]), name
         assert getattr(ours[1], name)(ours[0]) == getattr(region[1], name)(region[0]), name
+    shared = region[0].intersection(region[1]).area
+    assert ours[0].intersect(ours[1]).area == pytest.approx(shared, abs=1e-12)
+    assert ours[1].intersect(ours[0]).area == pytest.approx(shared, abs=1e-12)
+    for line in [ring for ring in (region[1].geoms if region[1].geom_type == "MultiPolygon" else [region[1]])]:
+        path = module_line(line.exterior)
+        assert ours[0].intersect(path).length == pytest.approx(region[0].intersection(line.exterior).length, abs=1e-12)
 
 
 @pytest.fixture(scope="module", params=sorted(real_features.FILES))

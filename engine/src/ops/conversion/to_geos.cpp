@@ -162,6 +162,11 @@ GeosPtr polygons_of(const PolygonRings& p) {
     return geos_collection(GEOS_MULTIPOLYGON, std::move(polygons));
 }
 
+GeosPtr polygons_of(const Classified& c, const std::vector<bool>& keep) {
+    return geos_collection(GEOS_MULTIPOLYGON, polygons_kept(
+                                                  c, [&](size_t i) { return bool(keep[i]); }, [](size_t) {}));
+}
+
 PolygonsNear polygons_near(const model::Multipart& m, const Bounds& box) {
     const Classified c = classified(m, Overlaps::None);
     const auto near = [&](size_t i) { return c.shapes[i].box.meets(box); };

@@ -56,6 +56,10 @@ struct PolygonForm {
 };
 PolygonForm polygon_form(const model::Multipart& polygon, const Bounds* near = nullptr);
 
+// The multipolygon of the exteriors `keep` keeps (by ring of `c`, its roles read), each with those
+// of its holes `keep` keeps too.
+GeosPtr polygons_of(const Classified& c, const std::vector<bool>& keep);
+
 // The parts of a polygon that come near a box, for a question about that box alone: each exterior
 // whose box meets it, as a GEOS polygon with those of its holes whose boxes meet it too, and
 // whether the box holds the exterior's box. Exteriors are not united: parts that touch or overlap

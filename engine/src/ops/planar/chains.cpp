@@ -4,6 +4,7 @@
 
 #include "ops/conversion/planar.h"
 #include "ops/curves/curve_densify.h"
+#include "ops/rings/exact_side.h"
 
 namespace ops {
 
@@ -37,6 +38,37 @@ Chains rings_of(const model::Multipart& area) {
         out.edges += out.held.rings[i].size();
     }
     return out;
+}
+
+FiledEdges::FiledEdges(std::span<const Chain> filed, const Bounds& near) {
+    for (const Chain& chain : filed) {
+        if (!chain.box.meets(near)) continue;
+        chain.each_edge([&](const Vertex& a, const Vertex& b) {
+            const Bounds box = segment_bounds(a, b);
+            if (box.meets(near)) edges_.push_back({&a, &b}), boxes_.push_back(box), box_.join(box);
+            return true;
+        });
+    }
+    if (edges_.empty()) return;
+    Scratch<uint32_t> ids;
+    for (uint32_t i = 0; i < edges_.size(); ++i) ids.push_back(i);
+    tree_.emplace(boxes_, std::move(ids));
+}
+
+bool FiledEdges::met_by(std::span<const Chain> asked) const {
+    if (!tree_) return false;
+    const auto met = [&](const Bounds& box) { return !tree_->each(MeetsBox{box}, [](uint32_t) { return false; }); };
+    for (const Chain& chain : asked) {
+        if (!chain.box.meets(box_) || !met(chain.box)) continue;
+        const bool all_apart = chain.each_edge([&](const Vertex& a, const Vertex& b) {
+            const Bounds box = segment_bounds(a, b);
+            if (!box.meets(box_)) return true;
+            return tree_->each(MeetsBox{box},
+                               [&](uint32_t e) { return !segments_meet(a, b, *edges_[e][0], *edges_[e][1]); });
+        });
+        if (!all_apart) return true;
+    }
+    return false;
 }
 
 bool within_magnitude(const Chains& c) { return c.chains.empty() || c.box.magnitude() <= kGeosMagnitude; }

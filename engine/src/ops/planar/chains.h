@@ -3,6 +3,8 @@
 // whether two geometries meet, and how far apart they lie.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "ops/common/bounds.h"
 #include "ops/common/scratch.h"
 #include "ops/conversion/to_geos.h"
+#include "ops/rings/box_tree.h"
 
 namespace ops {
 
@@ -42,6 +45,23 @@ Chains paths_of(const model::Multipart& line);
 
 // The rings GEOS holds of a polygon, as closed chains (their roles not read).
 Chains rings_of(const model::Multipart& area);
+
+// The edges of some chains near a box, filed in a packed tree of their boxes, for the questions
+// whether edges of other chains meet any of them: each edge asked near them reads the few whose
+// boxes it meets; a chain none of whose boxes it meets is passed over whole.
+class FiledEdges {
+public:
+    FiledEdges(std::span<const Chain> filed, const Bounds& near);
+
+    // Whether some edge of the chains meets some edge filed.
+    bool met_by(std::span<const Chain> asked) const;
+
+private:
+    Scratch<std::array<const model::Vertex*, 2>> edges_;
+    Scratch<Bounds> boxes_;
+    Bounds box_;
+    std::optional<BoxTree> tree_;
+};
 
 // Whether the chains lie within what GEOS computes with (its relation tests refuse the rest).
 bool within_magnitude(const Chains& c);

@@ -19,46 +19,12 @@ namespace ops {
 namespace {
 
 using model::Vertex;
-using Edge = std::array<const Vertex*, 2>;
-
-// Whether some edge of `asked` meets some edge of `filed`: the edges of `filed` near `asked` go
-// into a packed tree of their boxes, and each edge of `asked` near them reads the few whose boxes
-// it meets; a chain of `asked` none of whose boxes it meets is passed over whole.
-bool edges_meet(std::span<const Chain> filed, const Bounds& filed_box, std::span<const Chain> asked,
-                const Bounds& asked_box) {
-    Scratch<Edge> edges;
-    Scratch<Bounds> boxes;
-    for (const Chain& chain : filed) {
-        if (!chain.box.meets(asked_box)) continue;
-        chain.each_edge([&](const Vertex& a, const Vertex& b) {
-            const Bounds box = segment_bounds(a, b);
-            if (box.meets(asked_box)) edges.push_back({&a, &b}), boxes.push_back(box);
-            return true;
-        });
-    }
-    if (edges.empty()) return false;
-    Scratch<uint32_t> ids;
-    for (uint32_t i = 0; i < edges.size(); ++i) ids.push_back(i);
-    const BoxTree tree(boxes, std::move(ids));
-    const auto met = [&](const Bounds& box) { return !tree.each(MeetsBox{box}, [](uint32_t) { return false; }); };
-    for (const Chain& chain : asked) {
-        if (!chain.box.meets(filed_box) || !met(chain.box)) continue;
-        const bool all_apart = chain.each_edge([&](const Vertex& a, const Vertex& b) {
-            const Bounds box = segment_bounds(a, b);
-            if (!box.meets(filed_box)) return true;
-            return tree.each(MeetsBox{box},
-                             [&](uint32_t e) { return !segments_meet(a, b, *edges[e][0], *edges[e][1]); });
-        });
-        if (!all_apart) return true;
-    }
-    return false;
-}
 
 // Whether some edge of one meets some edge of the other; the side with fewer edges is filed (the
 // tree costs more an edge than a question does).
 bool chains_meet(const Chains& a, const Chains& b) {
-    return a.edges <= b.edges ? edges_meet(a.chains, a.box, b.chains, b.box)
-                              : edges_meet(b.chains, b.box, a.chains, a.box);
+    const auto& [filed, asked] = a.edges <= b.edges ? std::pair{&a, &b} : std::pair{&b, &a};
+    return FiledEdges(filed->chains, asked->box).met_by(asked->chains);
 }
 
 // Once no chain meets a ring of `area`, each chain lies wholly inside the area or wholly outside,

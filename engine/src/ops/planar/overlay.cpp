@@ -9,6 +9,7 @@
 #include "ops/common/spatial_references.h"
 #include "ops/conversion/geos_form.h"
 #include "ops/conversion/to_geos.h"
+#include "ops/planar/meeting_parts.h"
 
 namespace ops {
 namespace {
@@ -67,7 +68,7 @@ GeosPtr computed(Overlay op, const GEOSGeometry* a, const GEOSGeometry* b) {
 
 GeosPtr intersected(const model::Geometry& a, const model::Geometry& b) {
     GeosPtr held_a, held_b;
-    return computed(Overlay::Intersection, form_near(a, b, held_a), form_near(b, a, held_b));
+    return computed(Overlay::Intersection, intersection_form(a, b, held_a), intersection_form(b, a, held_b));
 }
 
 bool inside(const model::Envelope& outer, const model::Envelope& inner) {

@@ -1,0 +1,20 @@
+// The GEOS form of a polygon for its intersection with another geometry: only the polygons (an
+// exterior with its holes) that may share a point with it. GEOS's overlay nodes every edge of both
+// and locates every ring that meets nothing of the other in it; an island in the bay of a
+// neighbour's box adds to that work and nothing to the answer.
+#pragma once
+
+#include "model/geometry.h"
+#include "ops/geos/geos_context.h"
+
+namespace ops {
+
+// The form of `g` for its intersection with `other`: a polygon whose form is not made yet gives,
+// made into `held`, its exteriors whose boxes meet other's box and which are not found apart from
+// other (no edge meets an edge of other, no vertex lies inside a ring of other, no path or ring of
+// other lies inside the exterior), each with its holes whose boxes meet other's box. Where
+// exteriors overlap (their union stands for them), or other is no polyline or polygon, only the
+// boxes decide (form_near); where every ring is kept, g's own form serves.
+const GEOSGeometry* intersection_form(const model::Geometry& g, const model::Geometry& other, GeosPtr& held);
+
+}  // namespace ops
