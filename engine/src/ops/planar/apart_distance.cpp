@@ -78,11 +78,17 @@ Edges edges_within(const Chains& c, const Bounds& box, double reach2) {
     return out;
 }
 
-// Some margin over the least distance found, so that no box within it is lost to the rounding of
-// the boxes grown by it.
+// Some margin over the least distance found, so that no box within it is lost to rounding.
 constexpr double kMargin = 1 + 1e-12;
 
-Bounds grown(const Bounds& b, double by) { return {b.xmin - by, b.ymin - by, b.xmax + by, b.ymax + by}; }
+// The boxes of a tree within reach of a box, the reach read at every node: the least distance
+// found so far, which shrinks as the walk goes, so that the nodes it leaves out are those farther
+// than it by their true distance, not only those outside a square round the box.
+struct WithinReach {
+    Bounds b;
+    const double* reach2;
+    bool operator()(const Bounds& n) const { return gap2(n, b) <= *reach2; }
+};
 
 bool finite(const Bounds& b) {
     return std::isfinite(b.xmin) && std::isfinite(b.ymin) && std::isfinite(b.xmax) && std::isfinite(b.ymax);
@@ -105,22 +111,24 @@ std::optional<Chains> chains_of(const model::Geometry& g) {
 
 double distance_apart(const Chains& a, const Chains& b) {
     double best = between(nearest_to(a, b.box), nearest_to(b, a.box));
+    double reach2 = best * best * kMargin;
     // The edges of b near a's box go into a tree; a's edges near b's box ask it, nearest first, each
     // for the edges within the least distance found so far, which shrinks as they go.
-    Edges filed = edges_within(b, a.box, best * best * kMargin);
+    Edges filed = edges_within(b, a.box, reach2);
     Scratch<uint32_t> ids;
     for (uint32_t i = 0; i < filed.ends.size(); ++i) ids.push_back(i);
     const BoxTree tree(filed.boxes, std::move(ids));
-    Edges asking = edges_within(a, b.box, best * best * kMargin);
+    Edges asking = edges_within(a, b.box, reach2);
     Scratch<std::pair<double, uint32_t>> order;
     for (uint32_t i = 0; i < asking.ends.size(); ++i) order.push_back({gap2(asking.boxes[i], b.box), i});
     std::sort(order.begin(), order.end());
     for (const auto& [gap, i] : order) {
-        if (gap > best * best * kMargin) break;
+        if (gap > reach2) break;
         const auto& [a0, a1] = asking.ends[i];
-        tree.each(MeetsBox{grown(asking.boxes[i], best * kMargin)}, [&](uint32_t e) {
-            if (gap2(asking.boxes[i], filed.boxes[e]) <= best * best * kMargin)
-                best = std::min(best, segments_apart(*a0, *a1, *filed.ends[e][0], *filed.ends[e][1]));
+        tree.each(WithinReach{asking.boxes[i], &reach2}, [&](uint32_t e) {
+            if (gap2(asking.boxes[i], filed.boxes[e]) > reach2) return true;
+            const double d = segments_apart(*a0, *a1, *filed.ends[e][0], *filed.ends[e][1]);
+            if (d < best) best = d, reach2 = best * best * kMargin;
             return true;
         });
     }

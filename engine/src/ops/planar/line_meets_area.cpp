@@ -27,36 +27,35 @@ bool chains_meet(const Chains& a, const Chains& b) {
     return FiledEdges(filed->chains, asked->box).met_by(asked->chains);
 }
 
-// Once no chain meets a ring of `area`, each chain lies wholly inside the area or wholly outside,
-// as its first vertex does: whether any does not lie outside. Nothing where relate's reading of
-// that vertex is its own.
-std::optional<bool> some_chain_inside(std::span<const Chain> chains, Chains& area) {
-    if (area.held.reading.roles.empty())
-        area.held.reading = read_rings(area.held.rings, area.held.shapes, Overlaps::None);
-    Scratch<Bounds> boxes;
-    boxes.reserve(area.held.rings.size());
+}  // namespace
+
+AreaPlaces::AreaPlaces(Chains& area) : area_(area) {
+    Classified& c = area.held;
+    if (c.reading.roles.empty()) c.reading = read_rings(c.rings, c.shapes, Overlaps::None);
+    boxes_.reserve(c.rings.size());
     Scratch<uint32_t> ids;
-    for (uint32_t i = 0; i < area.held.rings.size(); ++i) boxes.push_back(area.held.shapes[i].box), ids.push_back(i);
-    const BoxHolders holders(boxes, std::move(ids));
+    for (uint32_t i = 0; i < c.rings.size(); ++i) boxes_.push_back(c.shapes[i].box), ids.push_back(i);
+    holders_.emplace(boxes_, std::move(ids));
+}
+
+std::optional<bool> AreaPlaces::any_inside(std::span<const Chain> chains) const {
     Scratch<uint32_t> near;
     for (const Chain& chain : chains) {
         const Vertex& p = chain.vertices.front();
         const Bounds at{p.x, p.y, p.x, p.y};
-        if (!area.box.meets(at)) continue;
+        if (!area_.box.meets(at)) continue;
         near.clear();
-        holders.each_holder(at, [&](uint32_t i) {
+        holders_->each_holder(at, [&](uint32_t i) {
             near.push_back(i);
             return true;
         });
         std::sort(near.begin(), near.end());
-        const Location where = locate(area.held, p, near);
+        const Location where = locate(area_.held, p, near);
         if (where == Location::Unknown) return std::nullopt;
         if (where != Location::Exterior) return true;
     }
     return false;
 }
-
-}  // namespace
 
 std::optional<bool> line_meets_area(const model::Multipart& line, const model::Multipart& area) {
     const Chains paths = paths_of(line);
@@ -64,7 +63,7 @@ std::optional<bool> line_meets_area(const model::Multipart& line, const model::M
     if (!within_magnitude(paths) || !within_magnitude(rings)) return std::nullopt;
     if (paths.chains.empty() || rings.chains.empty() || !paths.box.meets(rings.box)) return false;
     if (chains_meet(paths, rings)) return true;
-    return some_chain_inside(paths.chains, rings);
+    return AreaPlaces(rings).any_inside(paths.chains);
 }
 
 std::optional<bool> areas_meet(const model::Multipart& a, const model::Multipart& b) {
@@ -75,9 +74,9 @@ std::optional<bool> areas_meet(const model::Multipart& a, const model::Multipart
     // No ring meets a ring of the other: the two share a point only where a ring of one lies inside
     // the other (an area whose boundary lies outside the other, and the other's outside it, lies
     // apart from it).
-    const auto inside = some_chain_inside(first.chains, second);
+    const auto inside = AreaPlaces(second).any_inside(first.chains);
     if (inside != false) return inside;
-    return some_chain_inside(second.chains, first);
+    return AreaPlaces(first).any_inside(second.chains);
 }
 
 }  // namespace ops

@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "model/multipart.h"
+#include "ops/planar/chains.h"
+#include "ops/rings/box_holders.h"
 
 namespace ops {
 
@@ -22,5 +24,24 @@ std::optional<bool> line_meets_area(const model::Multipart& line, const model::M
 // else some ring of one lies inside the other. Nothing where a coordinate lies beyond what GEOS
 // computes with, or where relate's reading of a multipolygon places a ring's vertex its own way.
 std::optional<bool> areas_meet(const model::Multipart& a, const model::Multipart& b);
+
+// Where the chains of others lie against an area once none of their edges meets its rings: each
+// chain wholly inside the area or wholly outside, as its first vertex is. The area's rings are
+// indexed once for all the chains asked.
+class AreaPlaces {
+public:
+    explicit AreaPlaces(Chains& area);  // reads the roles of its rings, unless read
+    AreaPlaces(const AreaPlaces&) = delete;
+    AreaPlaces& operator=(const AreaPlaces&) = delete;
+
+    // Whether some chain's first vertex does not lie outside the area; nothing where relate's
+    // reading of that vertex is its own.
+    std::optional<bool> any_inside(std::span<const Chain> chains) const;
+
+private:
+    Chains& area_;
+    Scratch<Bounds> boxes_;  // the rings' boxes, which the index reads
+    std::optional<BoxHolders> holders_;
+};
 
 }  // namespace ops

@@ -8,6 +8,7 @@
 #include "ops/conversion/planar.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/planar/chains.h"
+#include "ops/planar/line_meets_area.h"
 #include "ops/rings/crossing_counter.h"
 
 namespace ops {
@@ -26,15 +27,15 @@ bool within_ring(const Vertex& p, std::span<const Vertex> ring) {
 bool holds_point(const Bounds& box, const Vertex& p) { return box.meets({p.x, p.y, p.x, p.y}); }
 
 // Whether the exterior is certainly apart from the chains of the other geometry: no edge meets
-// theirs, its first vertex lies inside none of their rings, and the first vertex of none of their
-// chains lies inside it or on it. (An exterior in a hole of the other is kept: it is not known
-// apart.)
-bool exterior_apart(std::span<const Vertex> ring, const Bounds& box, const Chains& theirs, const FiledEdges& filed) {
+// theirs, it does not lie inside their area (where they are a polygon), and the first vertex of
+// none of their chains lies inside it or on it. (An exterior round a hole of the other is kept: it
+// is not known apart.)
+bool exterior_apart(std::span<const Vertex> ring, const Bounds& box, const Chains& theirs, const FiledEdges& filed,
+                    const AreaPlaces* area) {
     const Chain own{ring, box, true};
     if (filed.met_by({&own, 1})) return false;
-    const Vertex& first = ring.front();
+    if (area != nullptr && area->any_inside({&own, 1}) != false) return false;
     for (const Chain& chain : theirs.chains) {
-        if (chain.closed && holds_point(chain.box, first) && within_ring(first, chain.vertices)) return false;
         const Vertex& start = chain.vertices.front();
         if (holds_point(box, start) && within_ring(start, ring)) return false;
     }
@@ -52,18 +53,22 @@ const GEOSGeometry* intersection_form(const model::Geometry& g, const model::Geo
     const auto& multipart = static_cast<const model::Multipart&>(other);
     const Classified c = classified(polygon, Overlaps::Crossing);
     if (c.reading.overlapping) return form_near(g, other, held);
-    const Chains theirs = other.kind() == GeometryKind::Polygon ? rings_of(multipart) : paths_of(multipart);
+    Chains theirs = other.kind() == GeometryKind::Polygon ? rings_of(multipart) : paths_of(multipart);
     const auto own = finite_box(g);
     if (!own || !finite_box(other) || theirs.chains.empty()) return form_near(g, other, held);
     std::optional<FiledEdges> filed;
+    std::optional<AreaPlaces> area;
     std::vector<bool> keep(c.rings.size());
     bool every = true;
     for (size_t i = 0; i < c.rings.size(); ++i) {
         const Bounds& box = c.shapes[i].box;
         keep[i] = box.meets(theirs.box);
         if (keep[i] && c.reading.roles[i].exterior) {
-            if (!filed) filed.emplace(theirs.chains, *own);
-            keep[i] = !exterior_apart(c.rings[i], box, theirs, *filed);
+            if (!filed) {
+                filed.emplace(theirs.chains, *own);
+                if (other.kind() == GeometryKind::Polygon) area.emplace(theirs);
+            }
+            keep[i] = !exterior_apart(c.rings[i], box, theirs, *filed, area ? &*area : nullptr);
         }
         every = every && keep[i];
     }

@@ -11,8 +11,8 @@ namespace ops {
 
 // The form of `g` for its intersection with `other`: a polygon whose form is not made yet gives,
 // made into `held`, its exteriors whose boxes meet other's box and which are not found apart from
-// other (no edge meets an edge of other, no vertex lies inside a ring of other, no path or ring of
-// other lies inside the exterior), each with its holes whose boxes meet other's box. Where
+// other (no edge meets an edge of other, the exterior lies outside other, no path or ring of other
+// lies inside the exterior), each with its holes whose boxes meet other's box. Where
 // exteriors overlap (their union stands for them), or other is no polyline or polygon, only the
 // boxes decide (form_near); where every ring is kept, g's own form serves.
 const GEOSGeometry* intersection_form(const model::Geometry& g, const model::Geometry& other, GeosPtr& held);
