@@ -9,6 +9,7 @@
 #include "ops/conversion/to_geos.h"
 #include "ops/planar/chains.h"
 #include "ops/planar/line_meets_area.h"
+#include "ops/rings/box_tree.h"
 #include "ops/rings/crossing_counter.h"
 
 namespace ops {
@@ -24,23 +25,53 @@ bool within_ring(const Vertex& p, std::span<const Vertex> ring) {
     return k.location() == Location::Interior;
 }
 
-bool holds_point(const Bounds& box, const Vertex& p) { return box.meets({p.x, p.y, p.x, p.y}); }
+// The other geometry's chains, against which each exterior is asked; each index is made when
+// first needed (most exteriors are settled by the first question).
+class Other {
+public:
+    Other(Chains chains, bool area, const Bounds& near) : theirs_(std::move(chains)), is_area_(area), near_(near) {}
+    Other(const Other&) = delete;
+    Other& operator=(const Other&) = delete;
 
-// Whether the exterior is certainly apart from the chains of the other geometry: no edge meets
-// theirs, it does not lie inside their area (where they are a polygon), and the first vertex of
-// none of their chains lies inside it or on it. (An exterior round a hole of the other is kept: it
-// is not known apart.)
-bool exterior_apart(std::span<const Vertex> ring, const Bounds& box, const Chains& theirs, const FiledEdges& filed,
-                    const AreaPlaces* area) {
-    const Chain own{ring, box, true};
-    if (filed.met_by({&own, 1})) return false;
-    if (area != nullptr && area->any_inside({&own, 1}) != false) return false;
-    for (const Chain& chain : theirs.chains) {
-        const Vertex& start = chain.vertices.front();
-        if (holds_point(box, start) && within_ring(start, ring)) return false;
+    const Chains& chains() const { return theirs_; }
+
+    // Whether the exterior is certainly apart from the other geometry: no edge meets theirs, the
+    // first vertex of none of their chains lies inside it or on it, and it does not lie inside
+    // their area (where they are a polygon). (An exterior round a hole of the other is kept: it is
+    // not known apart.)
+    bool apart(std::span<const Vertex> ring, const Bounds& box) {
+        const Chain own{ring, box, true};
+        if (!filed_) filed_.emplace(theirs_.chains, near_);
+        if (filed_->met_by({&own, 1})) return false;
+        if (holds_a_start(ring, box)) return false;
+        if (!is_area_) return true;
+        if (!area_) area_.emplace(theirs_);
+        return area_->any_inside({&own, 1}) == false;
     }
-    return true;
-}
+
+private:
+    bool holds_a_start(std::span<const Vertex> ring, const Bounds& box) {
+        if (!starts_) {
+            Scratch<Bounds> points;
+            Scratch<uint32_t> ids;
+            for (const Chain& chain : theirs_.chains) {
+                const Vertex& p = chain.vertices.front();
+                ids.push_back(static_cast<uint32_t>(points.size()));
+                points.push_back({p.x, p.y, p.x, p.y});
+            }
+            starts_.emplace(points, std::move(ids));
+        }
+        return !starts_->each(MeetsBox{box},
+                              [&](uint32_t k) { return !within_ring(theirs_.chains[k].vertices.front(), ring); });
+    }
+
+    Chains theirs_;
+    bool is_area_;
+    Bounds near_;
+    std::optional<FiledEdges> filed_;
+    std::optional<BoxTree> starts_;  // their chains' first vertices
+    std::optional<AreaPlaces> area_;
+};
 
 }  // namespace
 
@@ -53,23 +84,16 @@ const GEOSGeometry* intersection_form(const model::Geometry& g, const model::Geo
     const auto& multipart = static_cast<const model::Multipart&>(other);
     const Classified c = classified(polygon, Overlaps::Crossing);
     if (c.reading.overlapping) return form_near(g, other, held);
-    Chains theirs = other.kind() == GeometryKind::Polygon ? rings_of(multipart) : paths_of(multipart);
     const auto own = finite_box(g);
-    if (!own || !finite_box(other) || theirs.chains.empty()) return form_near(g, other, held);
-    std::optional<FiledEdges> filed;
-    std::optional<AreaPlaces> area;
+    if (!own || !finite_box(other)) return form_near(g, other, held);
+    const bool area = other.kind() == GeometryKind::Polygon;
+    Other theirs(area ? rings_of(multipart) : paths_of(multipart), area, *own);
+    if (theirs.chains().chains.empty()) return form_near(g, other, held);
     std::vector<bool> keep(c.rings.size());
     bool every = true;
     for (size_t i = 0; i < c.rings.size(); ++i) {
         const Bounds& box = c.shapes[i].box;
-        keep[i] = box.meets(theirs.box);
-        if (keep[i] && c.reading.roles[i].exterior) {
-            if (!filed) {
-                filed.emplace(theirs.chains, *own);
-                if (other.kind() == GeometryKind::Polygon) area.emplace(theirs);
-            }
-            keep[i] = !exterior_apart(c.rings[i], box, theirs, *filed, area ? &*area : nullptr);
-        }
+        keep[i] = box.meets(theirs.chains().box) && !(c.reading.roles[i].exterior && theirs.apart(c.rings[i], box));
         every = every && keep[i];
     }
     if (every) return geos_form(g);
