@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -20,9 +22,48 @@ namespace {
 
 using model::Vertex;
 
+uint64_t vertex_hash(const Vertex& v) {
+    const uint64_t h = std::bit_cast<uint64_t>(v.x) * 0x9E3779B97F4A7C15ull ^ std::bit_cast<uint64_t>(v.y);
+    return (h ^ (h >> 29)) * 0xBF58476D1CE4E5B9ull;
+}
+
+// Whether a vertex of one is a vertex of the other (the same coordinates): then they meet.
+// Neighbours in real data share the vertices of their border, and a table of one side's vertices
+// near the other finds one sooner than a tree of its edges is built. (Zeros of either sign are told
+// apart here: a shared vertex missed only leaves the question to the edges.)
+bool share_a_vertex(const Chains& a, const Chains& b) {
+    const auto near = [](const Chains& c, const Bounds& box, auto f) {
+        for (const Chain& chain : c.chains)
+            if (chain.box.meets(box))
+                for (const Vertex& v : chain.vertices)
+                    if (box.meets({v.x, v.y, v.x, v.y}) && !f(v)) return false;
+        return true;
+    };
+    Scratch<const Vertex*> filed;
+    near(a, b.box, [&](const Vertex& v) {
+        filed.push_back(&v);
+        return true;
+    });
+    if (filed.empty()) return false;
+    const size_t mask = std::bit_ceil(2 * filed.size()) - 1;
+    Scratch<const Vertex*> table(mask + 1, nullptr);
+    for (const Vertex* v : filed)
+        for (size_t k = vertex_hash(*v) & mask;; k = (k + 1) & mask)
+            if (table[k] == nullptr) {
+                table[k] = v;
+                break;
+            }
+    return !near(b, a.box, [&](const Vertex& v) {
+        for (size_t k = vertex_hash(v) & mask; table[k] != nullptr; k = (k + 1) & mask)
+            if (table[k]->x == v.x && table[k]->y == v.y) return false;
+        return true;
+    });
+}
+
 // Whether some edge of one meets some edge of the other; the side with fewer edges is filed (the
 // tree costs more an edge than a question does).
 bool chains_meet(const Chains& a, const Chains& b) {
+    if (share_a_vertex(a, b)) return true;
     const auto& [filed, asked] = a.edges <= b.edges ? std::pair{&a, &b} : std::pair{&b, &a};
     return FiledEdges(filed->chains, asked->box).met_by(asked->chains);
 }
