@@ -75,7 +75,7 @@ private:
 
 }  // namespace
 
-const GEOSGeometry* intersection_form(const model::Geometry& g, const model::Geometry& other, GeosPtr& held) {
+const GEOSGeometry* meeting_form(const model::Geometry& g, const model::Geometry& other, GeosPtr& held) {
     using model::GeometryKind;
     const bool chained = other.kind() == GeometryKind::Polygon || other.kind() == GeometryKind::Polyline;
     if (g.kind() != GeometryKind::Polygon || g.geos_form.made() != nullptr || !chained)

@@ -68,7 +68,7 @@ GeosPtr computed(Overlay op, const GEOSGeometry* a, const GEOSGeometry* b) {
 
 GeosPtr intersected(const model::Geometry& a, const model::Geometry& b) {
     GeosPtr held_a, held_b;
-    return computed(Overlay::Intersection, intersection_form(a, b, held_a), intersection_form(b, a, held_b));
+    return computed(Overlay::Intersection, meeting_form(a, b, held_a), meeting_form(b, a, held_b));
 }
 
 bool inside(const model::Envelope& outer, const model::Envelope& inner) {

@@ -15,6 +15,7 @@
 #include "ops/conversion/planar.h"
 #include "ops/planar/certain_inside.h"
 #include "ops/planar/line_meets_area.h"
+#include "ops/planar/meeting_parts.h"
 #include "ops/planar/point_location.h"
 
 namespace ops {
@@ -213,14 +214,13 @@ bool relation(Relation r, const model::Geometry& a, const model::Geometry& b) {
         if (!*meet) return false;
     }
     const bool a_asked_before = a.geos_form.made() != nullptr, b_asked_before = b.geos_form.made() != nullptr;
-    // Whether two touch is decided where they share points, all within each one's box: a polygon's
-    // rings that lie apart from the other's box are left out of GEOS's graph (an island far from the
-    // border of its neighbour). The other relations read the exteriors too, and the prepared forms
-    // serve whole geometries.
+    // Whether two touch is decided where they share points: a polygon's parts that lie apart from
+    // the other are left out of GEOS's graph (an island off the border of its neighbour). The
+    // other relations read the exteriors too, and the prepared forms serve whole geometries.
     GeosPtr held_a, held_b;
     const bool near_only = r == Relation::Touches;
-    const GEOSGeometry* ga = relatable(near_only ? form_near(a, b, held_a) : geos_form(a));
-    const GEOSGeometry* gb = relatable(near_only ? form_near(b, a, held_b) : geos_form(b));
+    const GEOSGeometry* ga = relatable(near_only ? meeting_form(a, b, held_a) : geos_form(a));
+    const GEOSGeometry* gb = relatable(near_only ? meeting_form(b, a, held_b) : geos_form(b));
     // A vertex of one inside the other settles these two without GEOS's intersection graph (most
     // overlapping pairs are found so).
     if ((r == Relation::Intersects || r == Relation::Disjoint) && certainly_meet(ga, gb))
