@@ -1,6 +1,6 @@
-"""What the engine keeps for its threads, seen from a fresh process: the memory that eight threads
-calling on a polygon of many rings leave behind once they end, and the live-object counts of a
-forked child that starts threads of its own."""
+"""What the engine keeps for its threads, seen from a fresh process: the memory that threads calling
+on a polygon of many rings hold while they live and leave behind once they end, and the
+live-object counts of a forked child that starts threads of its own."""
 import os
 import textwrap
 
@@ -27,22 +27,43 @@ def on_threads(count, work):
 '''
 
 
-# The address sanitizer's own allocator keeps freed memory in quarantine: resident memory says nothing.
-@pytest.mark.skipif(SANITIZED, reason="resident memory under the address sanitizer")
-def test_threads_that_call_and_end_leave_no_more_than_the_bound_behind():
-    out = run(PARCELS + textwrap.dedent('''
-        polygon = parcels(100_000)
-        area = polygon.area
-        before = resident_mb()
+# What threads add to resident memory, seen by the process itself: eight that call and end
+# (join() returns before a thread's last cleanup, so the memory it gives back is waited for), and
+# one that lives on after its call.
+RESIDENT_CASES = {
+    "eight threads that call and end": '''
         on_threads(8, lambda: polygon.area == area or print("wrong area"))
-        # join() returns before a thread's last cleanup: wait for the memory it gives back.
         for _ in range(50):
             kept = resident_mb() - before
             if kept < 64:
                 break
             time.sleep(0.1)
-        print(round(kept))
-    '''))
+    ''',
+    "a thread that lives on after its call": '''
+        called, leave = threading.Event(), threading.Event()
+        def work():
+            polygon.area == area or print("wrong area")
+            called.set()
+            leave.wait()
+        worker = threading.Thread(target=work)
+        worker.start()
+        called.wait()
+        kept = resident_mb() - before
+        leave.set()
+        worker.join()
+    ''',
+}
+
+
+# The address sanitizer's own allocator keeps freed memory in quarantine: resident memory says nothing.
+@pytest.mark.skipif(SANITIZED, reason="resident memory under the address sanitizer")
+@pytest.mark.parametrize("threads", RESIDENT_CASES.values(), ids=RESIDENT_CASES.keys())
+def test_threads_after_a_call_on_many_rings_hold_no_more_than_the_bound(threads):
+    out = run(PARCELS + textwrap.dedent('''
+        polygon = parcels(100_000)
+        area = polygon.area
+        before = resident_mb()
+    ''') + textwrap.dedent(threads) + "print(round(kept))\n")
     assert "wrong area" not in out
     assert int(out.split()[-1]) < 64
 

@@ -14,32 +14,54 @@ namespace {
 // storage alone.
 std::atomic<std::size_t> drawn_total{0};
 std::atomic<std::size_t> drawn_shared{0};
+std::atomic<std::size_t> drawn_threads{0};
 
 // A forked child runs only the thread that forked: the shares of the parent's other threads
 // are gone with them (their memory is the parent's copy, which the child never frees).
 void after_fork_in_child() {
     drawn_total.store(thread_state.kept_drawn + drawn_shared.load(std::memory_order_relaxed),
                       std::memory_order_relaxed);
+    drawn_threads.store(thread_state.kept_drawn, std::memory_order_relaxed);
 }
 
-// Up to `want` and at least `need` bytes of the allowance; none when not even `need` is left.
-std::size_t granted(std::size_t need, std::size_t want) noexcept {
+// Up to `want` and at least `need` bytes of what `drawn` may still reach under `bound`; none when
+// not even `need` is left.
+std::size_t granted(std::atomic<std::size_t>& drawn, std::size_t bound, std::size_t need, std::size_t want) noexcept {
+    std::size_t now = drawn.load(std::memory_order_relaxed);
+    while (true) {
+        if (need > bound - std::min(now, bound)) return 0;
+        const std::size_t grant = std::min(want, bound - now);
+        if (drawn.compare_exchange_weak(now, now + grant, std::memory_order_relaxed)) return grant;
+    }
+}
+
+// The same from the process's allowance, for the shared storage or (within their own bound) for
+// the threads' shares.
+std::size_t granted(std::size_t need, std::size_t want, bool for_thread) noexcept {
     static const bool fork_handled = (pthread_atfork(nullptr, nullptr, after_fork_in_child), true);
     (void)fork_handled;
-    std::size_t drawn = drawn_total.load(std::memory_order_relaxed);
-    while (true) {
-        if (need > kKeptBound - std::min(drawn, kKeptBound)) return 0;
-        const std::size_t grant = std::min(want, kKeptBound - drawn);
-        if (drawn_total.compare_exchange_weak(drawn, drawn + grant, std::memory_order_relaxed)) return grant;
+    std::size_t grant = want;
+    if (for_thread) {
+        grant = granted(drawn_threads, kThreadsKeptBound, need, want);
+        if (grant == 0) return 0;
     }
+    const std::size_t total = granted(drawn_total, kKeptBound, std::min(need, grant), grant);
+    if (for_thread && total < grant) drawn_threads.fetch_sub(grant - total, std::memory_order_relaxed);
+    return total;
 }
 
 // Returns the thread's whole share when it ends, once every cache armed after it has been freed.
 struct ShareEnd {
     ~ShareEnd() {
         ThreadState& t = thread_state;
+        while (t.room_end_count != 0) {
+            const RoomEnd& end = t.room_ends[--t.room_end_count];
+            end.end(end.object);
+        }
+        t.room_used = kThreadRoom;
         const std::size_t drawn = std::exchange(t.kept_drawn, 0);
         drawn_total.fetch_sub(drawn, std::memory_order_relaxed);
+        drawn_threads.fetch_sub(drawn, std::memory_order_relaxed);
         t.kept_credit = 0;
         t.kept_ended = true;
         // The C library keeps what a thread freed (its calls' memory as well as its caches) in
@@ -61,7 +83,7 @@ bool draw_kept(ThreadState& t, std::size_t bytes) noexcept {
     if (t.kept_ended) return false;
     arm_kept_share();
     const std::size_t need = bytes - t.kept_credit;
-    const std::size_t grant = granted(need, need + kKeptChunk);
+    const std::size_t grant = granted(need, need + kKeptChunk, true);
     if (grant == 0) return false;
     t.kept_drawn += grant;
     t.kept_credit = t.kept_credit + grant - bytes;
@@ -77,10 +99,22 @@ void return_kept(ThreadState& t) noexcept {
     t.kept_credit -= back;
     t.kept_drawn -= back;
     drawn_total.fetch_sub(back, std::memory_order_relaxed);
+    drawn_threads.fetch_sub(back, std::memory_order_relaxed);
+}
+
+void* thread_room(std::size_t size, std::size_t align, void (*end)(void*)) noexcept {
+    ThreadState& t = thread_state;
+    if (t.kept_ended || t.room_end_count == kRoomEnds || align > alignof(std::max_align_t)) return nullptr;
+    const std::size_t at = (t.room_used + align - 1) / align * align;
+    if (at > kThreadRoom || size > kThreadRoom - at) return nullptr;
+    arm_kept_share();
+    t.room_used = at + size;
+    t.room_ends[t.room_end_count++] = RoomEnd{end, t.room.data() + at};
+    return t.room.data() + at;
 }
 
 bool draw_shared(std::size_t bytes) noexcept {
-    if (granted(bytes, bytes) == 0) return false;
+    if (granted(bytes, bytes, false) == 0) return false;
     drawn_shared.fetch_add(bytes, std::memory_order_relaxed);
     return true;
 }

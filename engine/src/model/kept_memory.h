@@ -14,6 +14,11 @@ namespace model {
 
 // Bytes the engine keeps between calls, over every thread and the process-wide vertex storage.
 inline constexpr std::size_t kKeptBound = std::size_t{64} << 20;
+// Of those, the bytes all threads' own caches keep together. A thread's caches sit in its arena of
+// the C library among what its calls freed, which the library then cannot give back to the system
+// while the thread lives: kept by one thread, that is one arena held; spread over every thread of
+// a pool, all of theirs.
+inline constexpr std::size_t kThreadsKeptBound = std::size_t{24} << 20;
 
 // The slow paths of the two below (model/kept_memory.cpp).
 bool draw_kept(ThreadState& t, std::size_t bytes) noexcept;
@@ -40,6 +45,14 @@ inline void release_bytes(ThreadState& t, std::size_t bytes) noexcept {
 // own drain, so that the share is returned, and the freed memory given back to the system, after
 // every cache of the thread has been freed.
 void arm_kept_share() noexcept;
+
+// `size` bytes of room, aligned to `align`, in the thread's own state, for the bookkeeping of a
+// cache set up on first use; `end` runs on it at the thread's end, before the thread's share is
+// returned. Null once the room is spent or the thread is ending. A thread-local with a destructor
+// would do, but the C library records each through an allocation of its own, and one made half-way
+// through the thread's first large call sits above everything the call then frees: the library
+// gives a thread's freed memory back to the system only from the top of its arena.
+void* thread_room(std::size_t size, std::size_t align, void (*end)(void*)) noexcept;
 
 // The storage kept for the whole process (model/part_storage.cpp) draws from the same allowance.
 bool draw_shared(std::size_t bytes) noexcept;

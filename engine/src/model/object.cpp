@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+#include "model/part_storage.h"
+
 namespace model {
 namespace {
 
@@ -73,6 +75,7 @@ void join(ThreadState& t) {
     }
     t.counts_joined = true;
     static thread_local Leave leave;
+    arm_thread_caches();
 }
 
 constexpr std::array<const char*, static_cast<size_t>(ClassTag::Count_)> kNames = {

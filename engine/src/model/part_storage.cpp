@@ -117,6 +117,7 @@ void keep_shared(std::vector<Vertex>& points) noexcept {
 // system and fault it in again on every call.
 constexpr std::size_t kSmallRoom = 64;
 constexpr std::size_t kSmallKept = std::size_t{1} << 19;
+constexpr std::size_t kSmallCount = std::size_t{1} << 16;
 
 // A plain value, constant-initialised and alive to the thread's very end, so that reaching it costs
 // one thread-local lookup and no initialisation check (the library is loaded at run time, where
@@ -138,14 +139,23 @@ struct Drain {
     }
 };
 
-// Makes the spare list on first use, armed to be freed at the thread's end; false where memory
-// for it cannot be had.
+// Makes the spare list, with room for as many storages as it keeps, armed to be freed at the
+// thread's end; false where memory for it cannot be had. Made with the thread's first engine
+// object: grown in a large call, the list would sit above all the call freed.
 bool spare_made(Spare& s) {
     if (s.small != nullptr) [[likely]]
         return true;
+    if (s.ended) return false;
     arm_kept_share();
-    s.small = new (std::nothrow) std::vector<std::vector<Vertex>>;
-    if (s.small == nullptr) return false;
+    auto* list = new (std::nothrow) std::vector<std::vector<Vertex>>;
+    if (list == nullptr) return false;
+    try {
+        list->reserve(kSmallCount);
+    } catch (const std::bad_alloc&) {
+        delete list;
+        return false;
+    }
+    s.small = list;
     static thread_local Drain drain;
     return true;
 }
@@ -174,13 +184,17 @@ void keep_vertex_storage(std::vector<Vertex>&& points) noexcept {
         if (room > shared_floor.load(std::memory_order_relaxed)) keep_shared(points);
         return;
     }
-    if (s.small_room + room > kSmallKept || !spare_made(s) || !keep_bytes(thread_state, bytes_of(room))) return;
-    try {
-        s.small->push_back(std::move(points));
-        s.small_room += room;
-    } catch (const std::bad_alloc&) {
-        release_bytes(thread_state, bytes_of(room));  // not kept: the storage goes back to the heap with the part
-    }
+    if (s.small_room + room > kSmallKept || !spare_made(s) || s.small->size() == kSmallCount ||
+        !keep_bytes(thread_state, bytes_of(room)))
+        return;
+    s.small->push_back(std::move(points));  // within the room reserved: no allocation
+    s.small_room += room;
+}
+
+void arm_thread_caches() noexcept {
+    arm_kept_share();
+    arm_pool_drain();
+    spare_made(spare);
 }
 
 }  // namespace model

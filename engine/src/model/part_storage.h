@@ -19,6 +19,12 @@ std::vector<Vertex> reused_vertex_storage();
 // Keeps the storage of a part that ends for the next one (within bounds, see part_storage.cpp).
 void keep_vertex_storage(std::vector<Vertex>&& points) noexcept;
 
+// Sets up the thread's caches of part data and vertex storage, and the return of its share of
+// kept memory at its end, with its first engine object (model/object.cpp): set up half-way through
+// a large call, their records would sit in the thread's arena above all that the call frees, and
+// hold it.
+void arm_thread_caches() noexcept;
+
 template <typename T>
 struct PartAllocator {
     using value_type = T;

@@ -53,6 +53,14 @@ constexpr size_t kPoolSizes = 16;
 // The chunk in which a thread draws its share of what the engine keeps (model/kept_memory.h).
 constexpr size_t kKeptChunk = size_t{256} << 10;
 
+// Bytes of room, and ends, for the bookkeeping of caches set up on first use (model/kept_memory.h).
+constexpr size_t kThreadRoom = 6144;
+constexpr size_t kRoomEnds = 48;
+struct RoomEnd {
+    void (*end)(void*) = nullptr;
+    void* object = nullptr;
+};
+
 struct ThreadState {
     // Written only by this thread; others read them (model::live_objects). Joined to the registry
     // with the first object counted, taken out again when the thread ends.
@@ -68,6 +76,12 @@ struct ThreadState {
     size_t kept_credit = 0;
     bool kept_armed = false;
     bool kept_ended = false;  // returned at the thread's end: nothing more is kept
+    // Room for the bookkeeping of caches that a thread sets up on first use, and what each runs at
+    // the thread's end (model/kept_memory.h, thread_room).
+    alignas(std::max_align_t) std::array<std::byte, kThreadRoom> room{};
+    size_t room_used = 0;
+    std::array<RoomEnd, kRoomEnds> room_ends{};
+    uint32_t room_end_count = 0;
     // Points destroyed by this thread, kept whole for its next ones (model/point.h).
     std::array<Point*, 8> resting_points{};
     uint32_t resting_count = 0;

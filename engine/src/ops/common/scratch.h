@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -29,16 +30,21 @@ inline thread_local Budget budget;
 
 template <typename T>
 struct Kept {
-    // Armed before the buffers' own end, so that the thread's share is returned after they are freed.
-    Kept() { model::arm_kept_share(); }
     std::array<std::vector<T>, kKeptBuffers> buffers;
     std::size_t count = 0;
     ~Kept() { budget.ended = true; }
 };
 
+// The thread's kept buffers of T, made on first use in the thread's own room (model::thread_room)
+// and freed at its end before its share is returned; null where there is no room.
 template <typename T>
-Kept<T>& kept() {
-    static thread_local Kept<T> k;
+Kept<T>* kept() {
+    static thread_local Kept<T>* k = nullptr;
+    if (k == nullptr) [[unlikely]] {
+        void* room = model::thread_room(sizeof(Kept<T>), alignof(Kept<T>),
+                                        [](void* p) { static_cast<Kept<T>*>(p)->~Kept<T>(); });
+        if (room != nullptr) k = new (room) Kept<T>;
+    }
     return k;
 }
 
@@ -64,9 +70,9 @@ private:
     static std::vector<T> take() {
         using namespace scratch_detail;
         if (budget.ended) return {};
-        Kept<T>& k = kept<T>();
-        if (k.count == 0) return {};
-        std::vector<T> v = std::move(k.buffers[--k.count]);
+        Kept<T>* k = kept<T>();
+        if (k == nullptr || k->count == 0) return {};
+        std::vector<T> v = std::move(k->buffers[--k->count]);
         budget.bytes -= v.capacity() * sizeof(T);
         model::release_bytes(model::thread_state, v.capacity() * sizeof(T));
         return v;
@@ -75,11 +81,11 @@ private:
         using namespace scratch_detail;
         const std::size_t bytes = v.capacity() * sizeof(T);
         if (bytes == 0 || budget.ended || budget.bytes + bytes > kKeptBytes) return;
-        Kept<T>& k = kept<T>();
-        if (k.count == kKeptBuffers || !model::keep_bytes(model::thread_state, bytes)) return;
+        Kept<T>* k = kept<T>();
+        if (k == nullptr || k->count == kKeptBuffers || !model::keep_bytes(model::thread_state, bytes)) return;
         v.clear();
         budget.bytes += bytes;
-        k.buffers[k.count++] = std::move(v);
+        k->buffers[k->count++] = std::move(v);
     }
 };
 
