@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -31,11 +32,13 @@ void grow_points(std::vector<Vertex>& points) {
     // Storage of a few MiB and more is given huge pages where the system has them, before anything
     // is written to it: a fault per 2 MiB.
     constexpr std::size_t kHugeFrom = std::size_t{4} << 20;
-    // A fresh part starts with room for four vertices, enough for a triangle closed: most rings of
-    // real data have few vertices, and a polygon of 10^5 small rings given room for sixteen each
-    // took more than one heap of a thread's arena (64 MiB): the C library then keeps the first heap
-    // whole while the thread lives, whatever the call freed.
-    const std::size_t room = std::max<std::size_t>(4, points.capacity() * 2);
+    // A fresh part starts with room for five points, a square with its closing point (most rings of
+    // real data have few vertices), then doubles through powers of two, the sizes the engine keeps
+    // for the next part. A polygon of 10^5 small rings given room for sixteen points each took more
+    // than one heap of a thread's arena (64 MiB): the C library then keeps the first heap whole
+    // while the thread lives, whatever the call freed.
+    constexpr std::size_t kFirstRoom = 5;
+    const std::size_t room = points.capacity() == 0 ? kFirstRoom : std::bit_ceil(points.capacity() * 2);
     std::vector<Vertex> grown;
     grown.reserve(room);
     if (room * sizeof(Vertex) >= kHugeFrom) {
