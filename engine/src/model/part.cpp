@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/engine_error.h"
+#include "model/part_storage.h"
 
 namespace model {
 namespace {
@@ -39,8 +40,11 @@ void grow_points(std::vector<Vertex>& points) {
     // while the thread lives, whatever the call freed.
     constexpr std::size_t kFirstRoom = 5;
     const std::size_t room = points.capacity() == 0 ? kFirstRoom : std::bit_ceil(points.capacity() * 2);
-    std::vector<Vertex> grown;
-    grown.reserve(room);
+    std::vector<Vertex> grown = kept_storage_for(room);
+    if (grown.capacity() < room) {
+        grown = std::vector<Vertex>();
+        grown.reserve(room);
+    }
     if (room * sizeof(Vertex) >= kHugeFrom) {
         const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
         const auto begin = (reinterpret_cast<std::uintptr_t>(grown.data()) + page - 1) & ~(page - 1);

@@ -13,26 +13,24 @@
 namespace model {
 namespace {
 
-// Storage of up to this many vertices is kept for a next part whatever the part used.
-constexpr std::size_t kAlwaysKept = 1 << 16;
-// Larger storage is kept only while it was mostly used, and never beyond this bound (32 MiB): a
-// caller converting one large geometry after another refills the same memory instead of having
-// it mapped, faulted in and handed back on every call, yet a huge part made once is freed at the
-// next smaller part (which takes the storage and leaves most of it unused).
+// Storage of parts beyond small ones is kept up to this many vertices' room (32 MiB): a caller
+// converting one large geometry after another refills the same memory instead of having it mapped,
+// faulted in and handed back on every call.
 constexpr std::size_t kLargestKept = 1 << 20;
-
-bool worth_keeping(const std::vector<Vertex>& points) {
-    const std::size_t room = points.capacity();
-    return room <= kAlwaysKept || (room <= kLargestKept && room / 2 <= points.size());
-}
+// A growing part takes kept storage of at most this many times the room it needs: a part of a few
+// hundred vertices leaves the largest storage to the large part that may follow it in the same call.
+constexpr std::size_t kLargestOverRoom = 16;
 
 std::size_t bytes_of(std::size_t room) { return room * sizeof(Vertex); }
 
 // The storage of parts beyond small ones is kept for the whole process, a few at most (one for
-// each of as many threads converting large geometries at once): a thread's first large geometry
-// then fills memory that an earlier call, on any thread, has already faulted in, where storage of
-// its own, grown vertex by vertex, would fault every page in twice over; and no thread leaves
-// any behind when it ends. One lock a large part; other parts look at the counts alone.
+// each of as many threads converting large geometries at once), and handed to a part as it grows
+// past small ones: a thread's first large geometry then fills memory that an earlier call, on any
+// thread, has already faulted in, where storage of its own, grown vertex by vertex, would fault
+// every page in twice over; and no thread leaves any behind when it ends. Taken at growth rather
+// than when the part is made, so that a part that stays small never takes (and, using little of
+// it, lets go) storage a large one will need. One lock a large part; other parts look at the
+// counts alone.
 constexpr std::size_t kSharedSlots = 4;
 
 struct Shared {
@@ -45,6 +43,8 @@ std::atomic<std::size_t> shared_count{0};
 // The room of the smallest storage kept once every slot is taken (else 0): a part with no more
 // room than that has nothing to offer and takes no lock.
 std::atomic<std::size_t> shared_floor{0};
+// The room of the largest storage kept: a part needing more finds none and takes no lock.
+std::atomic<std::size_t> shared_ceiling{0};
 
 void lock_for_fork();
 void unlock_after_fork();
@@ -70,20 +70,28 @@ std::size_t smallest_slot(const Shared& s) {
 }
 
 void update_hints(const Shared& s) {
+    std::size_t ceiling = 0;
+    for (std::size_t i = 0; i < s.count; ++i) ceiling = std::max(ceiling, s.storages[i].capacity());
     shared_count.store(s.count, std::memory_order_relaxed);
     shared_floor.store(s.count == kSharedSlots ? s.storages[smallest_slot(s)].capacity() : 0,
                        std::memory_order_relaxed);
+    shared_ceiling.store(ceiling, std::memory_order_relaxed);
 }
 
-std::vector<Vertex> take_shared() {
+// The smallest storage kept with room for `room` vertices and at most kLargestOverRoom times it.
+std::vector<Vertex> take_shared(std::size_t room) {
     Shared& s = shared();
     std::lock_guard lock(s.mutex);
-    if (s.count == 0) return {};
-    std::size_t largest = 0;
-    for (std::size_t i = 1; i < s.count; ++i)
-        if (s.storages[i].capacity() > s.storages[largest].capacity()) largest = i;
-    std::vector<Vertex> storage = std::move(s.storages[largest]);
-    s.storages[largest] = std::move(s.storages[--s.count]);
+    std::size_t best = s.count;
+    for (std::size_t i = 0; i < s.count; ++i) {
+        const std::size_t capacity = s.storages[i].capacity();
+        if (capacity >= room && capacity / kLargestOverRoom <= room &&
+            (best == s.count || capacity < s.storages[best].capacity()))
+            best = i;
+    }
+    if (best == s.count) return {};
+    std::vector<Vertex> storage = std::move(s.storages[best]);
+    s.storages[best] = std::move(s.storages[--s.count]);
     return_shared(bytes_of(storage.capacity()));
     update_hints(s);
     return storage;
@@ -164,9 +172,7 @@ bool spare_made(Spare& s) {
 
 std::vector<Vertex> reused_vertex_storage() {
     std::vector<Vertex> storage;
-    if (shared_count.load(std::memory_order_relaxed) != 0) {
-        storage = take_shared();
-    } else if (Spare& s = spare; s.small != nullptr && !s.small->empty()) {
+    if (Spare& s = spare; s.small != nullptr && !s.small->empty()) {
         storage = std::move(s.small->back());
         s.small->pop_back();
         s.small_room -= storage.capacity();
@@ -176,10 +182,19 @@ std::vector<Vertex> reused_vertex_storage() {
     return storage;
 }
 
+std::vector<Vertex> kept_storage_for(std::size_t room) {
+    if (room <= kSmallRoom || shared_count.load(std::memory_order_relaxed) == 0 ||
+        room > shared_ceiling.load(std::memory_order_relaxed))
+        return {};
+    std::vector<Vertex> storage = take_shared(room);
+    storage.clear();
+    return storage;
+}
+
 void keep_vertex_storage(std::vector<Vertex>&& points) noexcept {
     Spare& s = spare;
     const std::size_t room = points.capacity();
-    if (s.ended || room == 0 || !worth_keeping(points)) return;
+    if (s.ended || room == 0 || room > kLargestKept) return;
     if (room > kSmallRoom) {
         if (room > shared_floor.load(std::memory_order_relaxed)) keep_shared(points);
         return;

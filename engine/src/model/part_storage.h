@@ -1,7 +1,7 @@
 // The data of mutable parts and of polylines' and polygons' part lists: made in one allocation with
-// its sharing count, and its vertex storage handed on, when the last holder lets go, to the next
-// part the same thread makes, so a part filled vertex by vertex starts with room for as many
-// vertices as the one before it (or the geometry made from it) and grows no more.
+// its sharing count, and its vertex storage handed on when the last holder lets go: a small part's
+// to the next part the same thread makes, a larger one's to the next part, on any thread, that
+// grows as large, so that a part filled vertex by vertex finds room already faulted in.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +14,11 @@
 
 namespace model {
 
-// Empty vertex storage, with room where a part of this thread left some.
+// Empty vertex storage, with room where a small part of this thread left some.
 std::vector<Vertex> reused_vertex_storage();
+// Empty storage with room for at least `room` vertices kept for the whole process, taken for a part
+// that grows past small ones; empty (no room) where none fits.
+std::vector<Vertex> kept_storage_for(std::size_t room);
 // Keeps the storage of a part that ends for the next one (within bounds, see part_storage.cpp).
 void keep_vertex_storage(std::vector<Vertex>&& points) noexcept;
 

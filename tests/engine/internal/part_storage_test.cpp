@@ -1,7 +1,7 @@
 // Where the vertices of a converted geometry live: a builder hands its parts to the geometry without
-// copying them, and the storage of a geometry that ends serves the thread's next parts, so
-// converting one large geometry (or one of many parts) after another reuses memory instead of
-// mapping it afresh.
+// copying them, and the storage of a geometry that ends serves the next parts (a small part's the
+// thread's next ones, a large part's the next that grows large), so converting one large geometry
+// (or one of many parts) after another reuses memory instead of mapping it afresh.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +18,7 @@ namespace {
 
 using model::GeometryKind;
 
-// Beyond the storage every part keeps for the next one whatever it used.
+// Beyond the storage of small parts, which the thread keeps for its own next ones.
 constexpr size_t kLarge = 200'000;
 
 const model::Part& only_part(const model::Geometry& g) { return static_cast<const model::Multipart&>(g).parts.at(0); }
@@ -40,18 +40,22 @@ TEST(PartStorage, ABuilderHandsItsPartToTheGeometryUncopied) {
     EXPECT_EQ(only_part(*second).points.size(), 5u);
 }
 
-TEST(PartStorage, ALargeGeometrysStorageServesTheNextPartWhileItIsUsed) {
-    (void)model::reused_vertex_storage();  // whatever earlier tests left
+TEST(PartStorage, ALargeGeometrysStorageServesTheNextPartThatGrowsLarge) {
     {
         std::vector<model::Vertex> points(kLarge, model::Vertex{1, 2});
         model::Multipart polygon(GeometryKind::Polygon, {model::Part{std::move(points), {}, true, {}}}, {});
     }
+    // A part that stays small leaves it to a large one, which fills it (its own growth would have
+    // gone through powers of two).
+    auto small = model::new_part_data();
+    for (int i = 0; i < 100; ++i) model::add_point(*small, {1.0 * i, 0.0}, {});
+    EXPECT_LT(small->points.capacity(), kLarge);
+    small.reset();
     auto next = model::new_part_data();
-    EXPECT_GE(next->points.capacity(), kLarge);
-    // A small part in large storage leaves most of it unused: it goes when the part ends.
-    for (int i = 0; i < 10; ++i) model::add_point(*next, {1.0 * i, 0.0}, {});
-    next.reset();
-    EXPECT_LT(model::reused_vertex_storage().capacity(), kLarge);
+    for (size_t i = 0; i < kLarge; ++i) model::add_point(*next, {1.0 * i, 0.0}, {});
+    EXPECT_EQ(next->points.capacity(), kLarge);
+    EXPECT_EQ(next->points.size(), kLarge);
+    EXPECT_EQ(next->points[kLarge - 1].x, kLarge - 1.0);
 }
 
 TEST(PartStorage, TheStorageOfManySmallPartsServesAsManyNextParts) {

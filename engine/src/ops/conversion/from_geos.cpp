@@ -15,6 +15,8 @@ std::vector<model::Vertex> sequence_vertices(const GEOSCoordSequence* seq, const
                                              std::vector<model::Vertex> out) {
     unsigned size = 0;
     if (seq == nullptr || GEOSCoordSeq_getSize_r(geos(), seq, &size) == 0) geos_failed(what);
+    if (size > out.capacity())
+        if (std::vector<model::Vertex> kept = model::kept_storage_for(size); kept.capacity() >= size) out.swap(kept);
     out.resize(size);
     if (size > 0 && GEOSCoordSeq_copyToBuffer_r(geos(), seq, &out.front().x, 1, 1) == 0) geos_failed(what);
     return out;
