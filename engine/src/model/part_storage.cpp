@@ -18,8 +18,10 @@ namespace {
 // faulted in and handed back on every call.
 constexpr std::size_t kLargestKept = 1 << 20;
 // A growing part takes kept storage of at most this many times the room it needs: a part of a few
-// hundred vertices leaves the largest storage to the large part that may follow it in the same call.
-constexpr std::size_t kLargestOverRoom = 16;
+// hundred vertices leaves the largest storage to the large part that may follow it in the same
+// call, while a part bound to be large takes it early (from 4,096 vertices for the largest), before
+// its own growth has faulted in fresh pages of a new thread's arena.
+constexpr std::size_t kLargestOverRoom = 256;
 
 std::size_t bytes_of(std::size_t room) { return room * sizeof(Vertex); }
 
