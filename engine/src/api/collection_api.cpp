@@ -35,6 +35,16 @@ model::Multipart& multipart(KX_GeometryHandle h) {
     return static_cast<model::Multipart&>(g);
 }
 
+// A point handed out by execute's way (see api::fast_way).
+[[gnu::noinline]] KX_GeometryHandle point_of(KX_ImmutablePointCollectionHandle points, uint64_t index,
+                                             const KX_ErrorCallbackRecord* rec, const char* name) {
+    return api::execute<KX_GeometryHandle>(rec, name, [&] {
+        const auto& c = immutable_points(points);
+        if (index >= c.points.size()) out_of_range("point");
+        return api::new_point(c.points[index], c.dims, c.spatial_reference);
+    });
+}
+
 }  // namespace
 
 extern "C" {
@@ -122,11 +132,13 @@ uint64_t KX_ImmutablePointCollection_getSize(KX_ImmutablePointCollectionHandle p
 
 KX_GeometryHandle KX_ImmutablePointCollection_getPoint(KX_ImmutablePointCollectionHandle points, uint64_t index,
                                                        const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_GeometryHandle>(rec, __func__, [&] {
-        const auto& c = immutable_points(points);
-        if (index >= c.points.size()) out_of_range("point");
-        return api::new_point(c.points[index], c.dims, c.spatial_reference);
-    });
+    if (api::fast_way()) [[likely]] {
+        const auto* c = api::object_if<model::ImmutablePointCollection>(points, ClassTag::ImmutablePointCollection);
+        if (c != nullptr) [[likely]]
+            if (KX_GeometryHandle p = api::kept_point(c->points, index, c->dims, c->spatial_reference)) [[likely]]
+                return p;
+    }
+    return point_of(points, index, rec, __func__);
 }
 
 KX_ImmutablePartCollectionHandle KX_Multipart_getParts(KX_GeometryHandle geometry, const KX_ErrorCallbackRecord* rec) {

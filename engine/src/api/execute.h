@@ -82,21 +82,37 @@ R execute(const KX_ErrorCallbackRecord* rec, const char* function_name, Body&& b
     return error_value<R>();
 }
 
+// Whether a call may answer on a fast way that skips execute: the calls made once per vertex read
+// back (a point handed out, an ordinate read, a point destroyed), where execute's frame, its saving
+// and restoring of registers, cost as much as the answer. Such a call answers there only what cannot
+// fail (a live handle of its class, an index in range, a kept point to hand out) and passes anything
+// else to a function of its own that runs in execute, out of line, so that the fast way sets up no
+// frame. With a fault armed every call takes execute's way.
+inline bool fast_way() { return !faults_armed.load(std::memory_order_acquire); }
+
 // The engine error of a handle that is null or of another class than `tag`.
 [[noreturn, gnu::cold]] void wrong_handle(const model::Object* base, model::ClassTag tag);
+
+// The engine object behind a handle when it is one of class `tag`, else null.
+template <typename T, typename Handle>
+T* object_if(Handle handle, model::ClassTag tag) {
+    auto* base = reinterpret_cast<model::Object*>(handle);
+    if (base == nullptr || base->tag() != tag) [[unlikely]]
+        return nullptr;
+    // Each tag is given by the constructor of one class only, so the tag names the class and the
+    // cast needs no run-time check (which cost more than the rest of a point's handling).
+    static_assert(std::is_base_of_v<model::Object, std::remove_const_t<T>>);
+    return static_cast<T*>(base);
+}
 
 // The engine object behind a handle, checked for its class; a null handle or one of another
 // class is an engine error (a destroyed one cannot be told apart: see model::Object). Inline, with
 // the error out of line: every vertex that goes in or comes out passes here.
 template <typename T, typename Handle>
 T& object(Handle handle, model::ClassTag tag) {
-    auto* base = reinterpret_cast<model::Object*>(handle);
-    if (base == nullptr || base->tag() != tag) [[unlikely]]
-        wrong_handle(base, tag);
-    // Each tag is given by the constructor of one class only, so the tag names the class and the
-    // cast needs no run-time check (which cost more than the rest of a point's handling).
-    static_assert(std::is_base_of_v<model::Object, T>);
-    return static_cast<T&>(*base);
+    if (T* found = object_if<T>(handle, tag)) [[likely]]
+        return *found;
+    wrong_handle(reinterpret_cast<model::Object*>(handle), tag);
 }
 
 // Hands a new engine object to the caller as a handle.

@@ -16,16 +16,26 @@ bool has_curves(const model::Geometry& g) {
     return false;
 }
 
-}  // namespace
-
-extern "C" {
-
-void KX_Geometry_destroy(KX_GeometryHandle geometry, const KX_ErrorCallbackRecord* rec) {
-    api::execute<void>(rec, __func__, [&] {
+// A geometry destroyed by execute's way.
+[[gnu::noinline]] void destroy_geometry(KX_GeometryHandle geometry, const KX_ErrorCallbackRecord* rec,
+                                        const char* name) {
+    api::execute<void>(rec, name, [&] {
         auto& g = api::geometry(geometry);
         if (g.kind() == model::GeometryKind::Point) return model::Point::destroy(&static_cast<model::Point&>(g));
         delete &g;
     });
+}
+
+}  // namespace
+
+extern "C" {
+
+// The points handed out per vertex read back are destroyed on the fast way (see api::fast_way).
+void KX_Geometry_destroy(KX_GeometryHandle geometry, const KX_ErrorCallbackRecord* rec) {
+    if (api::fast_way()) [[likely]]
+        if (model::Point* p = api::point_if(geometry)) [[likely]]
+            return model::Point::destroy(p);
+    destroy_geometry(geometry, rec, __func__);
 }
 
 KX_GeometryHandle KX_Geometry_getExtent(KX_GeometryHandle geometry, const KX_ErrorCallbackRecord* rec) {

@@ -24,8 +24,4 @@ const model::Unit* unit_of(KX_UnitHandle handle, model::UnitKind kind) {
 
 KX_GeometryHandle new_geometry(std::unique_ptr<model::Geometry> g) { return handle_of<KX_GeometryHandle>(g.release()); }
 
-KX_GeometryHandle new_point(const model::Vertex& v, model::Dims dims, const model::SpatialReferencePtr& sr) {
-    return handle_of<KX_GeometryHandle>(model::Point::made(v, dims, sr));
-}
-
 }  // namespace api

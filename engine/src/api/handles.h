@@ -1,7 +1,9 @@
 // Typed access to the engine objects behind handles, shared by the exported functions.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "api/execute.h"
 #include "model/geometry.h"
@@ -41,7 +43,26 @@ const model::Unit* unit_of(KX_UnitHandle handle, model::UnitKind kind);
 
 KX_GeometryHandle new_geometry(std::unique_ptr<model::Geometry> g);
 
-// A new point of the given vertex, with the dimensions and spatial reference of its source.
-KX_GeometryHandle new_point(const model::Vertex& v, model::Dims dims, const model::SpatialReferencePtr& sr);
+// A new point of the given vertex, with the dimensions and spatial reference of its source. Inline:
+// the getters hand one out per vertex read back.
+inline KX_GeometryHandle new_point(const model::Vertex& v, model::Dims dims, const model::SpatialReferencePtr& sr) {
+    return handle_of<KX_GeometryHandle>(model::Point::made(v, dims, sr));
+}
+
+// The fast way of a getter that hands out `points[index]` (see fast_way): a point the thread kept,
+// or null where the index is out of range or it kept none.
+inline KX_GeometryHandle kept_point(const std::vector<model::Vertex>& points, uint64_t index, model::Dims dims,
+                                    const model::SpatialReferencePtr& sr) {
+    if (index >= points.size()) return nullptr;
+    return handle_of<KX_GeometryHandle>(model::Point::kept(points[index], dims, sr));
+}
+
+// The point behind a handle when it is a point, else null.
+inline model::Point* point_if(KX_GeometryHandle handle) {
+    auto* g = object_if<model::Geometry>(handle, model::ClassTag::Geometry);
+    if (g == nullptr || g->kind() != model::GeometryKind::Point) [[unlikely]]
+        return nullptr;
+    return static_cast<model::Point*>(g);
+}
 
 }  // namespace api

@@ -24,6 +24,17 @@ void add_vertex(const KX_ErrorCallbackRecord* rec, const char* name, KX_MutableP
     api::execute<void>(rec, name, [&] { model::add_point(mutable_part(part).edit(), v, dims); });
 }
 
+// A point handed out by execute's way (see api::fast_way).
+[[gnu::noinline]] KX_GeometryHandle point_of(KX_ImmutablePartHandle part, uint64_t point_index,
+                                             const KX_ErrorCallbackRecord* rec, const char* name) {
+    return api::execute<KX_GeometryHandle>(rec, name, [&] {
+        const auto& p = immutable_part(part);
+        if (point_index >= p.part.points.size())
+            throw model::EngineError(model::kIndexOutOfRange, "Index of point out of range.");
+        return api::new_point(p.part.points[point_index], p.context.dims, p.context.spatial_reference);
+    });
+}
+
 }  // namespace
 
 extern "C" {
@@ -82,12 +93,14 @@ uint64_t KX_ImmutablePart_getPointCount(KX_ImmutablePartHandle part, const KX_Er
 
 KX_GeometryHandle KX_ImmutablePart_getPoint(KX_ImmutablePartHandle part, uint64_t point_index,
                                             const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_GeometryHandle>(rec, __func__, [&] {
-        const auto& p = immutable_part(part);
-        if (point_index >= p.part.points.size())
-            throw model::EngineError(model::kIndexOutOfRange, "Index of point out of range.");
-        return api::new_point(p.part.points[point_index], p.context.dims, p.context.spatial_reference);
-    });
+    if (api::fast_way()) [[likely]] {
+        const auto* p = api::object_if<model::ImmutablePart>(part, ClassTag::ImmutablePart);
+        if (p != nullptr) [[likely]]
+            if (KX_GeometryHandle h = api::kept_point(p->part.points, point_index, p->context.dims,
+                                                      p->context.spatial_reference)) [[likely]]
+                return h;
+    }
+    return point_of(part, point_index, rec, __func__);
 }
 
 KX_ImmutablePointCollectionHandle KX_ImmutablePart_getPoints(KX_ImmutablePartHandle part,

@@ -14,19 +14,20 @@ KX_GeometryHandle create(const KX_ErrorCallbackRecord* rec, const char* name, KX
                                            [&] { return api::new_point(v, dims, api::spatial_reference_of(sr)); });
 }
 
-// A point's ordinate is read once per vertex of every result: a live point with no fault armed is
-// answered without entering execute, whose exception frame cost more than the read. Anything else
-// (a wrong handle, an armed fault) takes execute's way and its error.
-double coordinate(const KX_ErrorCallbackRecord* rec, const char* name, KX_GeometryHandle point,
-                  double Vertex::*member) {
-    const auto* base = reinterpret_cast<const model::Object*>(point);
-    if (base != nullptr && base->tag() == model::ClassTag::Geometry &&
-        !api::faults_armed.load(std::memory_order_acquire)) [[likely]] {
-        const auto& g = static_cast<const model::Geometry&>(*base);
-        if (g.kind() == model::GeometryKind::Point) [[likely]]
-            return static_cast<const model::Point&>(g).vertex.*member;
-    }
+// An ordinate read by execute's way (see api::fast_way): a wrong handle, an armed fault.
+template <double Vertex::*member>
+[[gnu::noinline]] double checked_coordinate(KX_GeometryHandle point, const KX_ErrorCallbackRecord* rec,
+                                            const char* name) {
     return api::execute<double>(rec, name, [&] { return api::point(point).vertex.*member; });
+}
+
+// A point's ordinate is read once per vertex of every result.
+template <double Vertex::*member>
+double coordinate(KX_GeometryHandle point, const KX_ErrorCallbackRecord* rec, const char* name) {
+    if (api::fast_way()) [[likely]]
+        if (const model::Point* p = api::point_if(point)) [[likely]]
+            return p->vertex.*member;
+    return checked_coordinate<member>(point, rec, name);
 }
 
 }  // namespace
@@ -70,19 +71,19 @@ KX_GeometryHandle KX_Point_createWithZMSpatialReference(KX_SpatialReferenceHandl
 }
 
 double KX_Point_getX(KX_GeometryHandle point, const KX_ErrorCallbackRecord* rec) {
-    return coordinate(rec, __func__, point, &Vertex::x);
+    return coordinate<&Vertex::x>(point, rec, __func__);
 }
 
 double KX_Point_getY(KX_GeometryHandle point, const KX_ErrorCallbackRecord* rec) {
-    return coordinate(rec, __func__, point, &Vertex::y);
+    return coordinate<&Vertex::y>(point, rec, __func__);
 }
 
 double KX_Point_getZ(KX_GeometryHandle point, const KX_ErrorCallbackRecord* rec) {
-    return coordinate(rec, __func__, point, &Vertex::z);
+    return coordinate<&Vertex::z>(point, rec, __func__);
 }
 
 double KX_Point_getM(KX_GeometryHandle point, const KX_ErrorCallbackRecord* rec) {
-    return coordinate(rec, __func__, point, &Vertex::m);
+    return coordinate<&Vertex::m>(point, rec, __func__);
 }
 
 }  // extern "C"

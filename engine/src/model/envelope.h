@@ -14,8 +14,9 @@ struct Range {
 
 class Envelope : public Geometry {
 public:
-    Envelope(Range x, Range y, Range z, Range m, Dims d) : x(x), y(y), z(z), m(m) { dims = d; }
-    GeometryKind kind() const override { return GeometryKind::Envelope; }
+    Envelope(Range x, Range y, Range z, Range m, Dims d) : Geometry(GeometryKind::Envelope), x(x), y(y), z(z), m(m) {
+        dims = d;
+    }
     std::unique_ptr<Geometry> clone() const override { return std::make_unique<Envelope>(*this); }
 
     Range x, y, z, m;

@@ -24,8 +24,10 @@ enum class GeometryKind : int32_t {
 
 class Geometry : public Object {
 public:
-    Geometry() : Object(ClassTag::Geometry) {}
-    virtual GeometryKind kind() const = 0;
+    explicit Geometry(GeometryKind kind) : Object(ClassTag::Geometry), kind_(kind) {}
+    // Kept, not answered by each class: every ordinate read back and every point destroyed asks
+    // it, and a virtual call there cost more than the read.
+    GeometryKind kind() const { return kind_; }
     virtual std::unique_ptr<Geometry> clone() const = 0;
 
     const SpatialReferencePtr& spatial_reference() const { return spatial_reference_; }
@@ -39,6 +41,7 @@ public:
 
 private:
     SpatialReferencePtr spatial_reference_;
+    GeometryKind kind_;
 };
 
 }  // namespace model

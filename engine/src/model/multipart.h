@@ -14,12 +14,11 @@ namespace model {
 class Multipart : public Geometry {
 public:
     Multipart(GeometryKind kind, std::vector<Part> parts, Dims d)
-        : storage_(shared_part_list(std::move(parts))), parts(*storage_), kind_(kind) {
+        : Geometry(kind), storage_(shared_part_list(std::move(parts))), parts(*storage_) {
         dims = d;
     }
     // A copy has data of its own, which the operation that made it may still change.
-    Multipart(const Multipart& other)
-        : Geometry(other), storage_(shared_part_list(other.parts)), parts(*storage_), kind_(other.kind_) {}
+    Multipart(const Multipart& other) : Geometry(other), storage_(shared_part_list(other.parts)), parts(*storage_) {}
     Multipart& operator=(const Multipart&) = delete;
 
     // A geometry that reads the very parts of `other`, for an operation that gives its input back
@@ -28,9 +27,8 @@ public:
         return std::unique_ptr<Multipart>(new Multipart(Shared{}, other));
     }
 
-    GeometryKind kind() const override { return kind_; }
     std::unique_ptr<Geometry> clone() const override { return std::make_unique<Multipart>(*this); }
-    bool rings() const { return kind_ == GeometryKind::Polygon; }
+    bool rings() const { return kind() == GeometryKind::Polygon; }
 
     // The parts, shared with a read-only part list: a geometry behind a handle never changes, so
     // the list handed out reads the geometry's own data and still outlives it.
@@ -38,16 +36,12 @@ public:
 
 private:
     struct Shared {};
-    Multipart(Shared, const Multipart& other)
-        : Geometry(other), storage_(other.storage_), parts(*storage_), kind_(other.kind_) {}
+    Multipart(Shared, const Multipart& other) : Geometry(other), storage_(other.storage_), parts(*storage_) {}
 
     std::shared_ptr<std::vector<Part>> storage_;
 
 public:
     std::vector<Part>& parts;
-
-private:
-    GeometryKind kind_;
 };
 
 }  // namespace model

@@ -12,7 +12,9 @@ namespace model {
 class Multipoint : public Geometry {
 public:
     Multipoint(std::vector<Vertex> points, Dims d)
-        : storage_(std::make_shared<std::vector<Vertex>>(std::move(points))), points(*storage_) {
+        : Geometry(GeometryKind::Multipoint),
+          storage_(std::make_shared<std::vector<Vertex>>(std::move(points))),
+          points(*storage_) {
         dims = d;
     }
     // A copy has data of its own, which the operation that made it may still change.
@@ -20,7 +22,6 @@ public:
         : Geometry(other), storage_(std::make_shared<std::vector<Vertex>>(other.points)), points(*storage_) {}
     Multipoint& operator=(const Multipoint&) = delete;
 
-    GeometryKind kind() const override { return GeometryKind::Multipoint; }
     std::unique_ptr<Geometry> clone() const override { return std::make_unique<Multipoint>(*this); }
 
     // The points, shared with a read-only point list (see Multipart::shared_parts).

@@ -28,8 +28,10 @@ public:
     ClassTag tag() const { return tag_; }
 
 protected:
-    static void count(ClassTag tag, int64_t delta) {
-        ThreadState& t = thread_state;
+    static void count(ClassTag tag, int64_t delta) { count(thread_state, tag, delta); }
+    // The same with the thread's state at hand: each lookup of it is a call in a library loaded at
+    // run time, and a caller that reaches it once (a point kept or taken again) saves the others.
+    static void count(ThreadState& t, ClassTag tag, int64_t delta) {
         if (!t.counts_joined || t.counts_ended) [[unlikely]]
             return count_first_or_last(tag, delta);
         auto& c = t.counts[static_cast<size_t>(tag)];

@@ -1,16 +1,17 @@
 // An engine point. The empty point has NaN x.
 #pragma once
 
+#include <new>
+
 #include "model/geometry.h"
 #include "model/pool.h"
 #include "model/vertex.h"
 
 namespace model {
 
-class Point : public Geometry {
+class Point final : public Geometry {
 public:
-    Point(Vertex v, Dims d) : vertex(v) { dims = d; }
-    GeometryKind kind() const override { return GeometryKind::Point; }
+    Point(Vertex v, Dims d) : Geometry(GeometryKind::Point), vertex(v) { dims = d; }
     std::unique_ptr<Geometry> clone() const override { return std::make_unique<Point>(*this); }
     MODEL_POOLED(Point)
 
@@ -18,14 +19,68 @@ public:
     // Callers read a point back for every vertex of every result; a kept point costs no block
     // from the pool, and none of the locked count changes of its spatial reference when it had
     // the same one (a part's points all have), while it remains a whole point that owns its
-    // spatial reference and outlives whatever it was read from.
-    static Point* made(const Vertex& v, Dims d, const SpatialReferencePtr& sr);
+    // spatial reference and outlives whatever it was read from. Inline, like `destroy`: the
+    // engine's getters and destroy are all that a vertex read back costs beyond the caller's loop.
+    static Point* made(const Vertex& v, Dims d, const SpatialReferencePtr& sr) {
+        if (Point* p = kept(v, d, sr)) [[likely]]
+            return p;
+        return fresh(v, d, sr);
+    }
+    // The same from the points this thread kept only: null where it kept none. Never throws.
+    static Point* kept(const Vertex& v, Dims d, const SpatialReferencePtr& sr) noexcept {
+        ThreadState& t = this_thread();
+        if (t.resting_count == 0) [[unlikely]]
+            return nullptr;
+        Point* p = t.resting_points[--t.resting_count];
+        count(t, ClassTag::Geometry, 1);
+        p->vertex = v;
+        p->dims = d;
+        if (p->spatial_reference() != sr) [[unlikely]]
+            p->set_spatial_reference(sr);
+        return p;
+    }
+
     // Destroys a point that `made` or `new` gave: kept for the thread's next one where it has room.
-    static void destroy(Point* p) noexcept;
+    static void destroy(Point* p) noexcept {
+        ThreadState& t = this_thread();
+        if (!kKeep || t.resting_ended || t.resting_count == t.resting_points.size()) [[unlikely]] {
+            delete p;
+            return;
+        }
+        if (!t.resting_drain_armed) [[unlikely]]
+            arm_drain(t);
+        // Kept as the point it was, less what an operation derived from it; counted out, as deleted.
+        p->geos_form.~GeosForm();
+        new (&p->geos_form) GeosForm();
+        count(t, ClassTag::Geometry, -1);
+        t.resting_points[t.resting_count++] = p;
+    }
+
     // Deletes the points the thread kept, at its end; points destroyed after that are deleted.
     static void free_kept() noexcept;
 
     Vertex vertex;
+
+private:
+#ifdef __SANITIZE_ADDRESS__
+    // Under the address sanitizer every point is deleted, so a use after destroy is caught.
+    static constexpr bool kKeep = false;
+#else
+    static constexpr bool kKeep = true;
+#endif
+
+    // The thread's state, looked up once a call. The compiler takes a thread-local's address for a
+    // constant and looks it up again wherever it would otherwise keep it in a register, and in a
+    // library loaded at run time each lookup is a call: a point destroyed paid three.
+    static ThreadState& this_thread() {
+        ThreadState* t = &thread_state;
+        asm("" : "+r"(t));
+        return *t;
+    }
+
+    [[gnu::cold]] static Point* fresh(const Vertex& v, Dims d, const SpatialReferencePtr& sr);
+    // Arms the deletion of the kept points at the thread's end, with the first point kept.
+    [[gnu::cold]] static void arm_drain(ThreadState& t) noexcept;
 };
 
 }  // namespace model
