@@ -71,12 +71,13 @@ public:
     Handle release() && { return std::exchange(handle_, nullptr); }
 
     // Destroys a handle as an owner of it would, through the caller's error record and slot
-    // (cleared first): a loop that is handed an object per vertex and destroys it at once shares
-    // one record, where a fresh one per destroy costs as much as the destroy.
-    static void destroy_through(Handle handle, const KX_ErrorCallbackRecord* record,
+    // (cleared first) and the function table it has at hand: a loop that is handed an object per
+    // vertex and destroys it at once shares one record, where a fresh one per destroy costs as much
+    // as the destroy.
+    static void destroy_through(const bindings::CorvaneFFI& engine, Handle handle, const KX_ErrorCallbackRecord* record,
                                 std::optional<Error>& slot) noexcept {
         slot.reset();
-        (bindings::ffi().*Destroy)(handle, record);
+        (engine.*Destroy)(handle, record);
         if constexpr (!DestroyText.empty()) {
             if (slot) [[unlikely]]
                 destroy_failed(DestroyText.view(), *slot);

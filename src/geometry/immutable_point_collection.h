@@ -27,20 +27,20 @@ public:
     Result<point::Point> get_point(uint64_t index) const;
     immutable_point_collection_iter::ImmutablePointIntoIter into_iter() &&;
 
-    // Every point in order, as `into_iter` and the point getters give it (a point handed out, x
+    // The first `count` points in order (`size()` of them, which the caller has asked already to
+    // size what it fills), as `into_iter` and the point getters give them (a point handed out, x
     // and y read, z and m only where asked, the point destroyed), the calls sharing one error record:
     // `f(x, y, z, m)`, z and m NaN where not asked. Each engine error is the stop that call has.
     template <typename F>
-    void for_each_vertex(bool has_z, bool has_m, F&& f) const;
+    void for_each_vertex(uint64_t count, bool has_z, bool has_m, F&& f) const;
 };
 
 // The stop of a point that the engine would not hand out.
 inline constexpr char kPointIndexOutOfRange[] = "Internal error: Index of point out of range";
 
 template <typename F>
-void ImmutablePointCollection::for_each_vertex(bool has_z, bool has_m, F&& f) const {
+void ImmutablePointCollection::for_each_vertex(uint64_t count, bool has_z, bool has_m, F&& f) const {
     const auto& engine = bindings::ffi();
-    const uint64_t count = size();
     std::optional<Error> slot;
     const KX_ErrorCallbackRecord record{&write_error, &slot};
     const auto read = [&](auto getter, KX_GeometryHandle point, std::string_view name) {
@@ -51,10 +51,11 @@ void ImmutablePointCollection::for_each_vertex(bool has_z, bool has_m, F&& f) co
     };
     // Each point handed out is destroyed through the loop's record, on the way out of an error too.
     struct Handed {
+        const bindings::CorvaneFFI& engine;
         KX_GeometryHandle handle;
         const KX_ErrorCallbackRecord& record;
         std::optional<Error>& slot;
-        ~Handed() { point::Point::destroy_through(handle, &record, slot); }
+        ~Handed() { point::Point::destroy_through(engine, handle, &record, slot); }
     };
     for (uint64_t i = 0; i < count; ++i) {
         KX_GeometryHandle handed = engine.KX_ImmutablePointCollection_getPoint(handle(), i, &record);
@@ -62,7 +63,7 @@ void ImmutablePointCollection::for_each_vertex(bool has_z, bool has_m, F&& f) co
             stop_with(kPointIndexOutOfRange, *slot);
         if (handed == nullptr) [[unlikely]]
             (void)point::Point::from_handle(handed);  // the stop of a null point
-        const Handed point{handed, record, slot};
+        const Handed point{engine, handed, record, slot};
         const double x = read(engine.KX_Point_getX, handed, ENGINE_FUNCTION_NAME(Point_getX));
         const double y = read(engine.KX_Point_getY, handed, ENGINE_FUNCTION_NAME(Point_getY));
         const double z = has_z ? read(engine.KX_Point_getZ, handed, ENGINE_FUNCTION_NAME(Point_getZ)) : kNaN;

@@ -1,5 +1,8 @@
 // Building polylines, polygons and multipoints through parts, collections and builders, and
 // reading them back part by part and point by point.
+#include <thread>
+#include <vector>
+
 #include "engine_test.h"
 
 namespace engine_test {
@@ -255,6 +258,67 @@ TEST_F(PartsTest, BuildersRefuseTheOtherKindsInput) {
     Geometry empty(KX_GeometryBuilder_toGeometry(polygon.get(), ok()));
     EXPECT_EQ(KX_Geometry_getObjectType(empty.get(), ok()), KX_GEOMETRY_TYPE_POLYGON);
     EXPECT_EQ(to_json(empty.get()), R"({"rings":[]})");
+}
+
+// A point read back from one geometry and destroyed is made over for the next one read: each keeps
+// its own source's reference and dimensions however the reads interleave, and points handed out on
+// threads that have ended are destroyed on another.
+TEST_F(PartsTest, PointsReadBackCarryTheirOwnSourcesReferenceAndDimensions) {
+    struct Source {
+        int32_t wkid;
+        bool z, m;
+    };
+    const Source sources[] = {{4326, false, false}, {3857, true, true}, {0, true, false}, {2263, false, true}};
+    std::vector<Geometry> multipoints;
+    for (const Source& s : sources) {
+        SpatialReference sr(s.wkid == 0 ? nullptr : KX_SpatialReference_create(s.wkid, ok()));
+        Builder builder(KX_MultipointBuilder_createFromSpatialReference(sr.get(), ok()));
+        MutablePoints points(KX_MutablePointCollection_createWithSpatialReference(sr.get(), ok()));
+        for (double x : {1.0, 2.0, 3.0}) {
+            const double px = x + s.wkid, py = -x;
+            Geometry p(s.z && s.m ? KX_Point_createWithZM(px, py, 10 * x, 100 * x, ok())
+                       : s.z      ? KX_Point_createWithXYZ(px, py, 10 * x, ok())
+                       : s.m      ? KX_Point_createWithM(px, py, 100 * x, ok())
+                                  : KX_Point_createWithXY(px, py, ok()));
+            KX_MutablePointCollection_addPoint(points.get(), p.get(), ok());
+        }
+        KX_MultipointBuilder_setPoints(builder.get(), points.get(), ok());
+        multipoints.emplace_back(KX_GeometryBuilder_toGeometry(builder.get(), ok()));
+    }
+    const auto read_all = [&] {
+        for (int round = 0; round < 3; ++round)
+            for (size_t k = 0; k < multipoints.size(); ++k) {
+                const Source& s = sources[k];
+                ImmutablePoints points(KX_Multipoint_getPoints(multipoints[k].get(), ok()));
+                for (uint64_t i = 0; i < 3; ++i) {
+                    Geometry p(KX_ImmutablePointCollection_getPoint(points.get(), i, ok()));
+                    const double x = static_cast<double>(i + 1);
+                    EXPECT_EQ(KX_Point_getX(p.get(), ok()), x + s.wkid);
+                    EXPECT_EQ(KX_Point_getY(p.get(), ok()), -x);
+                    EXPECT_EQ(KX_Geometry_getHasZ(p.get(), ok()), s.z);
+                    EXPECT_EQ(KX_Geometry_getHasM(p.get(), ok()), s.m);
+                    const double m = KX_Point_getM(p.get(), ok());
+                    EXPECT_TRUE(s.m ? m == 100 * x : std::isnan(m)) << m;
+                    SpatialReference sr(KX_Geometry_getSpatialReference(p.get(), ok()));
+                    EXPECT_EQ(sr ? static_cast<int32_t>(KX_SpatialReference_getWKID(sr.get(), ok())) : 0, s.wkid);
+                }
+            }
+    };
+    read_all();
+    std::vector<KX_GeometryHandle> handed(4, nullptr);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < handed.size(); ++t)
+        threads.emplace_back([&, t] {
+            read_all();
+            ImmutablePoints points(KX_Multipoint_getPoints(multipoints[t].get(), ok()));
+            handed[t] = KX_ImmutablePointCollection_getPoint(points.get(), 0, ok());
+        });
+    for (auto& t : threads) t.join();
+    for (size_t t = 0; t < handed.size(); ++t) {
+        Geometry p(handed[t]);
+        EXPECT_EQ(KX_Point_getX(p.get(), ok()), 1.0 + sources[t].wkid);
+    }
+    read_all();
 }
 
 TEST_F(PartsTest, HandlesOfAnotherClassAreRefused) {

@@ -1,6 +1,7 @@
 """Real features (the countries and New York's boroughs that python3-geopandas ships) against shapely:
 how their rings are read (islands in the bays of long coasts, exteriors whose boxes overlap), and how
 results come back (every vertex exact, z and m kept)."""
+import json
 import math
 
 import pytest
@@ -118,6 +119,31 @@ def test_boundary_keeps_z_and_m():
     g = vg.Polygon({"hasZ": True, "hasM": True, "rings": [written + [written[0]]]})
     assert g.boundary().to_dict()["paths"] == [written + [written[0]]]
     assert g.move_relative(0.0, 0.0).to_dict()["rings"] == [written + [written[0]]]
+
+
+# Results read back vertex for vertex whatever their parts hold: missing z and m (NaN), many digits,
+# true curves, paths and rings of many parts, one after another of other dimensions and references.
+NAN = float("nan")
+READ_BACK = [
+    {"hasZ": True, "hasM": True, "rings": [[[0.1, 0.2, NAN, 1.0], [0.1, 1e-300, 2.0, NAN], [1.0 / 3, 7e15 + 1, NAN, NAN],
+                                            [0.1, 0.2, NAN, 1.0]]]},
+    {"hasM": True, "paths": [[[5.000000000000001, 1, NAN], [2, 2, 3]], [[0, 0, 1], [1, 1, 2], [2, 0, NAN]]],
+     "spatialReference": {"wkid": 3857}},
+    {"hasZ": True, "curveRings": [[[0, 0, 1], [2, 0, NAN], {"c": [[0, 0, 1], [1, -1]]}],
+                                  [[10, 0, 5], {"b": [[12, 0, 6], [10, 1], [12, 1]]}, [11, -3, NAN], [10, 0, 5]]],
+     "spatialReference": {"wkid": 4326}},
+    {"hasZ": True, "hasM": True, "points": [[1, 2, NAN, 4], [0.3, 0.2, 3, NAN], [1e308, -1e-308, 0, 0]]},
+    {"curvePaths": [[[0, 0], {"a": [[4, 0], [2, 0], 0, 1, 0, 2, 0.5]}, [5, 5]]], "spatialReference": {"wkid": 2263}},
+]
+
+
+def test_results_read_back_exactly_as_written():
+    written = [vg.Geometry(json.dumps(d, allow_nan=True)) for d in READ_BACK]
+    for _ in range(2):  # the second round reads into the points the first one left
+        for g in written:
+            moved = g.move_relative(0.0, 0.0)
+            assert str(moved) == str(g)
+            assert moved.ids is None and moved.spatial_reference == g.spatial_reference
 
 
 # A fault while a result's vertices are read back stops the call with the engine function's name, and

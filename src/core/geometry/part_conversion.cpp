@@ -128,8 +128,9 @@ template class DimensionedCollection<VeltCurvePart>;
 VeltPart VeltPart::from_points(const ::geometry::immutable_point_collection::ImmutablePointCollection& points,
                                bool has_z, bool has_m) {
     VeltPart result(has_z, has_m);
-    result.reserve(points.size());
-    points.for_each_vertex(has_z, has_m,
+    const uint64_t count = points.size();
+    result.reserve(count);
+    points.for_each_vertex(count, has_z, has_m,
                            [&](double x, double y, double z, double m) { result.push_values(x, y, z, m); });
     return result;
 }
