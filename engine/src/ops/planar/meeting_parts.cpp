@@ -82,18 +82,28 @@ const GEOSGeometry* meeting_form(const model::Geometry& g, const model::Geometry
         return form_near(g, other, held);
     const auto& polygon = static_cast<const model::Multipart&>(g);
     const auto& multipart = static_cast<const model::Multipart&>(other);
+    if (polygon.parts.size() < 2) return form_near(g, other, held);  // one ring, no island
     const Classified c = classified(polygon, Overlaps::Crossing);
     if (c.reading.overlapping) return form_near(g, other, held);
-    const auto own = finite_box(g);
-    if (!own || !finite_box(other)) return form_near(g, other, held);
+    const auto own = finite_box(g), near = finite_box(other);
+    if (!own || !near) return form_near(g, other, held);
+    // With one exterior there is no island to leave out, and asking whether it meets the other would
+    // read and index the other's edges near it: for a small polygon against a large one, time and
+    // memory beyond GEOS's own work on the two. Its rings are kept as their boxes decide.
+    size_t exteriors = 0;
+    for (const RingRole& role : c.reading.roles) exteriors += role.exterior ? 1 : 0;
     const bool area = other.kind() == GeometryKind::Polygon;
-    Other theirs(area ? rings_of(multipart) : paths_of(multipart), area, *own);
-    if (theirs.chains().chains.empty()) return form_near(g, other, held);
+    std::optional<Other> theirs;
+    if (exteriors > 1) {
+        theirs.emplace(area ? rings_of(multipart) : paths_of(multipart), area, *own);
+        if (theirs->chains().chains.empty()) return form_near(g, other, held);
+    }
     std::vector<bool> keep(c.rings.size());
     bool every = true;
     for (size_t i = 0; i < c.rings.size(); ++i) {
         const Bounds& box = c.shapes[i].box;
-        keep[i] = box.meets(theirs.chains().box) && !(c.reading.roles[i].exterior && theirs.apart(c.rings[i], box));
+        keep[i] = box.meets(theirs ? theirs->chains().box : *near) &&
+                  !(theirs && c.reading.roles[i].exterior && theirs->apart(c.rings[i], box));
         every = every && keep[i];
     }
     if (every) return geos_form(g);
