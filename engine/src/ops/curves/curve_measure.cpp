@@ -1,7 +1,9 @@
 #include "ops/curves/curve_measure.h"
 
-#include <immintrin.h>
 #include <GeographicLib/EllipticFunction.hpp>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +23,7 @@ double chord(const Vertex& a, const Vertex& b) {
     return std::sqrt(dx * dx + dy * dy);  // as GEOS measures a segment
 }
 
+#if defined(__x86_64__)
 __m128d xy_of(const Vertex& v) { return _mm_loadu_pd(&v.x); }
 
 // The chords summed one after another from the first, as GEOS sums a line, so that a length equals
@@ -63,13 +66,16 @@ const bool kFourAtATime = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
 }();
+#endif
 
 double chords_length(const std::vector<Vertex>& v, bool ring) {
     double sum = 0.0;
     size_t i = 1;
+#if defined(__x86_64__)
     if (kFourAtATime) sum = four_chords_on(v, i, sum);
     for (; i + 1 < v.size(); i += 2) sum = two_chords(v, i, sum);
-    if (i < v.size()) sum += chord(v[i - 1], v[i]);
+#endif
+    for (; i < v.size(); ++i) sum += chord(v[i - 1], v[i]);
     if (ring && v.size() > 1) sum += chord(v.back(), v.front());
     return sum;
 }
