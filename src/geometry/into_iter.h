@@ -36,6 +36,8 @@ public:
         ++index_;
         return std::move(*item);
     }
+    // How many items next() has still to give, known without asking the engine.
+    uint64_t remaining() const { return count_ - index_; }
 
 private:
     Collection collection_;

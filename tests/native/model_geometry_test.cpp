@@ -68,6 +68,17 @@ const BuildCase kBuilds[] = {
          return std::vector{curved({Line{}, Line{}, Line{}}, CoordDims::XYM)};
      },
      "Mismatching dimensions, expected 'XY' but got 'XYM'", "Mismatching dimensions, expected 'XY' but got 'XYM'"},
+    // Both rules asked under one lock of the part: the ring's is answered first.
+    {"short ring of other dims", true, [] { return std::vector{straight(2)}; },
+     [] { return std::vector<Shared<VeltCurvePart>>{}; }, "Linear ring requires len >= 3, but got: 2",
+     "Mismatching dimensions, expected 'XYZ' but got 'XY'"},
+    // One cell given twice is locked once at a time, never while it is held.
+    {"one part twice", false,
+     [] {
+         auto part = straight(3);
+         return std::vector{part, part};
+     },
+     [] { return std::vector<Shared<VeltCurvePart>>{}; }, "", ""},
 };
 
 template <typename G>

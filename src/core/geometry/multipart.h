@@ -41,9 +41,22 @@ public:
     std::vector<Shared<P>>& lines() { return lines_; }
     const std::vector<Shared<P>>& lines() const { return lines_; }
 
-    GeoResult<void> push_line(Shared<P> part) {
-        if (auto checked = check(part); !checked) return checked;
+    GeoResult<void> push_line(Shared<P> part) { return push_line(std::move(part), accept_any); }
+    // push_line with `accept` (const P& -> GeoResult<void>) asked first, under the same brief lock of
+    // the part as its dimensions.
+    template <typename Accept>
+    GeoResult<void> push_line(Shared<P> part, const Accept& accept) {
+        if (auto checked = check(part, accept); !checked) return checked;
         lines_.push_back(std::move(part));
+        return {};
+    }
+    // push_line of each part in turn, the collection's room taken once; the parts before the first
+    // refusal stay and the refusal is the result.
+    template <typename Accept>
+    GeoResult<void> push_lines(std::vector<Shared<P>> parts, const Accept& accept) {
+        lines_.reserve(lines_.size() + parts.size());
+        for (auto& part : parts)
+            if (auto pushed = push_line(std::move(part), accept); !pushed) return pushed;
         return {};
     }
     // index must be at most len(): the callers resolve it first.
@@ -78,8 +91,13 @@ public:
                                  const EngineSr& sr) const;
 
 private:
-    GeoResult<void> check(const Shared<P>& part) const {
-        CoordDims got = read_or_stop(*part, "Lock poisoned")->dims();
+    static GeoResult<void> accept_any(const P&) { return {}; }
+
+    template <typename Accept = decltype(accept_any)>
+    GeoResult<void> check(const Shared<P>& part, const Accept& accept = accept_any) const {
+        auto guard = read_or_stop(*part, "Lock poisoned");
+        if (auto accepted = accept(*guard); !accepted) return accepted;
+        CoordDims got = guard->dims();
         if (got != dims()) return std::unexpected(VeltGeoErr::mismatching_dimensions(dims(), got));
         return {};
     }

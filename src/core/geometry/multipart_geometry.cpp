@@ -8,6 +8,22 @@ namespace {
 
 VeltGeoErr ring_error(std::string text) { return VeltGeoErr(ErrorKind::Ring, std::move(text)); }
 
+GeoResult<void> check_ring(const VeltPart& part) {
+    const std::size_t len = part.len();
+    if (len < 3) return std::unexpected(ring_error("Linear ring requires len >= 3, but got: " + std::to_string(len)));
+    return {};
+}
+
+GeoResult<void> check_ring(const VeltCurvePart& part) {
+    const std::size_t len = part.len();
+    if (len < 2)
+        return std::unexpected(ring_error("Curved ring requires at least 2 vertices, but got: " + std::to_string(len)));
+    if (len == 2 && is_line(part.get(1)->second))
+        return std::unexpected(
+            ring_error("Curved ring with only two vertices requires a curved segment in order to enclose an area"));
+    return {};
+}
+
 }  // namespace
 
 VeltMultipartGeometry::VeltMultipartGeometry(Shape shape, bool has_z, bool has_m, std::optional<SpatialReference> sr)
@@ -35,33 +51,31 @@ std::optional<VertexBox> VeltMultipartGeometry::straight_box() const {
     return box;
 }
 
-GeoResult<void> VeltMultipartGeometry::check_ring(const Shared<VeltPart>& part) const {
-    const std::size_t len = read_or_stop(*part, "Lock poisoned")->len();
-    if (len < 3) return std::unexpected(ring_error("Linear ring requires len >= 3, but got: " + std::to_string(len)));
-    return {};
-}
-
-GeoResult<void> VeltMultipartGeometry::check_ring(const Shared<VeltCurvePart>& part) const {
-    auto guard = read_or_stop(*part, "Lock poisoned");
-    const std::size_t len = guard->len();
-    if (len < 2)
-        return std::unexpected(ring_error("Curved ring requires at least 2 vertices, but got: " + std::to_string(len)));
-    if (len == 2 && is_line(guard->get(1)->second))
-        return std::unexpected(
-            ring_error("Curved ring with only two vertices requires a curved segment in order to enclose an area"));
+template <typename P>
+GeoResult<void> VeltMultipartGeometry::check_shape(const P& part) const {
+    if (shape_ == Shape::Rings) return check_ring(part);
     return {};
 }
 
 GeoResult<void> VeltMultipartGeometry::push_straight(Shared<VeltPart> part) {
-    if (shape_ == Shape::Rings)
-        if (auto checked = check_ring(part); !checked) return checked;
-    return lock_or_stop(*straight_, "Rings lock poisoned")->push_line(std::move(part));
+    return lock_or_stop(*straight_, "Rings lock poisoned")->push_line(std::move(part), [this](const VeltPart& p) {
+        return check_shape(p);
+    });
 }
 
 GeoResult<void> VeltMultipartGeometry::push_curved(Shared<VeltCurvePart> part) {
-    if (shape_ == Shape::Rings)
-        if (auto checked = check_ring(part); !checked) return checked;
-    return lock_or_stop(*curved_, "curveRings lock poisoned")->push_line(std::move(part));
+    return lock_or_stop(*curved_, "curveRings lock poisoned")
+        ->push_line(std::move(part), [this](const VeltCurvePart& p) { return check_shape(p); });
+}
+
+GeoResult<void> VeltMultipartGeometry::push_all(std::vector<Shared<VeltPart>> straight,
+                                                std::vector<Shared<VeltCurvePart>> curved) {
+    if (auto pushed = lock_or_stop(*straight_, "Rings lock poisoned")
+                          ->push_lines(std::move(straight), [this](const VeltPart& p) { return check_shape(p); });
+        !pushed)
+        return pushed;
+    return lock_or_stop(*curved_, "curveRings lock poisoned")
+        ->push_lines(std::move(curved), [this](const VeltCurvePart& p) { return check_shape(p); });
 }
 
 template <typename C>

@@ -39,12 +39,8 @@ protected:
     template <typename G>
     static GeoResult<G> build(G geometry, std::vector<Shared<VeltPart>> straight,
                               std::vector<Shared<VeltCurvePart>> curved) {
-        for (auto& part : straight)
-            if (auto pushed = geometry.push_straight(std::move(part)); !pushed)
-                return std::unexpected(std::move(pushed.error()));
-        for (auto& part : curved)
-            if (auto pushed = geometry.push_curved(std::move(part)); !pushed)
-                return std::unexpected(std::move(pushed.error()));
+        if (auto pushed = geometry.push_all(std::move(straight), std::move(curved)); !pushed)
+            return std::unexpected(std::move(pushed.error()));
         return geometry;
     }
 
@@ -64,8 +60,11 @@ protected:
     GeoResult<Builder> as_builder(EngineSrMemo* memo) const;
 
 private:
-    GeoResult<void> check_ring(const Shared<VeltPart>& part) const;
-    GeoResult<void> check_ring(const Shared<VeltCurvePart>& part) const;
+    // Each collection locked once for all its parts, and each part once for all its checks.
+    GeoResult<void> push_all(std::vector<Shared<VeltPart>> straight, std::vector<Shared<VeltCurvePart>> curved);
+    // What a part must hold to enter: anything as a path, a closable ring as a ring.
+    template <typename P>
+    GeoResult<void> check_shape(const P& part) const;
     template <typename C>
     GeoResult<void> replace(Shared<C>& field, Shared<C> collection);
 
