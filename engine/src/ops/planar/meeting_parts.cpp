@@ -9,21 +9,13 @@
 #include "ops/conversion/to_geos.h"
 #include "ops/planar/chains.h"
 #include "ops/planar/line_meets_area.h"
+#include "ops/planar/point_location.h"
 #include "ops/rings/box_tree.h"
-#include "ops/rings/crossing_counter.h"
 
 namespace ops {
 namespace {
 
 using model::Vertex;
-
-// Whether p lies inside or on the ring (an open ring, its closing edge implied).
-bool within_ring(const Vertex& p, std::span<const Vertex> ring) {
-    CrossingCounter k(p);
-    for (size_t i = 0, n = ring.size(); i < n; ++i)
-        if (!k.edge(ring[i], ring[i + 1 == n ? 0 : i + 1])) return true;
-    return k.location() == Location::Interior;
-}
 
 // The other geometry's chains, against which each exterior is asked; each index is made when
 // first needed (most exteriors are settled by the first question).
@@ -61,8 +53,10 @@ private:
             }
             starts_.emplace(points, std::move(ids));
         }
-        return !starts_->each(MeetsBox{box},
-                              [&](uint32_t k) { return !within_ring(theirs_.chains[k].vertices.front(), ring); });
+        return !starts_->each(MeetsBox{box}, [&](uint32_t k) {
+            // Inside, on it, or not known: not proven apart.
+            return ring_location(ring, box, theirs_.chains[k].vertices.front()) == Location::Exterior;
+        });
     }
 
     Chains theirs_;

@@ -50,16 +50,6 @@ Location combined(int inside, int on) {
     return on == 1 && inside == 0 ? Location::Boundary : Location::Unknown;
 }
 
-// Where p lies against an open ring; Unknown for a vertex beyond kGeosMagnitude.
-Location ring_location(std::span<const model::Vertex> ring, const Bounds& box, const model::Vertex& p) {
-    if (!(box.magnitude() <= kGeosMagnitude)) return Location::Unknown;
-    if (p.x < box.xmin || p.x > box.xmax || p.y < box.ymin || p.y > box.ymax) return Location::Exterior;
-    CrossingCounter counter(p);
-    for (size_t i = 0, n = ring.size(); i < n; ++i)
-        if (!counter.edge(ring[i], ring[i + 1 == n ? 0 : i + 1])) break;
-    return counter.location();
-}
-
 constexpr size_t kNone = ~size_t{0};
 
 // Where p lies against `count` of the rings of `c`: ring_at(k) is the k-th read (in the rings'
@@ -96,6 +86,15 @@ Location located_among(const Classified& c, const model::Vertex& p, size_t count
 }
 
 }  // namespace
+
+Location ring_location(std::span<const model::Vertex> ring, const Bounds& box, const model::Vertex& p) {
+    if (!(box.magnitude() <= kGeosMagnitude)) return Location::Unknown;
+    if (p.x < box.xmin || p.x > box.xmax || p.y < box.ymin || p.y > box.ymax) return Location::Exterior;
+    CrossingCounter counter(p);
+    for (size_t i = 0, n = ring.size(); i < n; ++i)
+        if (!counter.edge(ring[i], ring[i + 1 == n ? 0 : i + 1])) break;
+    return counter.location();
+}
 
 Location locate(const model::Multipart& polygon, const model::Vertex& p) {
     return locate(classified(polygon, Overlaps::None), p);

@@ -30,6 +30,10 @@ Location locate(const GEOSGeometry* area, const model::Vertex& p);
 // with (its relate refuses it).
 Location locate(const model::Multipart& polygon, const model::Vertex& p);
 
+// Where `p` lies against one open ring (the first vertex not repeated) whose box is `box`, by the
+// crossing rule; Unknown for a ring beyond what GEOS computes with.
+Location ring_location(std::span<const model::Vertex> ring, const Bounds& box, const model::Vertex& p);
+
 // The same against a polygon's rings classified once (Overlaps::None), for several points.
 Location locate(const Classified& rings, const model::Vertex& p);
 
