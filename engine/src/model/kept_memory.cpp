@@ -65,8 +65,12 @@ struct ShareEnd {
         t.kept_credit = 0;
         t.kept_ended = true;
         // The C library keeps what a thread freed (its calls' memory as well as its caches) in
-        // the thread's arena, for threads yet to come, until asked to give it back.
+        // the thread's arena, for threads yet to come, until asked to give it back. Under the
+        // address sanitizer its own allocator serves every block: the C library's was never set up,
+        // and two threads trimming it at once read state that does not exist.
+#ifndef __SANITIZE_ADDRESS__
         malloc_trim(0);
+#endif
     }
 };
 
