@@ -124,9 +124,11 @@ double distance_apart(const Chains& a, const Chains& b) {
     std::sort(order.begin(), order.end());
     for (const auto& [gap, i] : order) {
         if (gap > reach2) break;
-        const auto& [a0, a1] = asking.ends[i];
-        tree.each(WithinReach{asking.boxes[i], &reach2}, [&](uint32_t e) {
-            if (gap2(asking.boxes[i], filed.boxes[e]) > reach2) return true;
+        const Bounds& near = asking.boxes[i];
+        const auto* a0 = asking.ends[i][0];
+        const auto* a1 = asking.ends[i][1];
+        tree.each(WithinReach{near, &reach2}, [&](uint32_t e) {
+            if (gap2(near, filed.boxes[e]) > reach2) return true;
             const double d = segments_apart(*a0, *a1, *filed.ends[e][0], *filed.ends[e][1]);
             if (d < best) best = d, reach2 = best * best * kMargin;
             return true;
