@@ -2,7 +2,8 @@
 // two geometries read by the engine's JSON reader and random parameters go through operations the
 // input chooses. Every call either fails with an engine error or gives objects that can be read
 // and destroyed; no engine object outlives the input. Each polygon read is also checked against
-// GEOS's reading of its rings (ring_reading_check.h), and its rings against the geodetic region
+// GEOS's reading of its rings (ring_reading_check.h), two polygons' relations, distance and
+// intersection against GEOS's (polygon_pair_check.h), and its rings against the geodetic region
 // rule and its geodetic area against the ellipsoid's, as are the geodesic buffers made
 // (geodetic_region_check.h).
 //
@@ -22,6 +23,7 @@
 #include "corvane/corvane.h"
 #include "geodetic_region_check.h"
 #include "interesting_numbers.h"
+#include "polygon_pair_check.h"
 #include "ring_reading_check.h"
 
 namespace {
@@ -503,6 +505,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         static fuzz::RingReadingCheck rings(rec);
         rings.check(a);
         rings.check(b);
+        static fuzz::PolygonPairCheck pairs(rec);
+        pairs.check(a, b);
+        pairs.check_moved(a);
         regions().check(a);
         regions().check(b);
         Params params(provider);
