@@ -68,6 +68,22 @@ def test_random_grid_pairs_agree_with_shapely(seed):
 # data arranges them.
 SQUARE = [(0, 0), (0, 9), (9, 9), (9, 0)]
 HOLE = [(2, 2), (7, 2), (7, 7), (2, 7)]  # counter-clockwise in a clockwise shell
+
+
+def coast_of_bays(teeth, island_across_a_shore=False):
+    """A coast of long narrow bays open to the north, an island in each bay: every height crosses
+    every tooth of land, so its rings are read across the bays. One more island may lie across a
+    tooth's shore."""
+    coast = [(0, 0), (0, 10)]
+    for k in range(teeth):
+        coast += [(k + 0.5, 10), (k + 0.5, 1), (k + 1, 1), (k + 1, 10)]
+    coast[-1] = (teeth, 0)
+    islands = [box(k + 0.6, 2 + k % 6, k + 0.9, 2.3 + k % 6) for k in range(teeth - 1)]
+    if island_across_a_shore:
+        islands.append(box(teeth // 2 + 0.4, 8.5, teeth // 2 + 0.75, 8.7))
+    return MultiPolygon([Polygon(coast)] + islands)
+
+
 CASES = {
     "island in a lake": (Polygon(SQUARE, [HOLE]), box(3, 3, 6, 6)),
     "inside, apart from every ring": (Polygon(SQUARE), box(3, 3, 6, 6)),
@@ -86,6 +102,9 @@ CASES = {
     "an exterior in the other's hole": (MultiPolygon([box(3, 3, 6, 6), box(20, 0, 21, 1)]), Polygon(SQUARE, [HOLE])),
     "many digits, a ulp apart": (box(0.1, 0.1, 0.7, 0.3), box(math.nextafter(0.7, 1), 0.1, 0.9, 0.3)),
     "many digits, sharing an edge": (box(0.1, 0.1, 0.7, 0.3), box(0.7, 0.1, 0.9, 0.3)),
+    "a coast of narrow bays in a frame": (coast_of_bays(60), Polygon([(-1, -1), (-1, 12), (61, 12), (61, -1)],
+                                                                     [[(0, 0), (60, 0), (60, 11), (0, 11)]])),
+    "a coast of narrow bays and a box across them": (coast_of_bays(60, True), box(10.2, 3, 30.7, 9)),
 }
 
 

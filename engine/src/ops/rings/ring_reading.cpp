@@ -26,6 +26,8 @@ namespace {
 using model::Vertex;
 using Ring = std::span<const Vertex>;
 
+Bounds point_bounds(const Vertex& p) { return {p.x, p.y, p.x, p.y}; }
+
 Bounds box_of(Ring ring) {
     Bounds b;
     for (const auto& v : ring) b.join({v.x, v.y, v.x, v.y});
@@ -47,6 +49,18 @@ constexpr double kMeetingSlack = 1e-9;
 // Vertices tried before a point strictly inside decides: rings sharing long runs of vertices (equal
 // rings above all) would otherwise cost the product of their sizes.
 constexpr size_t kVerticesTried = 4;
+
+// The plane as a ray along x sees it: upright, or turned a quarter (x' = y, y' = -x), where the ray
+// runs along y instead. A turn keeps every orientation and every distance, so a side is counted the
+// same way in either.
+struct Upright {
+    static Vertex at(const Vertex& v) { return v; }
+    static Bounds box(const Bounds& b) { return b; }
+};
+struct Turned {
+    static Vertex at(const Vertex& v) { return {v.y, -v.x}; }
+    static Bounds box(const Bounds& b) { return {b.ymin, -b.xmax, b.ymax, -b.xmin}; }
+};
 
 // Whether the ring runs clockwise, given its shoelace area (positive clockwise). The area is certain
 // of its sign beyond its rounding error: n terms of at most twice the box's area each, every one
@@ -255,7 +269,7 @@ public:
         if (exact_side(b, p) == Location::Interior || exact_side(b, q) == Location::Interior) return true;
         const Ring ring = vertices_[b];
         const SegmentEntry entry(p, q, clockwise(b) ? -1 : 1);
-        return !each_edge_near(b, std::min(p.y, q.y), std::max(p.y, q.y), [&](const Vertex& c, const Vertex& d) {
+        return !each_edge_near(b, segment_bounds(p, q), [&](const Vertex& c, const Vertex& d) {
             // Edges come as references into the ring: the vertex before c is found by c's place.
             const size_t i = static_cast<size_t>(&c - ring.data());
             return !entry.corner(ring[i == 0 ? ring.size() - 1 : i - 1], c, d);
@@ -280,6 +294,8 @@ private:
         return by_size_;
     }
     static constexpr size_t kFileFrom = 64;
+    // Runs a question may read on average (filed by height) before filing by width is tried.
+    static constexpr double kCrowded = 16;
 
     // Ring j's edges filed by height, once it has been asked about a few times (or at once, see
     // file_edges); null until then, and for rings too small to pay.
@@ -290,11 +306,12 @@ private:
         return asked_[j] == kFileAfter && buckets_[j]->filed() ? buckets_[j].get() : nullptr;
     }
 
-    // Calls f(a, b) for every edge of ring j that may reach heights y0 .. y1 (all, until it is
-    // filed), until f answers false; answers whether none did.
+    // Calls f(a, b) for every edge of ring j that may reach the box's heights, or its widths where
+    // the ring is filed by width (all, until it is filed), until f answers false; answers whether
+    // none did.
     template <typename F>
-    bool each_edge_near(size_t j, double y0, double y1, F f) {
-        if (const EdgeBuckets* filed = filed_edges(j)) return filed->each_edge(y0, y1, f);
+    bool each_edge_near(size_t j, const Bounds& near, F f) {
+        if (const EdgeBuckets* filed = filed_edges(j)) return filed->each_edge(near, f);
         const Ring ring = vertices_[j];
         for (size_t i = 0, n = ring.size(); i < n; ++i)
             if (!f(ring[i], ring[i + 1 == n ? 0 : i + 1])) return false;
@@ -308,9 +325,17 @@ private:
         if (asked_.empty()) asked_.assign(size(), 0);
         if (asked_[j] < kFileAfter) file(j);
     }
+    // Ring j's edges filed by height, or by width where that leaves a question far fewer runs to
+    // read: a coast of long narrow bays open to the north crowds every height with its teeth, and
+    // each width with a few.
     void file(size_t j) {
         if (buckets_.empty()) buckets_.resize(size());
-        buckets_[j] = std::make_unique<EdgeBuckets>(vertices_[j], band_);
+        auto filed = std::make_unique<EdgeBuckets>(vertices_[j], band_);
+        if (!(filed->crowding() <= kCrowded)) {
+            auto across = std::make_unique<EdgeBuckets>(vertices_[j], band_, EdgeBuckets::Axis::X);
+            if (across->crowding() < filed->crowding() / 2) filed = std::move(across);
+        }
+        buckets_[j] = std::move(filed);
         asked_[j] = kFileAfter;
     }
 
@@ -336,16 +361,18 @@ private:
                 if (!edge(i)) return false;
             return true;
         }
-        // No run of ring j is larger than the ring's box, nor reaches further beyond its heights.
+        // No run of ring j is larger than the ring's box, nor reaches further beyond its bounds.
         const Bounds& whole = boxes_[j];
         const double reach = slack * (whole.xmax - whole.xmin + whole.ymax - whole.ymin);
-        return filed->each_run(y0 - reach, y1 + reach, [&](const Bounds& run, size_t first, size_t end) {
-            const double w = slack * (run.xmax - run.xmin + run.ymax - run.ymin);
-            if (run.xmax + w < x0 || run.xmin - w > x1 || run.ymax + w < y0 || run.ymin - w > y1) return true;
-            for (size_t i = first; i < end; ++i)
-                if (!edge(i)) return false;
-            return true;
-        });
+        return filed->each_run(Bounds{x0 - reach, y0 - reach, x1 + reach, y1 + reach},
+                               [&](const Bounds& run, size_t first, size_t end) {
+                                   const double w = slack * (run.xmax - run.xmin + run.ymax - run.ymin);
+                                   if (run.xmax + w < x0 || run.xmin - w > x1 || run.ymax + w < y0 || run.ymin - w > y1)
+                                       return true;
+                                   for (size_t i = first; i < end; ++i)
+                                       if (!edge(i)) return false;
+                                   return true;
+                               });
     }
 
     // Whether an edge of ring j comes within the band of the box.
@@ -382,28 +409,37 @@ private:
         return unsure && enters_exactly(p, q, b);
     }
 
-    // Where p lies against ring j, within the band (Boundary within it). A filed
-    // run that lies beyond the band above, below or left of p changes nothing; one wholly right of p
-    // crosses p's ray as often as its ends lie on either side of p's height, whatever it does
-    // between them. Only the runs about p are read edge by edge.
+    // Where p lies against ring j, within the band (Boundary within it): along x, or along y where
+    // the ring is filed by width.
     Location side(size_t j, const Vertex& p) {
-        CrossingCounter counter(p, band_);
-        const auto edge = [&](const Vertex& a, const Vertex& b) { return counter.edge(a, b); };
         const EdgeBuckets* filed = filed_edges(j);
         if (!filed) {
-            each_edge_near(j, p.y, p.y, edge);
+            CrossingCounter counter(p, band_);
+            each_edge_near(j, point_bounds(p), [&](const Vertex& a, const Vertex& b) { return counter.edge(a, b); });
             return counter.location();
         }
+        return filed->axis() == EdgeBuckets::Axis::X ? side_in<Turned>(*filed, j, p) : side_in<Upright>(*filed, j, p);
+    }
+
+    // side() through the runs filed for a ray along x in `Frame`. A run that lies beyond the band
+    // above, below or left of p changes nothing; one wholly right of p crosses p's ray as often as
+    // its ends lie on either side of p's height, whatever it does between them. Only the runs about
+    // p are read edge by edge.
+    template <typename Frame>
+    Location side_in(const EdgeBuckets& filed, size_t j, const Vertex& point) {
+        const Vertex p = Frame::at(point);
+        CrossingCounter counter(p, band_);
         const Ring ring = vertices_[j];
         const size_t n = ring.size();
-        filed->each_run(p.y, p.y, [&](const Bounds& run, size_t first, size_t end) {
+        filed.each_run(point_bounds(point), [&](const Bounds& box, size_t first, size_t end) {
+            const Bounds run = Frame::box(box);
             if (run.ymax + band_ < p.y || run.ymin - band_ > p.y || run.xmax + band_ < p.x) return true;
             if (p.x < run.xmin - band_) {
-                counter.run_right(ring[first], ring[end == n ? 0 : end]);
+                counter.run_right(Frame::at(ring[first]), Frame::at(ring[end == n ? 0 : end]));
                 return true;
             }
             for (size_t i = first; i < end; ++i)
-                if (!edge(ring[i], ring[i + 1 == n ? 0 : i + 1])) return false;
+                if (!counter.edge(Frame::at(ring[i]), Frame::at(ring[i + 1 == n ? 0 : i + 1]))) return false;
             return true;
         });
         return counter.location();
@@ -411,8 +447,15 @@ private:
 
     // Where p lies against ring j, decided exactly.
     Location exact_side(size_t j, const Vertex& p) {
-        CrossingCounter exact(p);
-        each_edge_near(j, p.y, p.y, [&](const Vertex& a, const Vertex& b) { return exact.edge(a, b); });
+        const EdgeBuckets* filed = filed_edges(j);
+        return filed && filed->axis() == EdgeBuckets::Axis::X ? exact_side_in<Turned>(j, p)
+                                                              : exact_side_in<Upright>(j, p);
+    }
+    template <typename Frame>
+    Location exact_side_in(size_t j, const Vertex& p) {
+        CrossingCounter exact(Frame::at(p));
+        each_edge_near(j, point_bounds(p),
+                       [&](const Vertex& a, const Vertex& b) { return exact.edge(Frame::at(a), Frame::at(b)); });
         return exact.location();
     }
 

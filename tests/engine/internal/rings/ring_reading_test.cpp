@@ -36,6 +36,40 @@ struct Case {
     bool overlapping = false;
 };
 
+// A coast of long narrow bays, open to the north, with `teeth` teeth of land between them (x from k to
+// k + 1/2, the bay to k + 1): every height crosses every tooth, so its sides are asked across the
+// bays as well as along them. In each bay an island, one touching the tooth west of it along an
+// edge; in each tooth a lake. An island across
+// a tooth's shore makes the exteriors overlap (reported where crossings are asked for).
+Case coast_with_bays(int teeth, bool island_across_a_shore) {
+    Ring coast{{0, 0}, {0, 10}};
+    for (int k = 0; k < teeth; ++k)
+        coast.insert(coast.end(), {{k + 0.5, 10}, {k + 0.5, 1}, {k + 1.0, 1}, {k + 1.0, 10}});
+    coast.back() = {teeth + 0.0, 0};  // the last bay open to the east too
+    Case c{"coast of narrow bays", {coast}, {-1}};
+    for (int k = 0; k + 1 < teeth; ++k) {
+        const double low = 2 + k % 6;
+        c.rings.push_back(square(k + (k == 3 ? 0.5 : 0.6), low, 0.3, true));  // island
+        c.owners.push_back(-1);
+        const double shore = k + 0.5;
+        // Most lakes lie inside their tooth; one has two vertices on its shore, and one runs along
+        // the shore thinner than rounding can tell from it.
+        c.rings.push_back(k == 5   ? Ring{{shore, 6}, {shore - 0.2, 5}, {shore, 4}}
+                          : k == 7 ? Ring{{shore, 8}, {shore - 1e-14, 5}, {shore, 2}}
+                                   : square(k + 0.1, low, 0.3, false));
+        c.owners.push_back(0);
+    }
+    if (island_across_a_shore) {
+        c.name = "coast of narrow bays, an island across a shore";
+        // Its first vertex in the bay: only its edges tell that it reaches the tooth.
+        const double x = teeth / 2;
+        c.rings.push_back({{x + 0.75, 8.7}, {x + 0.75, 8.5}, {x + 0.4, 8.5}, {x + 0.4, 8.7}});
+        c.owners.push_back(-1);
+        c.overlapping = true;
+    }
+    return c;
+}
+
 std::vector<Case> cases() {
     const Ring shell = square(0, 0, 10, true);
     // Holes (counter-clockwise) with two vertices on the shell's edge and one inside, where the
@@ -76,6 +110,7 @@ std::vector<Case> cases() {
          {square(0, 0, 10, false), square(0, 0, 10, false)},
          {-1, -1},
          true},
+        coast_with_bays(60, false),
     };
 }
 
@@ -89,6 +124,17 @@ TEST(RingReading, RolesOfRingSets) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         const ops::RingReading reading = ops::read_rings(c.rings, ops::Overlaps::Nested);
+        EXPECT_EQ(owners_of(reading), c.owners);
+        EXPECT_EQ(reading.overlapping, c.overlapping);
+    }
+}
+
+// Exteriors whose boundaries cross into each other are found across the bays too.
+TEST(RingReading, CrossingExteriorsOfACoastOfNarrowBays) {
+    for (const bool across : {false, true}) {
+        const Case c = coast_with_bays(60, across);
+        SCOPED_TRACE(c.name);
+        const ops::RingReading reading = ops::read_rings(c.rings, ops::Overlaps::Crossing);
         EXPECT_EQ(owners_of(reading), c.owners);
         EXPECT_EQ(reading.overlapping, c.overlapping);
     }
