@@ -64,8 +64,9 @@ enum class Overlaps { None, Nested, Crossing };
 // through an index of boxes (ops/rings/box_holders.h) and tried smallest first; the first that holds it
 // is its parent.
 // The cost grows as n log n in rings for every arrangement whose rings are not nested many deep; a
-// ring asked about many others (a shell with many holes) files its edges by height, so that each
-// question reads a few of its edges rather than all.
+// ring asked about many others (a shell with many holes) files its edges by height (by width where
+// its edges crowd every height: a coast of long narrow bays), so that each question reads a few of
+// its edges rather than all.
 RingReading read_rings(const std::vector<std::vector<model::Vertex>>& rings, Overlaps overlaps = Overlaps::Nested);
 RingReading read_rings(std::span<const std::span<const model::Vertex>> rings, Overlaps overlaps);
 // The same, given each ring's shape as ring_shape gives it.
