@@ -9,6 +9,7 @@
 #include "model/multipart.h"
 #include "model/multipoint.h"
 #include "model/point.h"
+#include "ops/common/place_hash.h"
 #include "ops/common/segment_foot.h"
 #include "ops/curves/curve_densify.h"
 
@@ -18,17 +19,7 @@ namespace {
 using model::located;
 using model::Vertex;
 
-// The finalizer of splitmix64: every input bit reaches the low bits that pick a slot of the table.
-uint64_t mixed(uint64_t h) {
-    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    h = (h ^ (h >> 27)) * 0x94D049BB133111EBULL;
-    return h ^ (h >> 31);
-}
-
-size_t hash_of(const Vertex& v) {
-    // + 0.0 folds -0 into 0, which compare equal but hash apart.
-    return static_cast<size_t>(mixed(std::bit_cast<uint64_t>(v.x + 0.0) ^ mixed(std::bit_cast<uint64_t>(v.y + 0.0))));
-}
+size_t hash_of(const Vertex& v) { return static_cast<size_t>(place_hash(v.x, v.y)); }
 
 // z only where GEOS gave none, unless `passage` says which of several input vertices at this
 // position the result vertex is: GEOS's noding gives every passage the z of one of them.

@@ -11,6 +11,7 @@
 
 #include "model/engine_error.h"
 #include "model/multipart.h"
+#include "ops/common/place_hash.h"
 #include "ops/common/spatial_references.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/curves/curve_densify.h"
@@ -104,9 +105,9 @@ using Point = std::array<double, 2>;
 using Edge = std::array<double, 4>;
 struct EdgeHash {
     size_t operator()(const Edge& e) const {
-        size_t h = 0;
-        for (double v : e) h = (h ^ std::bit_cast<uint64_t>(v)) * 0x9E3779B97F4A7C15ULL;
-        return h;
+        uint64_t h = 0;
+        for (double v : e) h = hash_with(h, v);
+        return static_cast<size_t>(h);
     }
 };
 using Edges = std::unordered_set<Edge, EdgeHash>;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ops/common/bounds.h"
+#include "ops/common/place_hash.h"
 #include "ops/common/scratch.h"
 #include "ops/conversion/planar.h"
 #include "ops/conversion/to_geos.h"
@@ -22,15 +23,11 @@ namespace {
 
 using model::Vertex;
 
-uint64_t vertex_hash(const Vertex& v) {
-    const uint64_t h = std::bit_cast<uint64_t>(v.x) * 0x9E3779B97F4A7C15ull ^ std::bit_cast<uint64_t>(v.y);
-    return (h ^ (h >> 29)) * 0xBF58476D1CE4E5B9ull;
-}
+uint64_t vertex_hash(const Vertex& v) { return place_hash(v.x, v.y); }
 
 // Whether a vertex of one is a vertex of the other (the same coordinates): then they meet.
 // Neighbours in real data share the vertices of their border, and a table of one side's vertices
-// near the other finds one sooner than a tree of its edges is built. (Zeros of either sign are told
-// apart here: a shared vertex missed only leaves the question to the edges.)
+// near the other finds one sooner than a tree of its edges is built.
 bool share_a_vertex(const Chains& a, const Chains& b) {
     const auto near = [](const Chains& c, const Bounds& box, auto f) {
         for (const Chain& chain : c.chains)
