@@ -2,6 +2,9 @@
 // itself where GEOS answers the same question.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdio>
+
 #include "planar_test.h"
 
 namespace engine_test {
@@ -210,6 +213,49 @@ TEST(PlanarShape, BufferCollectionPairsDistancesWithGeometries) {
     }
     Vector none = geometry_vector({}), no_distances = float_vector({});
     EXPECT_TRUE(items_of(KX_GeometryEngine_bufferCollection(none.get(), no_distances.get(), 0, ok())).empty());
+}
+
+class PlanarBufferTest : public EngineTest {};
+
+// A path that steps back and forth within rounding of one point (a point recorded again and again)
+// and then goes round a triangle: GEOS's buffer of it as given fails at the input's precision,
+// leaks the graph it built and answers at a reduced precision, with 6% of the area at a distance
+// of 1000 times the triangle's size (and 3000: no leak, 6% still), at any magnitude. The engine's
+// buffer, alone, in a collection and united, is GEOS's buffer of the triangle without those steps.
+TEST_F(PlanarBufferTest, APathSteppingWithinRoundingBuffersAsThePathWithoutTheSteps) {
+    struct Case {
+        double base;  // the point the steps are about, and the triangle's scale
+        double distance;
+    };
+    const Case cases[] = {{1, 1000}, {1, 3000}, {1e6, 1e9}, {-500, 5e5}};
+    const auto ulps = [](double x, int n) {
+        for (; n > 0; --n) x = std::nextafter(x, INFINITY);
+        for (; n < 0; ++n) x = std::nextafter(x, -INFINITY);
+        return x;
+    };
+    Reference geos;
+    for (const auto& c : cases) {
+        const double b = c.base, far_x = b - 1.2 * std::fabs(b), far_y = b + 0.5 * std::fabs(b);
+        nlohmann::json path = nlohmann::json::array();
+        for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 1}, {0, 0}, {0, -2}, {0, 0}, {0, -2}, {0, -1}})
+            path.push_back({ulps(b, dx), ulps(b, dy)});
+        path.push_back({far_x, far_y});
+        path.push_back({b, b});
+        nlohmann::json doc;
+        doc["paths"] = nlohmann::json::array({path});
+        Geometry line = from_json(doc.dump());
+        char wkt[256];
+        std::snprintf(wkt, sizeof wkt, "LINESTRING(%.17g %.17g,%.17g %.17g,%.17g %.17g)", b, b, far_x, far_y, b, b);
+        const double expected = geos.area(geos.keep(GEOSBuffer_r(geos.context(), geos.read(wkt), c.distance, 18)));
+        Vector one = geometry_vector({line.get()}), distance = float_vector({c.distance});
+        std::vector<double> areas{area_of(Geometry(KX_GeometryEngine_buffer(line.get(), c.distance, ok())).get())};
+        for (int unite : {0, 1})
+            for (const auto& result :
+                 items_of(KX_GeometryEngine_bufferCollection(one.get(), distance.get(), unite, ok())))
+                areas.push_back(area_of(result.get()));
+        ASSERT_EQ(areas.size(), 3u);
+        for (double area : areas) EXPECT_NEAR(area, expected, expected * 1e-12) << wkt << " by " << c.distance;
+    }
 }
 
 // Each part of the engine's densified geometry against GEOS's densify of the same paths, vertex

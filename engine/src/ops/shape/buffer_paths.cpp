@@ -1,0 +1,56 @@
+#include "ops/shape/buffer_paths.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "ops/curves/curve_densify.h"
+#include "ops/geos/geos_shapes.h"
+
+namespace ops {
+namespace {
+
+using model::Vertex;
+
+// Four units in the last place: rounding noise reaches two on either side of a recorded point.
+constexpr double kNearRepeat = 4 * DBL_EPSILON;
+
+bool near_repeat(const Vertex& a, const Vertex& b) {
+    const double within = kNearRepeat * std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
+    return std::fabs(a.x - b.x) <= within && std::fabs(a.y - b.y) <= within;
+}
+
+}  // namespace
+
+std::span<const Vertex> without_near_repeats(std::span<const Vertex> path, std::vector<Vertex>& kept) {
+    // Real paths have no such steps: they are read where they lie, with no copy.
+    const auto first = std::adjacent_find(path.begin(), path.end(), near_repeat);
+    if (first == path.end()) return path;
+    kept.assign(path.begin(), first + 1);
+    bool last_left_out = true;
+    for (auto v = first + 2; v < path.end(); ++v) {
+        last_left_out = near_repeat(kept.back(), *v);
+        if (!last_left_out) kept.push_back(*v);
+    }
+    if (last_left_out) {
+        // The path ends where it ended (its end cap stands there): the vertices near its end give way.
+        const Vertex last = path.back();
+        while (kept.size() > 1 && near_repeat(kept.back(), last)) kept.pop_back();
+        const Vertex start = kept.front();
+        kept.push_back(kept.size() == 1 && near_repeat(start, last) ? start : last);
+    }
+    return kept;
+}
+
+GeosPtr buffer_paths(const model::Multipart& polyline) {
+    std::vector<GeosPtr> lines;
+    lines.reserve(polyline.parts.size());
+    std::vector<Vertex> straight, kept;
+    for (const auto& part : polyline.parts) {
+        const auto path = without_near_repeats(straight_vertices(part, straight), kept);
+        if (path.size() >= 2) lines.push_back(geos_line_string(path));
+    }
+    return geos_collection(GEOS_MULTILINESTRING, std::move(lines));
+}
+
+}  // namespace ops
