@@ -12,7 +12,8 @@ namespace {
 
 using model::Vertex;
 
-// Four units in the last place: rounding noise reaches two on either side of a recorded point.
+// At least four units in the last place of the larger magnitude (DBL_EPSILON times a magnitude is
+// one unit or more): rounding noise reaches two on either side of a recorded point.
 constexpr double kNearRepeat = 4 * DBL_EPSILON;
 
 bool near_repeat(const Vertex& a, const Vertex& b) {
