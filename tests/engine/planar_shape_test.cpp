@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "planar_test.h"
 
@@ -255,6 +258,52 @@ TEST_F(PlanarBufferTest, APathSteppingWithinRoundingBuffersAsThePathWithoutTheSt
                 areas.push_back(area_of(result.get()));
         ASSERT_EQ(areas.size(), 3u);
         for (double area : areas) EXPECT_NEAR(area, expected, expected * 1e-12) << wkt << " by " << c.distance;
+    }
+}
+
+// The buffer of a path as the union of its segments' buffers: the same points, found without
+// GEOS's buffer of a closed path as a ring.
+double segment_buffers_area(Reference& geos, const std::vector<std::pair<double, double>>& path, double distance) {
+    std::vector<GEOSGeometry*> pieces;
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        const std::string wkt = "LINESTRING(" + std::to_string(path[i].first) + " " + std::to_string(path[i].second) +
+                                "," + std::to_string(path[i + 1].first) + " " + std::to_string(path[i + 1].second) +
+                                ")";
+        pieces.push_back(GEOSBuffer_r(geos.context(), geos.read(wkt), distance, 18));
+    }
+    const GEOSGeometry* all =
+        geos.keep(GEOSGeom_createCollection_r(geos.context(), GEOS_GEOMETRYCOLLECTION, pieces.data(), pieces.size()));
+    return geos.area(geos.keep(GEOSUnaryUnion_r(geos.context(), all)));
+}
+
+// GEOS buffers a closed path as a ring, and its inner side goes wrong once the distance passes the
+// ring's size (a hole in the buffer of a square, 1% left of a triangle's) or where the ring doubles
+// back on itself: the engine's buffer holds the points within the distance of every segment.
+TEST_F(PlanarBufferTest, AClosedPathBuffersAsTheUnionOfItsSegmentsBuffers) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> path;
+        double distance;
+    };
+    const Case cases[] = {
+        {"square, near", {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}, 1},
+        {"square, far", {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}, 1000},
+        {"triangle, far", {{0, 0}, {3, 7}, {9, 1}, {0, 0}}, 1000},
+        {"figure of eight, far", {{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}}, 1000},
+        {"loop with a spike at its start", {{1, 1}, {1, 0.8}, {1, 1}, {-0.2, 1.5}, {1, 1}}, 10},
+    };
+    Reference geos;
+    for (const auto& c : cases) {
+        nlohmann::json path = nlohmann::json::array();
+        for (const auto& [x, y] : c.path) path.push_back({x, y});
+        nlohmann::json doc;
+        doc["paths"] = nlohmann::json::array({path});
+        Geometry line = from_json(doc.dump());
+        Geometry b(KX_GeometryEngine_buffer(line.get(), c.distance, ok()));
+        // The caps where the path is opened and the joins of the segments' buffers take their
+        // chords at other angles: the areas agree within a small part of the chords' tolerance.
+        const double expected = segment_buffers_area(geos, c.path, c.distance);
+        EXPECT_NEAR(area_of(b.get()), expected, expected * 5e-4) << c.what;
     }
 }
 

@@ -138,16 +138,17 @@ GeosPtr ring_vertices_line(const model::Multipart& polygon) {
 // The GEOS form of `g` to buffer, valid. GEOS's own validity test nodes every edge (a tenth of the
 // buffer of a country); a polygon whose rings prove it valid is given to GEOS as it stands, in the
 // form made from the rings read for the proof, and only the rest is asked about. A polyline's
-// paths go without the steps of rounding noise GEOS's buffer fails on (ops/shape/buffer_paths.h).
+// paths go in the form GEOS's buffer builds rightly (ops/shape/buffer_paths.h).
 GeosPtr buffer_input(const model::Geometry& g, double distance) {
     // A polygon's rings are read once: its form is made from them whether or not they prove it
     // valid, except where exteriors overlap, whose form is their union.
     std::optional<PolygonRings> rings;
     if (g.kind() == GeometryKind::Polygon) rings = polygon_rings(static_cast<const model::Multipart&>(g));
     const bool valid = rings && proven_validity(*rings) == Validity::Valid;
-    GeosPtr form = rings && !rings->united              ? polygons_of(*rings)
-                   : g.kind() == GeometryKind::Polyline ? buffer_paths(static_cast<const model::Multipart&>(g))
-                                                        : to_geos(g);
+    GeosPtr form = rings && !rings->united ? polygons_of(*rings)
+                   : g.kind() == GeometryKind::Polyline
+                       ? buffer_paths(static_cast<const model::Multipart&>(g), distance)
+                       : to_geos(g);
     check_buffer_magnitude(form.get(), distance);
     return valid ? std::move(form) : valid_area(std::move(form));
 }
