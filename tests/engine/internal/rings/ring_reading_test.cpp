@@ -39,13 +39,14 @@ struct Case {
 // A coast of long narrow bays, open to the north, with `teeth` teeth of land between them (x from k to
 // k + 1/2, the bay to k + 1): every height crosses every tooth, so its sides are asked across the
 // bays as well as along them. In each bay an island, one touching the tooth west of it along an
-// edge; in each tooth a lake. An island across
-// a tooth's shore makes the exteriors overlap (reported where crossings are asked for).
+// edge; in each tooth a lake, and one in the land below the bays. An island across a tooth's shore
+// makes the exteriors overlap (reported where crossings are asked for).
 Case coast_with_bays(int teeth, bool island_across_a_shore) {
     Ring coast{{0, 0}, {0, 10}};
     for (int k = 0; k < teeth; ++k)
         coast.insert(coast.end(), {{k + 0.5, 10}, {k + 0.5, 1}, {k + 1.0, 1}, {k + 1.0, 10}});
-    coast.back() = {teeth + 0.0, 0};  // the last bay open to the east too
+    coast.back() = {teeth + 0.0, 0};                                    // the last bay open to the east too
+    for (int k = teeth - 1; k > 0; --k) coast.push_back({k + 0.0, 0});  // a base of short edges
     Case c{"coast of narrow bays", {coast}, {-1}};
     for (int k = 0; k + 1 < teeth; ++k) {
         const double low = 2 + k % 6;
@@ -59,6 +60,9 @@ Case coast_with_bays(int teeth, bool island_across_a_shore) {
                                    : square(k + 0.1, low, 0.3, false));
         c.owners.push_back(0);
     }
+    // A lake in the strip of land below the bays, far from every shore but the base's.
+    c.rings.push_back(square(teeth / 3 + 0.2, 0.3, 0.4, false));
+    c.owners.push_back(0);
     if (island_across_a_shore) {
         c.name = "coast of narrow bays, an island across a shore";
         // Its first vertex in the bay: only its edges tell that it reaches the tooth.
