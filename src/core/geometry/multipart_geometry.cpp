@@ -51,31 +51,27 @@ std::optional<VertexBox> VeltMultipartGeometry::straight_box() const {
     return box;
 }
 
-template <typename P>
-GeoResult<void> VeltMultipartGeometry::check_shape(const P& part) const {
-    if (shape_ == Shape::Rings) return check_ring(part);
-    return {};
+auto VeltMultipartGeometry::shape_check() const {
+    return [rings = shape_ == Shape::Rings](const auto& part) -> GeoResult<void> {
+        if (rings) return check_ring(part);
+        return {};
+    };
 }
 
 GeoResult<void> VeltMultipartGeometry::push_straight(Shared<VeltPart> part) {
-    return lock_or_stop(*straight_, "Rings lock poisoned")->push_line(std::move(part), [this](const VeltPart& p) {
-        return check_shape(p);
-    });
+    return lock_or_stop(*straight_, "Rings lock poisoned")->push_line(std::move(part), shape_check());
 }
 
 GeoResult<void> VeltMultipartGeometry::push_curved(Shared<VeltCurvePart> part) {
-    return lock_or_stop(*curved_, "curveRings lock poisoned")
-        ->push_line(std::move(part), [this](const VeltCurvePart& p) { return check_shape(p); });
+    return lock_or_stop(*curved_, "curveRings lock poisoned")->push_line(std::move(part), shape_check());
 }
 
 GeoResult<void> VeltMultipartGeometry::push_all(std::vector<Shared<VeltPart>> straight,
                                                 std::vector<Shared<VeltCurvePart>> curved) {
-    if (auto pushed = lock_or_stop(*straight_, "Rings lock poisoned")
-                          ->push_lines(std::move(straight), [this](const VeltPart& p) { return check_shape(p); });
+    if (auto pushed = lock_or_stop(*straight_, "Rings lock poisoned")->push_lines(std::move(straight), shape_check());
         !pushed)
         return pushed;
-    return lock_or_stop(*curved_, "curveRings lock poisoned")
-        ->push_lines(std::move(curved), [this](const VeltCurvePart& p) { return check_shape(p); });
+    return lock_or_stop(*curved_, "curveRings lock poisoned")->push_lines(std::move(curved), shape_check());
 }
 
 template <typename C>

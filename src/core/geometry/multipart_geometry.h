@@ -62,9 +62,9 @@ protected:
 private:
     // Each collection locked once for all its parts, and each part once for all its checks.
     GeoResult<void> push_all(std::vector<Shared<VeltPart>> straight, std::vector<Shared<VeltCurvePart>> curved);
-    // What a part must hold to enter: anything as a path, a closable ring as a ring.
-    template <typename P>
-    GeoResult<void> check_shape(const P& part) const;
+    // What a part must hold to enter, as its collection asks it of each part: anything as a path,
+    // a closable ring as a ring.
+    auto shape_check() const;
     template <typename C>
     GeoResult<void> replace(Shared<C>& field, Shared<C> collection);
 

@@ -162,10 +162,8 @@ std::unique_ptr<model::Multipart> within_band(const model::Multipart& polygon, d
         }
         // Storage of the size it is filled to, which a part as large may have left for it.
         model::Part ring{model::reused_vertex_storage(), {}, true, part.dims};
-        if (whole)
-            ring.points.assign(part.points.begin(), part.points.end());
-        else
-            ring.points.assign(within.begin(), within.end());
+        const std::vector<model::Vertex>& kept = whole ? part.points : within;
+        ring.points.assign(kept.begin(), kept.end());
         cut->parts.push_back(std::move(ring));
     }
     return cut;

@@ -149,13 +149,7 @@ std::optional<double> distance_from_edges(const model::Geometry& a, const model:
     if (!within_magnitude(*ca) || !within_magnitude(*cb) || !finite(ca->box) || !finite(cb->box)) return std::nullopt;
     if (!ca->box.meets(cb->box)) return distance_apart(*ca, *cb);
     // Boxes that meet: 0 where a polygon meets the other, else GEOS's own distance.
-    const auto &ma = static_cast<const model::Multipart&>(a), &mb = static_cast<const model::Multipart&>(b);
-    std::optional<bool> meet;
-    if (a.kind() == GeometryKind::Polygon && b.kind() == GeometryKind::Polygon)
-        meet = areas_meet(ma, mb);
-    else if (a.kind() != b.kind())
-        meet = a.kind() == GeometryKind::Polyline ? line_meets_area(ma, mb) : line_meets_area(mb, ma);
-    if (meet == true) return 0.0;
+    if (shapes_meet(a, b) == true) return 0.0;
     return std::nullopt;
 }
 

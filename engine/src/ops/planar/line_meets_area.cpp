@@ -23,8 +23,6 @@ namespace {
 
 using model::Vertex;
 
-uint64_t vertex_hash(const Vertex& v) { return place_hash(v.x, v.y); }
-
 // Whether a vertex of one is a vertex of the other (the same coordinates): then they meet.
 // Neighbours in real data share the vertices of their border, and a table of one side's vertices
 // near the other finds one sooner than a tree of its edges is built.
@@ -45,13 +43,13 @@ bool share_a_vertex(const Chains& a, const Chains& b) {
     const size_t mask = std::bit_ceil(2 * filed.size()) - 1;
     Scratch<const Vertex*> table(mask + 1, nullptr);
     for (const Vertex* v : filed)
-        for (size_t k = vertex_hash(*v) & mask;; k = (k + 1) & mask)
+        for (size_t k = place_hash(v->x, v->y) & mask;; k = (k + 1) & mask)
             if (table[k] == nullptr) {
                 table[k] = v;
                 break;
             }
     return !near(b, a.box, [&](const Vertex& v) {
-        for (size_t k = vertex_hash(v) & mask; table[k] != nullptr; k = (k + 1) & mask)
+        for (size_t k = place_hash(v.x, v.y) & mask; table[k] != nullptr; k = (k + 1) & mask)
             if (table[k]->x == v.x && table[k]->y == v.y) return false;
         return true;
     });
@@ -115,6 +113,22 @@ std::optional<bool> areas_meet(const model::Multipart& a, const model::Multipart
     const auto inside = AreaPlaces(second).any_inside(first.chains);
     if (inside != false) return inside;
     return AreaPlaces(first).any_inside(second.chains);
+}
+
+bool meeting_told_by_edges(const model::Geometry& a, const model::Geometry& b) {
+    using model::GeometryKind;
+    const auto multipart = [](const model::Geometry& g) {
+        return g.kind() == GeometryKind::Polyline || g.kind() == GeometryKind::Polygon;
+    };
+    return multipart(a) && multipart(b) && (a.kind() == GeometryKind::Polygon || b.kind() == GeometryKind::Polygon);
+}
+
+std::optional<bool> shapes_meet(const model::Geometry& a, const model::Geometry& b) {
+    using model::GeometryKind;
+    if (!meeting_told_by_edges(a, b)) return std::nullopt;
+    const auto &ma = static_cast<const model::Multipart&>(a), &mb = static_cast<const model::Multipart&>(b);
+    if (a.kind() == b.kind()) return areas_meet(ma, mb);
+    return a.kind() == GeometryKind::Polyline ? line_meets_area(ma, mb) : line_meets_area(mb, ma);
 }
 
 }  // namespace ops

@@ -25,6 +25,12 @@ std::optional<bool> line_meets_area(const model::Multipart& line, const model::M
 // computes with, or where relate's reading of a multipolygon places a ring's vertex its own way.
 std::optional<bool> areas_meet(const model::Multipart& a, const model::Multipart& b);
 
+// Whether the pair is one of those two: a polygon with a polyline (either way round) or a polygon.
+bool meeting_told_by_edges(const model::Geometry& a, const model::Geometry& b);
+
+// line_meets_area or areas_meet, whichever the pair is; nothing for any other pair.
+std::optional<bool> shapes_meet(const model::Geometry& a, const model::Geometry& b);
+
 // Where the chains of others lie against an area once none of their edges meets its rings: each
 // chain wholly inside the area or wholly outside, as its first vertex is. The area's rings are
 // indexed once for all the chains asked.

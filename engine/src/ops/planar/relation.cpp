@@ -148,19 +148,12 @@ std::optional<bool> point_and_area(Relation r, const model::Geometry& a, const m
 // vertices: on the first question asked of each, which one pass answers without GEOS's form of
 // either. One asked again (the fixed geometry of a collection's tests) is answered by its
 // prepared GEOS form, made once for all its items. Nothing for any other pair.
-std::optional<bool> shapes_meet(const model::Geometry& a, const model::Geometry& b) {
-    using model::GeometryKind;
-    const auto multipart = [](const model::Geometry& g) {
-        return g.kind() == GeometryKind::Polyline || g.kind() == GeometryKind::Polygon;
-    };
-    if (!multipart(a) || !multipart(b) || (a.kind() != GeometryKind::Polygon && b.kind() != GeometryKind::Polygon))
-        return std::nullopt;
+std::optional<bool> shapes_met(const model::Geometry& a, const model::Geometry& b) {
+    if (!meeting_told_by_edges(a, b)) return std::nullopt;
     // Both are noted as asked, whichever was asked before.
     const bool a_before = a.geos_form.asked_before(), b_before = b.geos_form.asked_before();
     if (a_before || b_before || a.geos_form.made() != nullptr || b.geos_form.made() != nullptr) return std::nullopt;
-    const auto &ma = static_cast<const model::Multipart&>(a), &mb = static_cast<const model::Multipart&>(b);
-    if (a.kind() == b.kind()) return areas_meet(ma, mb);
-    return a.kind() == GeometryKind::Polyline ? line_meets_area(ma, mb) : line_meets_area(mb, ma);
+    return shapes_meet(a, b);
 }
 
 // Which of a pair GEOS's prepared form is made of for intersects and disjoint: one asked again (its
@@ -209,7 +202,7 @@ bool relation(Relation r, const model::Geometry& a, const model::Geometry& b) {
     if (apart(a, b)) return r == Relation::Disjoint;
     if (const auto answer = point_and_area(r, a, b)) return *answer;
     // Apart, the pair holds no relation but disjoint (most neighbours whose boxes overlap lie apart).
-    if (const auto meet = shapes_meet(a, b)) {
+    if (const auto meet = shapes_met(a, b)) {
         if (r == Relation::Intersects || r == Relation::Disjoint) return *meet == (r == Relation::Intersects);
         if (!*meet) return false;
     }

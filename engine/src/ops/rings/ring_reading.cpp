@@ -26,8 +26,6 @@ namespace {
 using model::Vertex;
 using Ring = std::span<const Vertex>;
 
-Bounds point_bounds(const Vertex& p) { return {p.x, p.y, p.x, p.y}; }
-
 Bounds box_of(Ring ring) {
     Bounds b;
     for (const auto& v : ring) b.join({v.x, v.y, v.x, v.y});
@@ -415,7 +413,8 @@ private:
         const EdgeBuckets* filed = filed_edges(j);
         if (!filed) {
             CrossingCounter counter(p, band_);
-            each_edge_near(j, point_bounds(p), [&](const Vertex& a, const Vertex& b) { return counter.edge(a, b); });
+            each_edge_near(j, segment_bounds(p, p),
+                           [&](const Vertex& a, const Vertex& b) { return counter.edge(a, b); });
             return counter.location();
         }
         return filed->axis() == EdgeBuckets::Axis::X ? side_in<Turned>(*filed, j, p) : side_in<Upright>(*filed, j, p);
@@ -431,7 +430,7 @@ private:
         CrossingCounter counter(p, band_);
         const Ring ring = vertices_[j];
         const size_t n = ring.size();
-        filed.each_run(point_bounds(point), [&](const Bounds& box, size_t first, size_t end) {
+        filed.each_run(segment_bounds(point, point), [&](const Bounds& box, size_t first, size_t end) {
             const Bounds run = Frame::box(box);
             if (run.ymax + band_ < p.y || run.ymin - band_ > p.y || run.xmax + band_ < p.x) return true;
             if (p.x < run.xmin - band_) {
@@ -454,7 +453,7 @@ private:
     template <typename Frame>
     Location exact_side_in(size_t j, const Vertex& p) {
         CrossingCounter exact(Frame::at(p));
-        each_edge_near(j, point_bounds(p),
+        each_edge_near(j, segment_bounds(p, p),
                        [&](const Vertex& a, const Vertex& b) { return exact.edge(Frame::at(a), Frame::at(b)); });
         return exact.location();
     }
