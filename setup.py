@@ -86,14 +86,23 @@ EDITABLE_REFUSED = (
     "(again after a change), or run it from a build tree with PYTHONPATH=build/python.")
 
 
-class RefuseEditableWheel(editable_wheel):
+class RefuseEditable:
+    """Stops the editable commands before they set anything up: `pip install -e` runs
+    editable_wheel, `setup.py develop` the older develop."""
+
+    def finalize_options(self):
+        sys.exit(EDITABLE_REFUSED)
+
     def run(self):
         sys.exit(EDITABLE_REFUSED)
 
 
-class RefuseDevelop(develop):
-    def run(self):
-        sys.exit(EDITABLE_REFUSED)
+class RefuseEditableWheel(RefuseEditable, editable_wheel):
+    pass
+
+
+class RefuseDevelop(RefuseEditable, develop):
+    pass
 
 
 refuse_foreign_tree()
