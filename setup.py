@@ -15,6 +15,7 @@ type checkers read and the import passes over. An editable install (`pip install
 it cannot put the engine at the prefix nor keep the compiled module in step with the sources.
 """
 import os
+import shutil
 import subprocess
 import sys
 import sysconfig
@@ -106,6 +107,10 @@ class RefuseDevelop(RefuseEditable, develop):
 
 
 refuse_foreign_tree()
+# setuptools packs whatever its build folder holds: a file left there by an earlier install (a stub
+# since removed or renamed) would be installed again. Each run starts it afresh; the CMake build
+# beside it is kept.
+shutil.rmtree(TREE / "setuptools", ignore_errors=True)
 setup(
     ext_modules=[Extension("vornix_geometry", sources=[])],
     # The module is one file and the engine a data file: no package carries data.

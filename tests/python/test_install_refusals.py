@@ -54,3 +54,12 @@ def test_editable_installs_are_refused_before_anything_is_written(tmp_path, comm
     assert "cannot be installed in editable mode" in done.stderr
     assert "pip install --no-build-isolation ." in done.stderr
     assert list(tmp_path.iterdir()) == []
+
+
+def test_files_left_by_an_earlier_install_are_not_packed_again(tmp_path):
+    built = tmp_path / "setuptools" / "lib" / "vornix_geometry"
+    built.mkdir(parents=True)
+    (built / "removed_since.pyi").write_text("")
+    done = setup_py(tmp_path, "build_py", "--build-lib", str(tmp_path / "setuptools" / "lib"))
+    assert done.returncode == 0, done.stderr
+    assert sorted(p.name for p in built.iterdir()) == ["__init__.pyi", "projection.pyi", "py.typed", "utils.pyi"]
