@@ -14,6 +14,8 @@ from build_paths import BUILD, MODULE_DIR
 
 USAGE = pathlib.Path(__file__).resolve().parent / "typed_usage"
 STUB = MODULE_DIR / "vornix_geometry" / "__init__.pyi"
+# What the stubs rightly say that stubtest cannot find registered, each with its reason.
+ALLOWLIST = pathlib.Path(__file__).resolve().parents[2] / "src" / "python" / "stubs" / "stubtest-allowlist"
 ENV = {**os.environ, "PYTHONPATH": str(MODULE_DIR)}
 
 
@@ -24,7 +26,7 @@ def run_tool(*args):
 def test_stubs_agree_with_the_registered_module():
     """Every class, method, property, function and enum member the module registers is in the
     stubs with the parameter names and defaults of its text signature, and nothing more."""
-    done = run_tool("mypy.stubtest", "vornix_geometry")
+    done = run_tool("mypy.stubtest", "--allowlist", str(ALLOWLIST), "vornix_geometry")
     assert done.returncode == 0, done.stdout + done.stderr
     assert "no issues found in 3 modules" in done.stdout  # the two submodules as well
 

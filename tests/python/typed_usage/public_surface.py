@@ -30,6 +30,7 @@ assert last.m == 20
 for vertex in field.rings[0]:
     assert_type(vertex, vg.Coord)
     assert len(vertex) == 2
+assert [len(part) for part in road.curve_paths] == [3]
 
 square = vg.Polygon({"rings": [[[5, 5], [5, 15], [15, 15], [15, 5]]], "spatialReference": WEB_MERCATOR})
 assert field.intersects(square) and not field.contains(square)
@@ -85,3 +86,31 @@ options = vg.GeometryExtendOptions.RELOCATE_ENDS | vg.GeometryExtendOptions.KEEP
 extended = vg.Polyline({"paths": [[[0, 0], [1, 0]]]}).extend(vg.Polyline({"paths": [[[3, -1], [3, 1]]]}), options)
 assert extended is None or isinstance(extended, vg.Polyline)
 assert vg.__version__ == "1.0.284" and int(vg.AreaUnitId.SquareMeters) == 109404
+
+# What the stubs say each member gives, held against what it gives.
+box = vg.Envelope({"xmin": 0, "ymin": 0, "xmax": 5, "ymax": 5})
+assert box.zmin is None and box.idmin is None and box.geometry_type == "Envelope"
+assert_type(square.extent, tuple[float, float, float, float])
+assert square.extent == (5.0, 5.0, 15.0, 15.0) and square.centroid == (10.0, 10.0)
+assert isinstance(square.envelope, vg.Envelope) and isinstance(square.label_point(), vg.Point)
+assert isinstance(road.label_point, vg.Point) and square.is_polygon() is True
+assert vg.Point({"x": 1, "y": 2}).id is None and isinstance(square.to_dict(), dict)
+clipped = square.clip(box)
+assert isinstance(clipped, vg.Polygon) and clipped.area == 0
+assert vg.Geometry.convex_hull_collection([square, field], False)[0].area == 100
+hull = vg.Geometry.convex_hull_collection([square, field], True)
+assert isinstance(hull, vg.Polygon)
+assert_type(vg.label_point_collection([square]), list[vg.Point])
+assert_type(vg.distances_from_collection(box, [square]), list[float])
+assert isinstance(vg.difference_geom_minus_collection(field, [square]), vg.Polygon)
+assert len(vg.densify_collection([road], 1, None, None)) == 1
+assert len(vg.buffer_collection([square], [1], True)) == 1
+pieces = square.cut(vg.Polyline({"paths": [[[10, 0], [10, 20]]]}))
+assert_type(pieces, list[vg.Geometry])
+assert len(pieces) == 2
+directory = projection.get_tarnel_dir()
+assert directory is None or isinstance(directory, str)
+inverse = first.get_inverse()
+assert isinstance(inverse.input_spatial_reference, vg.SpatialReference)
+unit = vg.AreaUnit(vg.AreaUnitId.Hectares)
+assert unit.to_square_meters(1) == 10000 and isinstance(unit.area_unit_id(), vg.AreaUnitId)

@@ -19,3 +19,4 @@ vg.GeometryExtendOptions.RELOCATE_ENDS | 2  # refused: flags do not mix with int
 projection.project_collection([square], 4326)  # refused: a spatial reference is a dictionary or object
 utils.wkt_to_geojson_dict(b"POINT (1 2)")  # refused: WKT is text
 square.area = 2.0  # refused: a read-only property
+vg.SpatialReference({"wkid": 4326}) < vg.SpatialReference({"wkid": 3857})  # refused: not ordered
