@@ -47,15 +47,18 @@ def refuse_foreign_tree():
     cache = TREE / "CMakeCache.txt"
     if not cache.exists():
         return
-    for name in ("CMAKE_HOME_DIRECTORY", "vornix_geometry_SOURCE_DIR"):
-        configured = cache_entry(cache, name)
-        if configured is None and name != "CMAKE_HOME_DIRECTORY":
-            continue
-        if configured is None or Path(configured).resolve() != SOURCE:
+    instead = (f"Set VORNIX_BUILD_DIR to a tree of {SOURCE}, or leave it unset to build in "
+               f"{SOURCE / 'build-pip'}.")
+    home = cache_entry(cache, "CMAKE_HOME_DIRECTORY")
+    if home is None:
+        sys.exit(f"The build tree {TREE} does not say which source folder it was configured from "
+                 f"(its CMakeCache.txt has no CMAKE_HOME_DIRECTORY), so it may not be {SOURCE}. {instead}")
+    # The project's own entry as well: it names the folder of this project where the tree holds it.
+    for configured in (home, cache_entry(cache, "vornix_geometry_SOURCE_DIR") or home):
+        if Path(configured).resolve() != SOURCE:
             sys.exit(f"The build tree {TREE} was configured from the source folder {configured}, "
                      f"not from {SOURCE}, the one being installed: it would install that folder's code. "
-                     f"Set VORNIX_BUILD_DIR to a tree of {SOURCE}, or leave it unset to build in "
-                     f"{SOURCE / 'build-pip'}.")
+                     f"{instead}")
 
 
 def run(*command):

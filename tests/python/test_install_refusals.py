@@ -36,10 +36,14 @@ def test_a_tree_configured_from_another_folder_is_refused(tmp_path, home, projec
     done = setup_py(tree, "--name")
     if accepted:
         assert done.returncode == 0 and done.stdout.strip() == "vornix_geometry", done.stderr
+    elif home:
+        assert done.returncode != 0
+        assert f"The build tree {tree} was configured from the source folder {places['elsewhere']}," in done.stderr
+        assert f"not from {SOURCE}, the one being installed" in done.stderr
     else:
         assert done.returncode != 0
-        assert f"The build tree {tree} was configured from the source folder" in done.stderr
-        assert f"not from {SOURCE}, the one being installed" in done.stderr
+        assert f"The build tree {tree} does not say which source folder it was configured from" in done.stderr
+        assert f"so it may not be {SOURCE}" in done.stderr
 
 
 def test_an_unconfigured_tree_is_accepted(tmp_path):
