@@ -101,8 +101,8 @@ enum {
  * wherever the engine's own sources first include this header. */
 #pragma GCC visibility push(default)
 
-#define KX_FN(ret, cls, method, params) ret KX_##cls##_##method params;
-#define KX_STUB(cls, method) void* KX_##cls##_##method(const KX_ErrorCallbackRecord* rec);
+#define KX_FN(ret, name, params) ret name params;
+#define KX_STUB(name) void* name(const KX_ErrorCallbackRecord* rec);
 #include "corvane/functions.def"
 #undef KX_FN
 #undef KX_STUB

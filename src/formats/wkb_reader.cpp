@@ -48,6 +48,13 @@ std::uint32_t load_u32(const std::uint8_t* p, bool little) {
 
 bool is_nan(double v) { return v != v; }
 
+// Whether a line string or polygon stands as a geometry of its own (tagged) or as a ring or a
+// member of a multi geometry, as the processor's events tell it.
+enum class Tag { Untagged, Tagged };
+
+// Whether the curves a member list holds may include compound curves.
+enum class Compounds { Refused, Allowed };
+
 class WkbReader {
 public:
     WkbReader(std::span<const std::uint8_t> wkb, WkbDialect dialect, Processor& processor)
@@ -158,30 +165,31 @@ private:
             case point:
                 return read_point(h, idx);
             case linestring:
-                return read_linestring(h, true, idx);
+                return read_linestring(h, Tag::Tagged, idx);
             case polygon:
-                return read_polygon(h, true, idx);
+                return read_polygon(h, Tag::Tagged, idx);
             case multipoint:
                 return read_multipoint(h, idx);
             case multilinestring:
                 return read_multi(h, idx, &Processor::multilinestring_begin, &Processor::multilinestring_end,
-                                  [&](const Header& m, std::size_t i) { return read_linestring(m, false, i); });
+                                  [&](const Header& m, std::size_t i) { return read_linestring(m, Tag::Untagged, i); });
             case multipolygon:
                 return read_multi(h, idx, &Processor::multipolygon_begin, &Processor::multipolygon_end,
-                                  [&](const Header& m, std::size_t i) { return read_polygon(m, false, i); });
+                                  [&](const Header& m, std::size_t i) { return read_polygon(m, Tag::Untagged, i); });
             case geometrycollection:
                 return read_collection(h, idx);
             case circularstring:
                 return read_vertices(h);
             case compoundcurve:
-                return read_curve_members(h, false);
+                return read_curve_members(h, Compounds::Refused);
             case curvepolygon:
             case multicurve:
-                return read_curve_members(h, true);
+                return read_curve_members(h, Compounds::Allowed);
             case multisurface:
                 return read_multisurface(h);
             case polyhedralsurface:
-                return headed_members(h, [&](const Header& m, std::size_t i) { return read_polygon(m, false, i); });
+                return headed_members(
+                    h, [&](const Header& m, std::size_t i) { return read_polygon(m, Tag::Untagged, i); });
             case tin:
                 return headed_members(h, [&](const Header& m, std::size_t) { return read_rings(m); });
             case triangle:
@@ -220,7 +228,8 @@ private:
         return read_run(h, n);
     }
 
-    Status read_linestring(const Header& h, bool tagged, std::size_t idx) {
+    Status read_linestring(const Header& h, Tag tag, std::size_t idx) {
+        const bool tagged = tag == Tag::Tagged;
         std::uint32_t n;
         if (auto s = u32(h.little, n); !s) return s;
         if (auto s = processor_.linestring_begin(tagged, n, idx); !s) return s;
@@ -230,12 +239,13 @@ private:
 
     // Rings carry no header of their own: they take the dimensions and byte order of `h`.
     Status read_rings(const Header& h) {
-        return members(h, [&](std::uint32_t i) { return read_linestring(h, false, i); });
+        return members(h, [&](std::uint32_t i) { return read_linestring(h, Tag::Untagged, i); });
     }
 
-    Status read_polygon(const Header& h, bool tagged, std::size_t idx) {
+    Status read_polygon(const Header& h, Tag tag, std::size_t idx) {
+        const bool tagged = tag == Tag::Tagged;
         auto begin = [&](std::uint32_t n) { return processor_.polygon_begin(tagged, n, idx); };
-        auto each = [&](std::uint32_t i) { return read_linestring(h, false, i); };
+        auto each = [&](std::uint32_t i) { return read_linestring(h, Tag::Untagged, i); };
         if (auto s = counted(h, begin, each); !s) return s;
         return processor_.polygon_end(tagged, idx);
     }
@@ -267,15 +277,15 @@ private:
 
     // A compound curve holds circular strings and line strings; a curve polygon and a multi
     // curve hold those and compound curves.
-    Status read_curve_members(const Header& h, bool compound_allowed) {
+    Status read_curve_members(const Header& h, Compounds compounds) {
         return headed_members(h, [&](const Header& m, std::size_t i) -> Status {
             switch (m.kind) {
                 case circularstring:
                     return read_vertices(m);
                 case linestring:
-                    return read_linestring(m, false, i);
+                    return read_linestring(m, Tag::Untagged, i);
                 case compoundcurve:
-                    if (compound_allowed) return read_curve_members(m, false);
+                    if (compounds == Compounds::Allowed) return read_curve_members(m, Compounds::Refused);
                     [[fallthrough]];
                 default:
                     return Error::unsupported();
@@ -287,9 +297,9 @@ private:
         return headed_members(h, [&](const Header& m, std::size_t i) -> Status {
             switch (m.kind) {
                 case curvepolygon:
-                    return read_curve_members(m, true);
+                    return read_curve_members(m, Compounds::Allowed);
                 case polygon:
-                    return read_polygon(m, false, i);
+                    return read_polygon(m, Tag::Untagged, i);
                 default:
                     return Error::unsupported();
             }

@@ -16,8 +16,8 @@
 namespace geometry::bindings {
 
 const char* const kFunctionNames[] = {
-#define KX_FN(ret, cls, method, params) "KX_" #cls "_" #method,
-#define KX_STUB(cls, method) "KX_" #cls "_" #method,
+#define KX_FN(ret, name, params) #name,
+#define KX_STUB(name) #name,
 #include "corvane/functions.def"
 #undef KX_FN
 #undef KX_STUB
@@ -59,9 +59,8 @@ std::expected<Addresses, std::string> bind_all(void* library) {
 CorvaneFFI table_of(const Addresses& addresses) {
     CorvaneFFI table{};
     size_t slot = 0;
-#define KX_FN(ret, cls, method, params) \
-    table.KX_##cls##_##method = reinterpret_cast<decltype(table.KX_##cls##_##method)>(addresses[slot++]);
-#define KX_STUB(cls, method) KX_FN(void, cls, method, ())
+#define KX_FN(ret, name, params) table.name = reinterpret_cast<decltype(table.name)>(addresses[slot++]);
+#define KX_STUB(name) KX_FN(void, name, ())
 #include "corvane/functions.def"
 #undef KX_FN
 #undef KX_STUB

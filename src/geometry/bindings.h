@@ -8,8 +8,8 @@
 namespace geometry::bindings {
 
 struct CorvaneFFI {
-#define KX_FN(ret, cls, method, params) ret(*KX_##cls##_##method) params;
-#define KX_STUB(cls, method) void* (*KX_##cls##_##method)(const KX_ErrorCallbackRecord*);
+#define KX_FN(ret, name, params) ret(*name) params;
+#define KX_STUB(name) void* (*name)(const KX_ErrorCallbackRecord*);
 #include "corvane/functions.def"
 #undef KX_FN
 #undef KX_STUB

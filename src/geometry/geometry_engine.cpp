@@ -57,27 +57,65 @@ std::optional<T> optional_of(typename T::Handle raw) {
 
 }  // namespace
 
-#define PAIRWISE(wrapper, function, Result, how)                                               \
-    Result wrapper(GeometryArg geometry, GeometryArg other) {                                  \
-        return how(ENGINE_CALL(GeometryEngine_##function, geometry.handle(), other.handle())); \
-    }
+Result<bool> contains(GeometryArg geometry, GeometryArg other) {
+    return answered(ENGINE_CALL(GeometryEngine_contains, geometry.handle(), other.handle()));
+}
 
-PAIRWISE(contains, contains, Result<bool>, answered)
-PAIRWISE(crosses, crosses, Result<bool>, answered)
-PAIRWISE(disjoint, disjoint, Result<bool>, answered)
-PAIRWISE(equals, equals, Result<bool>, answered)
-PAIRWISE(intersects, intersects, Result<bool>, answered)
-PAIRWISE(overlaps, overlaps, Result<bool>, answered)
-PAIRWISE(touches, touches, Result<bool>, answered)
-PAIRWISE(within, within, Result<bool>, answered)
-PAIRWISE(difference, difference, Result<GeometryOwned>, owned<GeometryOwned>)
-PAIRWISE(intersection, intersection, Result<GeometryOwned>, owned<GeometryOwned>)
-PAIRWISE(symmetric_difference, symmetricDifference, Result<GeometryOwned>, owned<GeometryOwned>)
-PAIRWISE(union_, union, Result<GeometryOwned>, owned<GeometryOwned>)
-PAIRWISE(intersections, intersections, Result<GeometryList>, listed<GeometryOwned>)
-PAIRWISE(combine_extents, combineExtents, Result<envelope::Envelope>, owned<envelope::Envelope>)
-PAIRWISE(distance, distance, Result<double>, returned)
-#undef PAIRWISE
+Result<bool> crosses(GeometryArg geometry, GeometryArg other) {
+    return answered(ENGINE_CALL(GeometryEngine_crosses, geometry.handle(), other.handle()));
+}
+
+Result<bool> disjoint(GeometryArg geometry, GeometryArg other) {
+    return answered(ENGINE_CALL(GeometryEngine_disjoint, geometry.handle(), other.handle()));
+}
+
+Result<bool> equals(GeometryArg geometry, GeometryArg other) {
+    return answered(ENGINE_CALL(GeometryEngine_equals, geometry.handle(), other.handle()));
+}
+
+Result<bool> intersects(GeometryArg geometry, GeometryArg other) {
+    return answered(ENGINE_CALL(GeometryEngine_intersects, geometry.handle(), other.handle()));
+}
+
+Result<bool> overlaps(GeometryArg geometry, GeometryArg other) {
+    return answered(ENGINE_CALL(GeometryEngine_overlaps, geometry.handle(), other.handle()));
+}
+
+Result<bool> touches(GeometryArg geometry, GeometryArg other) {
+    return answered(ENGINE_CALL(GeometryEngine_touches, geometry.handle(), other.handle()));
+}
+
+Result<bool> within(GeometryArg geometry, GeometryArg other) {
+    return answered(ENGINE_CALL(GeometryEngine_within, geometry.handle(), other.handle()));
+}
+
+Result<GeometryOwned> difference(GeometryArg geometry, GeometryArg other) {
+    return owned<GeometryOwned>(ENGINE_CALL(GeometryEngine_difference, geometry.handle(), other.handle()));
+}
+
+Result<GeometryOwned> intersection(GeometryArg geometry, GeometryArg other) {
+    return owned<GeometryOwned>(ENGINE_CALL(GeometryEngine_intersection, geometry.handle(), other.handle()));
+}
+
+Result<GeometryOwned> symmetric_difference(GeometryArg geometry, GeometryArg other) {
+    return owned<GeometryOwned>(ENGINE_CALL(GeometryEngine_symmetricDifference, geometry.handle(), other.handle()));
+}
+
+Result<GeometryOwned> union_(GeometryArg geometry, GeometryArg other) {
+    return owned<GeometryOwned>(ENGINE_CALL(GeometryEngine_union, geometry.handle(), other.handle()));
+}
+
+Result<GeometryList> intersections(GeometryArg geometry, GeometryArg other) {
+    return listed<GeometryOwned>(ENGINE_CALL(GeometryEngine_intersections, geometry.handle(), other.handle()));
+}
+
+Result<envelope::Envelope> combine_extents(GeometryArg geometry, GeometryArg other) {
+    return owned<envelope::Envelope>(ENGINE_CALL(GeometryEngine_combineExtents, geometry.handle(), other.handle()));
+}
+
+Result<double> distance(GeometryArg geometry, GeometryArg other) {
+    return returned(ENGINE_CALL(GeometryEngine_distance, geometry.handle(), other.handle()));
+}
 
 Result<bool> relate(GeometryArg geometry, GeometryArg other, std::string_view relation) {
     auto pattern = c_string::copy(relation, "Failed to convert string to CString.", "The relation pattern");

@@ -14,8 +14,8 @@ namespace {
 // The names of the stubs, in slot order.
 const std::vector<std::string>& stubs() {
     static const std::vector<std::string> names = {
-#define KX_FN(ret, cls, method, params)
-#define KX_STUB(cls, method) "KX_" #cls "_" #method,
+#define KX_FN(ret, name, params)
+#define KX_STUB(name) #name,
 #include "corvane/functions.def"
 #undef KX_FN
 #undef KX_STUB

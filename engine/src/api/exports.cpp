@@ -5,21 +5,20 @@
 // --no-undefined), rather than a library the module would refuse to load.
 #include "api/execute.h"
 
-#define KX_STUB(cls, method)                                                     \
-    extern "C" void* KX_##cls##_##method(const KX_ErrorCallbackRecord* rec) {    \
-        api::report(rec, model::kNotImplemented, "Not supported.",               \
-                    "KX_" #cls "_" #method " is not supported by this engine."); \
-        return nullptr;                                                          \
+#define KX_STUB(name)                                                                                          \
+    extern "C" void* name(const KX_ErrorCallbackRecord* rec) {                                                 \
+        api::report(rec, model::kNotImplemented, "Not supported.", #name " is not supported by this engine."); \
+        return nullptr;                                                                                        \
     }
-#define KX_FN(ret, cls, method, params)
+#define KX_FN(ret, name, params)
 #include "corvane/functions.def"
 #undef KX_FN
 #undef KX_STUB
 
 namespace {
 
-#define KX_FN(ret, cls, method, params) reinterpret_cast<const void*>(&KX_##cls##_##method),
-#define KX_STUB(cls, method)
+#define KX_FN(ret, name, params) reinterpret_cast<const void*>(&name),
+#define KX_STUB(name)
 [[gnu::used]] const void* const kCalledFunctions[] = {
 #include "corvane/functions.def"
 };

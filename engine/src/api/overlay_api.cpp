@@ -16,16 +16,25 @@ KX_GeometryHandle overlay(const char* name, ops::Overlay op, KX_GeometryHandle a
 
 extern "C" {
 
-#define KX_OVERLAY(method, op)                                                                        \
-    KX_GeometryHandle KX_GeometryEngine_##method(KX_GeometryHandle geometry, KX_GeometryHandle other, \
-                                                 const KX_ErrorCallbackRecord* rec) {                 \
-        return overlay(__func__, ops::Overlay::op, geometry, other, rec);                             \
-    }
-KX_OVERLAY(intersection, Intersection)
-KX_OVERLAY(union, Union)
-KX_OVERLAY(difference, Difference)
-KX_OVERLAY(symmetricDifference, SymmetricDifference)
-#undef KX_OVERLAY
+KX_GeometryHandle KX_GeometryEngine_intersection(KX_GeometryHandle geometry, KX_GeometryHandle other,
+                                                 const KX_ErrorCallbackRecord* rec) {
+    return overlay(__func__, ops::Overlay::Intersection, geometry, other, rec);
+}
+
+KX_GeometryHandle KX_GeometryEngine_union(KX_GeometryHandle geometry, KX_GeometryHandle other,
+                                          const KX_ErrorCallbackRecord* rec) {
+    return overlay(__func__, ops::Overlay::Union, geometry, other, rec);
+}
+
+KX_GeometryHandle KX_GeometryEngine_difference(KX_GeometryHandle geometry, KX_GeometryHandle other,
+                                               const KX_ErrorCallbackRecord* rec) {
+    return overlay(__func__, ops::Overlay::Difference, geometry, other, rec);
+}
+
+KX_GeometryHandle KX_GeometryEngine_symmetricDifference(KX_GeometryHandle geometry, KX_GeometryHandle other,
+                                                        const KX_ErrorCallbackRecord* rec) {
+    return overlay(__func__, ops::Overlay::SymmetricDifference, geometry, other, rec);
+}
 
 KX_ArrayHandle KX_GeometryEngine_intersections(KX_GeometryHandle geometry, KX_GeometryHandle other,
                                                const KX_ErrorCallbackRecord* rec) {

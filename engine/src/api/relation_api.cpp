@@ -14,20 +14,45 @@ uint8_t test(const char* name, ops::Relation r, KX_GeometryHandle a, KX_Geometry
 
 extern "C" {
 
-#define KX_RELATION(method, relation)                                                       \
-    uint8_t KX_GeometryEngine_##method(KX_GeometryHandle geometry, KX_GeometryHandle other, \
-                                       const KX_ErrorCallbackRecord* rec) {                 \
-        return test(__func__, ops::Relation::relation, geometry, other, rec);               \
-    }
-KX_RELATION(contains, Contains)
-KX_RELATION(crosses, Crosses)
-KX_RELATION(disjoint, Disjoint)
-KX_RELATION(equals, Equals)
-KX_RELATION(intersects, Intersects)
-KX_RELATION(overlaps, Overlaps)
-KX_RELATION(touches, Touches)
-KX_RELATION(within, Within)
-#undef KX_RELATION
+uint8_t KX_GeometryEngine_contains(KX_GeometryHandle geometry, KX_GeometryHandle other,
+                                   const KX_ErrorCallbackRecord* rec) {
+    return test(__func__, ops::Relation::Contains, geometry, other, rec);
+}
+
+uint8_t KX_GeometryEngine_crosses(KX_GeometryHandle geometry, KX_GeometryHandle other,
+                                  const KX_ErrorCallbackRecord* rec) {
+    return test(__func__, ops::Relation::Crosses, geometry, other, rec);
+}
+
+uint8_t KX_GeometryEngine_disjoint(KX_GeometryHandle geometry, KX_GeometryHandle other,
+                                   const KX_ErrorCallbackRecord* rec) {
+    return test(__func__, ops::Relation::Disjoint, geometry, other, rec);
+}
+
+uint8_t KX_GeometryEngine_equals(KX_GeometryHandle geometry, KX_GeometryHandle other,
+                                 const KX_ErrorCallbackRecord* rec) {
+    return test(__func__, ops::Relation::Equals, geometry, other, rec);
+}
+
+uint8_t KX_GeometryEngine_intersects(KX_GeometryHandle geometry, KX_GeometryHandle other,
+                                     const KX_ErrorCallbackRecord* rec) {
+    return test(__func__, ops::Relation::Intersects, geometry, other, rec);
+}
+
+uint8_t KX_GeometryEngine_overlaps(KX_GeometryHandle geometry, KX_GeometryHandle other,
+                                   const KX_ErrorCallbackRecord* rec) {
+    return test(__func__, ops::Relation::Overlaps, geometry, other, rec);
+}
+
+uint8_t KX_GeometryEngine_touches(KX_GeometryHandle geometry, KX_GeometryHandle other,
+                                  const KX_ErrorCallbackRecord* rec) {
+    return test(__func__, ops::Relation::Touches, geometry, other, rec);
+}
+
+uint8_t KX_GeometryEngine_within(KX_GeometryHandle geometry, KX_GeometryHandle other,
+                                 const KX_ErrorCallbackRecord* rec) {
+    return test(__func__, ops::Relation::Within, geometry, other, rec);
+}
 
 uint8_t KX_GeometryEngine_relate(KX_GeometryHandle geometry, KX_GeometryHandle other, const char* relation,
                                  const KX_ErrorCallbackRecord* rec) {

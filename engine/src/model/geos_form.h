@@ -66,10 +66,10 @@ public:
     }
     void release_prepared() const { claimed_.store(false, std::memory_order_release); }
 
-    // Whether a question was asked of the geometry before this one (each call notes one): a
-    // question asked once is best answered without making the form, one asked again (the fixed
-    // geometry of a collection's tests) by making it once for all.
-    bool asked_before() const { return asked_.exchange(true, std::memory_order_relaxed); }
+    // Marks that a question is asked of the geometry, and tells whether one had been marked
+    // before: a question asked once is best answered without making the form, one asked again
+    // (the fixed geometry of a collection's tests) by making it once for all. Every call marks.
+    bool mark_asked() const { return asked_.exchange(true, std::memory_order_relaxed); }
 
 private:
     // Only where no other thread can be reading (destruction, assignment): no locked instruction.

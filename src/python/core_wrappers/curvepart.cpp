@@ -46,7 +46,7 @@ GeoResult<Snapshot> snapshot(const Shared<VeltCurvePart>& cell, std::optional<ui
 }
 
 // Python objects (the errors included) are made only after the lock is released.
-PyResult<Placement> placement(const PyCurvePart& self, int64_t index, bool allow_end) {
+PyResult<Placement> placement(const PyCurvePart& self, int64_t index, EndPosition allow_end) {
     auto first = raise_geo(snapshot(self.part, std::nullopt));
     if (!first) return fail(std::move(first.error()));
     std::optional<uint64_t> i = resolve_index(index, first->len, allow_end);
@@ -76,7 +76,7 @@ PyResult<Vertex> convert_value(const Placement& at, PyObject* value) {
 // the position it resolved, which is the end unless the conversion itself added vertices: the new
 // segment then still follows the vertex it was built from.
 PyResult<void> place(const PyCurvePart& self, int64_t index, PyObject* value, Store store) {
-    const bool allow_end = store == Store::Insert;
+    const EndPosition allow_end = store == Store::Insert ? EndPosition::Allowed : EndPosition::Refused;
     auto at = placement(self, index, allow_end);
     if (!at) return fail(std::move(at.error()));
     auto vertex = convert_value(*at, value);
@@ -84,7 +84,7 @@ PyResult<void> place(const PyCurvePart& self, int64_t index, PyObject* value, St
     uint64_t len = 0;
     auto stored = with_locked(self.part, [&](VeltCurvePart& part) -> GeoResult<bool> {
         len = part.len();
-        if (at->position >= len + (allow_end ? 1 : 0)) return false;
+        if (at->position >= len + (allow_end == EndPosition::Allowed ? 1 : 0)) return false;
         if (store == Store::Insert) {
             if (auto inserted = part.insert(at->position, vertex->first, vertex->second); !inserted)
                 return std::unexpected(std::move(inserted.error()));

@@ -41,7 +41,7 @@ struct MultipartOps {
         if (!key) return binding::fail(std::move(key.error()));
         auto len = locked_length(self.collection);
         if (!len) return binding::fail(std::move(len.error()));
-        auto part = py_index(*key, *len, "Multipart", false, [&](uint64_t i) {
+        auto part = py_index(*key, *len, "Multipart", EndPosition::Refused, [&](uint64_t i) {
             return with_locked(self.collection, [&](Collection& c) -> std::optional<PartCell> {
                 if (i >= c.len()) return std::nullopt;
                 return c.lines()[i];
@@ -56,23 +56,25 @@ struct MultipartOps {
         if (!index) return binding::fail(std::move(index.error()));
         auto part = interpret_part(self.collection, value);
         if (!part) return binding::fail(std::move(part.error()));
-        return at_position(self.collection, *index, "Part", false, [&](Collection& c, uint64_t i) -> GeoResult<Done> {
-            auto replaced = c.set_line(i, std::move(*part));
-            if (!replaced) return std::unexpected(std::move(replaced.error()));
-            if (!*replaced) return std::nullopt;
-            return std::monostate{};
-        });
+        return at_position(self.collection, *index, "Part", EndPosition::Refused,
+                           [&](Collection& c, uint64_t i) -> GeoResult<Done> {
+                               auto replaced = c.set_line(i, std::move(*part));
+                               if (!replaced) return std::unexpected(std::move(replaced.error()));
+                               if (!*replaced) return std::nullopt;
+                               return std::monostate{};
+                           });
     }
 
     static binding::PyResult<void> insert(const View& self, int64_t index, PyObject* value) {
         auto part = interpret_part(self.collection, value);
         if (!part) return binding::fail(std::move(part.error()));
-        return at_position(self.collection, index, "Part", true, [&](Collection& c, uint64_t i) -> GeoResult<Done> {
-            if (i > c.len()) return std::nullopt;
-            if (auto inserted = c.insert_line(i, std::move(*part)); !inserted)
-                return std::unexpected(std::move(inserted.error()));
-            return std::monostate{};
-        });
+        return at_position(self.collection, index, "Part", EndPosition::Allowed,
+                           [&](Collection& c, uint64_t i) -> GeoResult<Done> {
+                               if (i > c.len()) return std::nullopt;
+                               if (auto inserted = c.insert_line(i, std::move(*part)); !inserted)
+                                   return std::unexpected(std::move(inserted.error()));
+                               return std::monostate{};
+                           });
     }
 
     static binding::PyResult<void> append(const View& self, PyObject* value) {
@@ -86,12 +88,13 @@ struct MultipartOps {
     static binding::PyResult<void> remove(const View& self, int64_t index) {
         // The removed part is released after the collection's lock.
         PartCell removed;
-        return at_position(self.collection, index, "Part", false, [&](Collection& c, uint64_t i) -> Done {
-            if (i >= c.len()) return std::nullopt;
-            removed = std::move(c.lines()[i]);
-            c.lines().erase(c.lines().begin() + std::ptrdiff_t(i));
-            return std::monostate{};
-        });
+        return at_position(self.collection, index, "Part", EndPosition::Refused,
+                           [&](Collection& c, uint64_t i) -> Done {
+                               if (i >= c.len()) return std::nullopt;
+                               removed = std::move(c.lines()[i]);
+                               c.lines().erase(c.lines().begin() + std::ptrdiff_t(i));
+                               return std::monostate{};
+                           });
     }
 
     static binding::PyResult<binding::Ref> pop(const View& self) {

@@ -53,7 +53,7 @@ struct PartItems<VeltPart> {
     static PyResult<void> set(const PyPart& self, int64_t index, PyObject* value) {
         auto coord = interpret_coord(self.part, value);
         if (!coord) return fail(std::move(coord.error()));
-        return at_position(self.part, index, "Part", false, [&](VeltPart& part, uint64_t i) -> Done {
+        return at_position(self.part, index, "Part", EndPosition::Refused, [&](VeltPart& part, uint64_t i) -> Done {
             if (!part.set_coord(i, *coord)) return std::nullopt;
             return std::monostate{};
         });
@@ -62,7 +62,7 @@ struct PartItems<VeltPart> {
     static PyResult<void> insert(const PyPart& self, int64_t index, PyObject* value) {
         auto coord = interpret_coord(self.part, value);
         if (!coord) return fail(std::move(coord.error()));
-        return at_position(self.part, index, "Part", true, [&](VeltPart& part, uint64_t i) -> Done {
+        return at_position(self.part, index, "Part", EndPosition::Allowed, [&](VeltPart& part, uint64_t i) -> Done {
             if (i > part.len()) return std::nullopt;
             part.insert_coord(i, *coord);
             return std::monostate{};

@@ -48,7 +48,7 @@ struct PartProtocol {
         auto len = length(self);
         if (!len) return binding::fail(std::move(len.error()));
         using Found = std::pair<typename decltype(std::declval<const Model&>().get(0))::value_type, uint64_t>;
-        auto found = py_index(*key, *len, PartViewName<Model>::value.view(), false, [&](uint64_t i) {
+        auto found = py_index(*key, *len, PartViewName<Model>::value.view(), EndPosition::Refused, [&](uint64_t i) {
             return with_locked(self.part, [&](Model& part) -> std::optional<Found> {
                 auto item = part.get(i);
                 if (!item) return std::nullopt;
@@ -66,12 +66,13 @@ struct PartProtocol {
     }
 
     static binding::PyResult<void> remove(const View& self, int64_t index) {
-        return at_position(self.part, index, "Part", false, [](Model& part, uint64_t i) -> GeoResult<Done> {
-            auto removed = as_result(part.remove(i));
-            if (!removed) return std::unexpected(std::move(removed.error()));
-            if (!*removed) return std::nullopt;
-            return std::monostate{};
-        });
+        return at_position(self.part, index, "Part", EndPosition::Refused,
+                           [](Model& part, uint64_t i) -> GeoResult<Done> {
+                               auto removed = as_result(part.remove(i));
+                               if (!removed) return std::unexpected(std::move(removed.error()));
+                               if (!*removed) return std::nullopt;
+                               return std::monostate{};
+                           });
     }
 
     static binding::PyResult<binding::Ref> pop(const View& self) {

@@ -15,14 +15,17 @@ namespace vornix::python {
 // IndexError "Index {} out of bounds, {} has {} elements" with the index as the caller passed it.
 binding::PyErr gen_py_idx_err(int64_t index, uint64_t len, std::string_view name);
 
+// Whether the position just past the last element is valid: only for the operations that add one.
+enum class EndPosition { Refused, Allowed };
+
 // The resolved position, or none when it is outside the rule.
-std::optional<uint64_t> resolve_index(int64_t index, uint64_t len, bool allow_end);
+std::optional<uint64_t> resolve_index(int64_t index, uint64_t len, EndPosition allow_end);
 
 // Resolves `index`, runs `op(i)` -> GeoResult<std::optional<R>> on the resolved position and gives
 // its value; a position outside the rule, or an operation that finds no element there, is the
 // IndexError; a model error is raised as its kind's exception.
 template <typename Op>
-auto py_index(int64_t index, uint64_t len, std::string_view name, bool allow_end, Op&& op)
+auto py_index(int64_t index, uint64_t len, std::string_view name, EndPosition allow_end, Op&& op)
     -> binding::PyResult<typename std::invoke_result_t<Op, uint64_t>::value_type::value_type> {
     std::optional<uint64_t> i = resolve_index(index, len, allow_end);
     if (!i) return binding::fail(gen_py_idx_err(index, len, name));
@@ -46,7 +49,7 @@ binding::PyResult<uint64_t> locked_length(const core::geometry::Shared<T>& cell)
 // error raised only once the cell is released.
 template <typename T, typename Op>
 binding::PyResult<void> at_position(const core::geometry::Shared<T>& cell, int64_t index, std::string_view name,
-                                    bool allow_end, Op&& op) {
+                                    EndPosition allow_end, Op&& op) {
     auto len = locked_length(cell);
     if (!len) return binding::fail(std::move(len.error()));
     auto done = py_index(index, *len, name, allow_end, [&](uint64_t i) -> GeoResult<Done> {

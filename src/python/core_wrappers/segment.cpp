@@ -30,7 +30,7 @@ PyResult<double> get_item(const PySegment& self, PyObject* key_object) {
     auto key = binding::extract<int64_t>(key_object, "key");
     if (!key) return fail(std::move(key.error()));
     uint64_t n = flat_len(self.coord.dims());
-    std::optional<uint64_t> i = resolve_index(*key, n, false);
+    std::optional<uint64_t> i = resolve_index(*key, n, EndPosition::Refused);
     if (!i) return fail(gen_py_idx_err(*key, n, "Coord"));
     return self.coord.flat(*i);
 }

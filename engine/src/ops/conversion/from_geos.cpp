@@ -38,7 +38,7 @@ public:
         switch (GEOSGeomTypeId_r(geos(), g)) {
             case GEOS_POINT:
                 if (wanted(0) && GEOSisEmpty_r(geos(), g) == 0) {
-                    auto v = vertices(GEOSGeom_getCoordSeq_r(geos(), g), false);
+                    auto v = vertices(GEOSGeom_getCoordSeq_r(geos(), g), Sequence::Path);
                     if (!v.empty()) points_.push_back(v.front());
                 }
                 break;
@@ -78,7 +78,13 @@ public:
 private:
     bool wanted(int dimension) const { return dimension_of(shape_.kind) == dimension; }
 
-    std::vector<Vertex> vertices(const GEOSCoordSequence* seq, bool ring) const {
+    // What a coordinate sequence of the result is: a path's, or a ring's, which closes on its start.
+    enum class Sequence { Path, Ring };
+    // Which way a ring of a polygon runs when stored: an exterior clockwise, a hole the other way.
+    enum class RingRole { Exterior, Hole };
+
+    std::vector<Vertex> vertices(const GEOSCoordSequence* seq, Sequence kind) const {
+        const bool ring = kind == Sequence::Ring;
         // A result's parts fill the storage parts of this thread left, as converted parts do.
         std::vector<Vertex> out = sequence_vertices(seq, "reading a result", model::reused_vertex_storage());
         if (!shape_.dims.has_z)
@@ -100,13 +106,14 @@ private:
     }
 
     void add_path(const GEOSCoordSequence* seq) {
-        auto v = vertices(seq, false);
+        auto v = vertices(seq, Sequence::Path);
         if (v.size() >= 2) parts_.push_back(part(std::move(v), false));
     }
 
-    void add_ring(const GEOSGeometry* ring, bool exterior) {
+    void add_ring(const GEOSGeometry* ring, RingRole role) {
         const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(geos(), ring);
-        auto v = vertices(seq, true);
+        auto v = vertices(seq, Sequence::Ring);
+        const bool exterior = role == RingRole::Exterior;
         if (v.size() < 4) return;
         char ccw = 0;
         GEOSCoordSeq_isCCW_r(geos(), seq, &ccw);
@@ -116,9 +123,9 @@ private:
     }
 
     void add_polygon(const GEOSGeometry* polygon) {
-        add_ring(GEOSGetExteriorRing_r(geos(), polygon), true);
+        add_ring(GEOSGetExteriorRing_r(geos(), polygon), RingRole::Exterior);
         for (int i = 0, n = GEOSGetNumInteriorRings_r(geos(), polygon); i < n; ++i)
-            add_ring(GEOSGetInteriorRingN_r(geos(), polygon, i), false);
+            add_ring(GEOSGetInteriorRingN_r(geos(), polygon, i), RingRole::Hole);
     }
 
     const ResultShape& shape_;

@@ -68,7 +68,8 @@ const bool kFourAtATime = [] {
 }();
 #endif
 
-double chords_length(const std::vector<Vertex>& v, bool ring) {
+// The chords from each vertex to the next, summed in order.
+double chords_length(const std::vector<Vertex>& v) {
     double sum = 0.0;
     size_t i = 1;
 #if defined(__x86_64__)
@@ -76,8 +77,14 @@ double chords_length(const std::vector<Vertex>& v, bool ring) {
     for (; i + 1 < v.size(); i += 2) sum = two_chords(v, i, sum);
 #endif
     for (; i < v.size(); ++i) sum += chord(v[i - 1], v[i]);
-    if (ring && v.size() > 1) sum += chord(v.back(), v.front());
     return sum;
+}
+
+// The chords of a part's vertices, with a ring's closing side from its last vertex back to its
+// first added last, as GEOS sums a closed ring.
+double part_chords_length(const model::Part& part, const std::vector<Vertex>& v) {
+    const double open = chords_length(v);
+    return part.ring && v.size() > 1 ? open + chord(v.back(), v.front()) : open;
 }
 
 // A measure of a straight part's vertices in one pass: a vertex without x or y (NaN) makes every
@@ -107,8 +114,8 @@ double shoelace(std::span<const Vertex> v) {
 
 double part_length(const model::Part& part) {
     if (!model::has_curves(part))
-        return over_located(part, [&](const std::vector<Vertex>& v) { return chords_length(v, part.ring); });
-    if (!all_located(part)) return chords_length(straight_vertices(part), part.ring);
+        return over_located(part, [&](const std::vector<Vertex>& v) { return part_chords_length(part, v); });
+    if (!all_located(part)) return part_chords_length(part, straight_vertices(part));
     double sum = 0.0;
     std::vector<Vertex> chords;
     for (uint64_t i = 0, n = model::segment_count(part); i < n; ++i) {
@@ -119,7 +126,7 @@ double part_length(const model::Part& part) {
         }
         chords.assign(1, s.start);
         append_chords(s, chords);
-        sum += chords_length(chords, false);
+        sum += chords_length(chords);
     }
     return sum;
 }

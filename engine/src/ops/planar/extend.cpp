@@ -57,8 +57,12 @@ Vertex moved(const Vertex& before, const Vertex& end, double t, int32_t options)
     return v;
 }
 
-// Extends one end of `part` (its first vertex when `at_start`); whether it could.
-bool extend_end(model::Part& part, bool at_start, const GEOSGeometry* extender, double span, int32_t options) {
+// The two free ends of a path.
+enum class PathEnd { Start, End };
+
+// Extends one end of `part`; whether it could.
+bool extend_end(model::Part& part, PathEnd which, const GEOSGeometry* extender, double span, int32_t options) {
+    const bool at_start = which == PathEnd::Start;
     auto& pts = part.points;
     const Vertex end = at_start ? pts.front() : pts.back();
     const Vertex before = at_start ? pts[1] : pts[pts.size() - 2];
@@ -99,9 +103,9 @@ GeometryPtr extend(const model::Geometry& line, const model::Geometry& extender,
         const Vertex first = part.points.front(), last = part.points.back();
         if (model::same_xy(first, last)) continue;  // a closed path has no free end
         if (!(options & kNotFromStartPoint) && !shared_end(source.parts, i, first))
-            extended |= extend_end(part, true, target.get(), span, options);
+            extended |= extend_end(part, PathEnd::Start, target.get(), span, options);
         if (!(options & kNotFromEndPoint) && !shared_end(source.parts, i, last))
-            extended |= extend_end(part, false, target.get(), span, options);
+            extended |= extend_end(part, PathEnd::End, target.get(), span, options);
     }
     if (!extended) return nullptr;
     return out;

@@ -105,7 +105,7 @@ std::optional<model::Vertex> lone_point(const model::Geometry& g) {
 // made once, every later time (the fixed geometry of a collection's tests, whose rings would
 // otherwise be read again for every item).
 Location located_in(const model::Geometry& area, const model::Vertex& p) {
-    if (area.kind() == model::GeometryKind::Polygon && !area.geos_form.asked_before()) {
+    if (area.kind() == model::GeometryKind::Polygon && !area.geos_form.mark_asked()) {
         const Location where = locate(static_cast<const model::Multipart&>(area), p);
         if (where != Location::Unknown) return where;
     }
@@ -150,8 +150,8 @@ std::optional<bool> point_and_area(Relation r, const model::Geometry& a, const m
 // prepared GEOS form, made once for all its items. Nothing for any other pair.
 std::optional<bool> shapes_met(const model::Geometry& a, const model::Geometry& b) {
     if (!meeting_told_by_edges(a, b)) return std::nullopt;
-    // Both are noted as asked, whichever was asked before.
-    const bool a_before = a.geos_form.asked_before(), b_before = b.geos_form.asked_before();
+    // Both are marked as asked, whichever was asked before.
+    const bool a_before = a.geos_form.mark_asked(), b_before = b.geos_form.mark_asked();
     if (a_before || b_before || a.geos_form.made() != nullptr || b.geos_form.made() != nullptr) return std::nullopt;
     return shapes_meet(a, b);
 }
@@ -160,8 +160,8 @@ std::optional<bool> shapes_met(const model::Geometry& a, const model::Geometry& 
 // GEOS form made by an earlier test: the fixed geometry of a collection's tests), whose index then
 // serves every later item; else the smaller, whose index costs least while the larger is only
 // scanned once (a line across 40,000 parcels).
-bool prepare_first_to_meet(const GEOSGeometry* ga, bool a_asked_before, const GEOSGeometry* gb, bool b_asked_before) {
-    if (a_asked_before != b_asked_before) return a_asked_before;
+bool prepare_first_to_meet(const GEOSGeometry* ga, bool a_form_made, const GEOSGeometry* gb, bool b_form_made) {
+    if (a_form_made != b_form_made) return a_form_made;
     GEOSContextHandle_t ctx = geos();
     return GEOSGetNumCoordinates_r(ctx, ga) <= GEOSGetNumCoordinates_r(ctx, gb);
 }
@@ -206,7 +206,7 @@ bool relation(Relation r, const model::Geometry& a, const model::Geometry& b) {
         if (r == Relation::Intersects || r == Relation::Disjoint) return *meet == (r == Relation::Intersects);
         if (!*meet) return false;
     }
-    const bool a_asked_before = a.geos_form.made() != nullptr, b_asked_before = b.geos_form.made() != nullptr;
+    const bool a_form_made = a.geos_form.made() != nullptr, b_form_made = b.geos_form.made() != nullptr;
     // Whether two touch is decided where they share points: a polygon's parts that lie apart from
     // the other are left out of GEOS's graph (an island off the border of its neighbour). The
     // other relations read the exteriors too, and the prepared forms serve whole geometries.
@@ -218,7 +218,7 @@ bool relation(Relation r, const model::Geometry& a, const model::Geometry& b) {
     // overlapping pairs are found so).
     if ((r == Relation::Intersects || r == Relation::Disjoint) && certainly_meet(ga, gb))
         return r == Relation::Intersects;
-    if (const auto answer = prepared(r, a, ga, b, gb, prepare_first_to_meet(ga, a_asked_before, gb, b_asked_before)))
+    if (const auto answer = prepared(r, a, ga, b, gb, prepare_first_to_meet(ga, a_form_made, gb, b_form_made)))
         return *answer;
     // GEOS's graph gives up on some invalid polygons (a side location conflict): they are then
     // tested repaired, as the overlays work on them.

@@ -33,9 +33,15 @@ using model::proj::Session;
 
 std::shared_ptr<PJ> shared(PJ* object) { return std::shared_ptr<PJ>(object, model::proj::ObjectDeleter{}); }
 
+// Whether an operation relates the systems' heights too (both have a vertical part and z is
+// carried) or only their horizontal parts.
+enum class Heights { Horizontal, WithVertical };
+
+Heights heights_when(bool carried) { return carried ? Heights::WithVertical : Heights::Horizontal; }
+
 // The coordinate system itself, or its horizontal part when z is not to be carried.
-std::shared_ptr<PJ> horizontal_or_whole(const Session& session, PJ* crs, bool with_z) {
-    if (!with_z && proj_get_type(crs) == PJ_TYPE_COMPOUND_CRS)
+std::shared_ptr<PJ> horizontal_or_whole(const Session& session, PJ* crs, Heights heights) {
+    if (heights == Heights::Horizontal && proj_get_type(crs) == PJ_TYPE_COMPOUND_CRS)
         return shared(proj_crs_get_sub_crs(session.context(), crs, 0));
     return shared(proj_clone(session.context(), crs));
 }
@@ -47,9 +53,9 @@ std::shared_ptr<PJ> east_first(const Session& session, PJ* operation) {
     return normalized;
 }
 
-std::shared_ptr<PJ> best_between(const Session& session, PJ* from, PJ* to, bool with_z) {
-    auto source = horizontal_or_whole(session, from, with_z);
-    auto target = horizontal_or_whole(session, to, with_z);
+std::shared_ptr<PJ> best_between(const Session& session, PJ* from, PJ* to, Heights heights) {
+    auto source = horizontal_or_whole(session, from, heights);
+    auto target = horizontal_or_whole(session, to, heights);
     if (!source || !target) cannot_project(session, "PROJ cannot read the coordinate systems.");
     auto operation =
         shared(proj_create_crs_to_crs_from_pj(session.context(), source.get(), target.get(), nullptr, nullptr));
@@ -161,13 +167,14 @@ CoordinateOperationPtr geographic_operation(const model::SpatialReferenceData& s
         direction == Direction::ToGeographic ? "(to its geographic base)" : "(from its geographic base)";
     if (auto found = cache().find(sr.wktext(), key)) return found;
     Session session;
-    auto horizontal = horizontal_or_whole(session, sr.crs(), false);
+    auto horizontal = horizontal_or_whole(session, sr.crs(), Heights::Horizontal);
     const PJ_TYPE type = proj_get_type(horizontal.get());
     if (type == PJ_TYPE_GEOGRAPHIC_2D_CRS || type == PJ_TYPE_GEOGRAPHIC_3D_CRS) return nullptr;
     auto base = shared(proj_crs_get_geodetic_crs(session.context(), horizontal.get()));
     if (!base) cannot_project(session, "The spatial reference has no geographic base.");
-    auto operation = direction == Direction::ToGeographic ? best_between(session, horizontal.get(), base.get(), false)
-                                                          : best_between(session, base.get(), horizontal.get(), false);
+    auto operation = direction == Direction::ToGeographic
+                         ? best_between(session, horizontal.get(), base.get(), Heights::Horizontal)
+                         : best_between(session, base.get(), horizontal.get(), Heights::Horizontal);
     auto result = std::make_shared<const CoordinateOperation>(std::vector<std::shared_ptr<PJ>>{operation}, false);
     cache().add(sr.wktext(), key, result);
     return result;
@@ -241,7 +248,7 @@ CoordinateOperationPtr operation_between(const model::SpatialReferenceData& from
     Session session;
     const bool with_z = has_vertical(from) && has_vertical(to);
     auto operation = std::make_shared<const CoordinateOperation>(
-        std::vector<std::shared_ptr<PJ>>{best_between(session, from.crs(), to.crs(), with_z)}, with_z);
+        std::vector<std::shared_ptr<PJ>>{best_between(session, from.crs(), to.crs(), heights_when(with_z))}, with_z);
     cache().add(from.wktext(), to.wktext(), operation);
     return operation;
 }
@@ -266,10 +273,10 @@ CoordinateOperationPtr operation_through(const model::SpatialReferenceData& from
                         has_vertical(from) && has_vertical(to);
     std::vector<std::shared_ptr<PJ>> steps;
     if (!model::equal(from, *transformation.input))
-        steps.push_back(best_between(session, from.crs(), transformation.input->crs(), with_z));
+        steps.push_back(best_between(session, from.crs(), transformation.input->crs(), heights_when(with_z)));
     steps.push_back(east_first(session, transformation.operation.get()));
     if (!model::equal(*transformation.output, to))
-        steps.push_back(best_between(session, transformation.output->crs(), to.crs(), with_z));
+        steps.push_back(best_between(session, transformation.output->crs(), to.crs(), heights_when(with_z)));
     return std::make_shared<const CoordinateOperation>(std::move(steps), with_z);
 }
 

@@ -14,8 +14,8 @@
 
 namespace ops {
 
-std::vector<model::Vertex> douglas_peucker(std::span<const model::Vertex> line, double tolerance, bool close) {
-    const size_t n = line.size() + (close && !line.empty() ? 1 : 0);
+std::vector<model::Vertex> douglas_peucker(std::span<const model::Vertex> line, double tolerance, LineEnd end) {
+    const size_t n = line.size() + (end == LineEnd::BackToFirst && !line.empty() ? 1 : 0);
     const auto at = [&](size_t k) -> const model::Vertex& { return line[k < line.size() ? k : 0]; };
     if (n < 3) {
         std::vector<model::Vertex> out;
@@ -118,7 +118,7 @@ public:
                 return empty(g) ? copy_of(g)
                                 : geos_line_string(douglas_peucker(line_vertices(g, "generalize"), tolerance_));
             case GEOS_LINEARRING:
-                return ring_of(g, false);
+                return ring_of(g, RingHome::Alone);
             case GEOS_POLYGON:
                 return repaired_area(rough_polygon(g));
             case GEOS_MULTILINESTRING: {
@@ -149,14 +149,15 @@ public:
         bool as_left = true;
         for (size_t k = 0; k < polygon.starts.size(); ++k) {
             const size_t end = k + 1 < polygon.starts.size() ? polygon.starts[k + 1] : polygon.rings.size();
-            GeosPtr shell = ring_of(polygon.rings[polygon.starts[k]], true, true, &kept[polygon.starts[k]]);
+            GeosPtr shell = ring_of(polygon.rings[polygon.starts[k]], LineEnd::BackToFirst, RingHome::InPolygon,
+                                    &kept[polygon.starts[k]]);
             if (shell != nullptr) {
                 left_starts.push_back(left.size());
                 left.emplace_back(kept[polygon.starts[k]]);
             }
             std::vector<GeosPtr> holes;
             for (size_t h = polygon.starts[k] + 1; h < end; ++h) {
-                holes.push_back(ring_of(polygon.rings[h], true, true, &kept[h]));
+                holes.push_back(ring_of(polygon.rings[h], LineEnd::BackToFirst, RingHome::InPolygon, &kept[h]));
                 if (holes.back() == nullptr) continue;
                 as_left = as_left && shell != nullptr;
                 left.emplace_back(kept[h]);
@@ -168,12 +169,16 @@ public:
     }
 
 private:
-    // A ring generalized (closed first when `close`): a ring while four vertices remain, else a
+    // Where a ring stands: alone, it becomes a line when it collapses; in a polygon, nothing.
+    enum class RingHome { Alone, InPolygon };
+
+    // A ring generalized (closed first where `end` says): a ring while four vertices remain, else a
     // line, or nothing inside a polygon, which drops the rings that collapse (and keeps those left
     // without area, for the repair to drop).
-    GeosPtr ring_of(std::span<const model::Vertex> ring, bool close, bool in_polygon,
+    GeosPtr ring_of(std::span<const model::Vertex> ring, LineEnd end, RingHome home,
                     std::vector<model::Vertex>* open = nullptr) const {
-        auto vertices = douglas_peucker(ring, tolerance_, close);
+        const bool in_polygon = home == RingHome::InPolygon;
+        auto vertices = douglas_peucker(ring, tolerance_, end);
         if (in_polygon && how_.collapsed != nullptr && (vertices.size() < 4 || on_one_line(vertices)))
             how_.collapsed->push_back(collapsed_ring(ring, vertices));
         if (vertices.size() >= 4) {
@@ -185,9 +190,9 @@ private:
         return in_polygon ? nullptr : geos_line_string(vertices);
     }
 
-    GeosPtr ring_of(const GEOSGeometry* ring, bool in_polygon) const {
+    GeosPtr ring_of(const GEOSGeometry* ring, RingHome home) const {
         if (empty(ring)) return copy_of(ring);
-        return ring_of(line_vertices(ring, "generalize"), false, in_polygon);
+        return ring_of(line_vertices(ring, "generalize"), LineEnd::AsGiven, home);
     }
 
     // A collapsed ring as the part it stays: a ring needs three vertices, so one collapsed onto
@@ -216,10 +221,10 @@ private:
     }
 
     GeosPtr rough_polygon(const GEOSGeometry* polygon) const {
-        GeosPtr shell = ring_of(GEOSGetExteriorRing_r(geos(), polygon), true);
+        GeosPtr shell = ring_of(GEOSGetExteriorRing_r(geos(), polygon), RingHome::InPolygon);
         std::vector<GeosPtr> holes;
         for (int k = 0, n = GEOSGetNumInteriorRings_r(geos(), polygon); k < n; ++k)
-            holes.push_back(ring_of(GEOSGetInteriorRingN_r(geos(), polygon, k), true));
+            holes.push_back(ring_of(GEOSGetInteriorRingN_r(geos(), polygon, k), RingHome::InPolygon));
         return rough_polygon(std::move(shell), std::move(holes));
     }
 

@@ -16,9 +16,12 @@
 namespace ops {
 
 // The vertices Douglas-Peucker keeps within `tolerance`, in order: both ends, and the first
-// farthest vertex of every section farther than the tolerance from its chord. `close` generalizes
-// the line with its first vertex repeated at its end (an open ring, closed), without a copy of it.
-std::vector<model::Vertex> douglas_peucker(std::span<const model::Vertex> line, double tolerance, bool close = false);
+// farthest vertex of every section farther than the tolerance from its chord. `LineEnd::BackToFirst`
+// generalizes the line with its first vertex repeated at its end (an open ring, closed), without a
+// copy of it.
+enum class LineEnd { AsGiven, BackToFirst };
+std::vector<model::Vertex> douglas_peucker(std::span<const model::Vertex> line, double tolerance,
+                                           LineEnd end = LineEnd::AsGiven);
 
 // GEOSSimplify_r without its recursion: lines and free rings generalized (a ring left with fewer
 // than four vertices becomes a line), polygon rings that collapse dropped (a polygon losing its
