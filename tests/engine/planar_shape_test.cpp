@@ -413,6 +413,43 @@ TEST(PlanarShape, LabelPointLiesInsideThePolygon) {
     EXPECT_EQ(KX_Point_getY(centre.get(), ok()), 1.0);
 }
 
+// The label point is the middle of the widest section that the line through each polygon cuts,
+// of all sections of all polygons; of equally wide ones the first polygon's, and in one polygon
+// the first section along the line.
+TEST(PlanarShape, LabelPointIsTheMiddleOfTheWidestSection) {
+    struct Case {
+        const char* what;
+        std::string json;
+        double x, y;
+    };
+    // A square of width 3.5, and a frame 6 wide whose hole leaves sections 0.5 and 3.5 wide at 2.
+    constexpr const char* kNarrow = "[[0,0],[0,4],[3.5,4],[3.5,0],[0,0]]";
+    constexpr const char* kFrame =
+        "[[10,0],[10,4],[16,4],[16,0],[10,0]],[[10.5,1],[12.5,1],[12.5,3],[10.5,3],[10.5,1]]";
+    const std::string narrow = kNarrow, frame = kFrame;
+    const Case cases[] = {
+        // A U whose right arm is wider than its left: the line at 6 (between the heights 2 and
+        // 10) cuts [0, 1] and then [7, 10].
+        {"the widest section is not the first",
+         R"({"rings":[[[0,0],[0,10],[1,10],[1,2],[7,2],[7,10],[10,10],[10,0],[0,0]]]})", 8.5, 6},
+        {"equal sections of one polygon",
+         R"({"rings":[[[0,0],[0,10],[3,10],[3,2],[7,2],[7,10],[10,10],[10,0],[0,0]]]})", 1.5, 6},
+        {"equal squares", R"({"rings":[[[0,0],[0,4],[4,4],[4,0],[0,0]],[[10,0],[10,4],[14,4],[14,0],[10,0]]]})", 2, 2},
+        {"equal squares the other way round",
+         R"({"rings":[[[10,0],[10,4],[14,4],[14,0],[10,0]],[[0,0],[0,4],[4,4],[4,0],[0,0]]]})", 12, 2},
+        {"a section as wide as the wider box's, of the polygon before", R"({"rings":[)" + narrow + "," + frame + "]}",
+         1.75, 2},
+        {"a section as wide as the narrower box's, of the polygon before",
+         R"({"rings":[)" + frame + "," + narrow + "]}", 14.25, 2},
+    };
+    for (const auto& c : cases) {
+        Geometry g = from_json(c.json);
+        Geometry label(KX_GeometryEngine_labelPoint(g.get(), ok()));
+        EXPECT_EQ(KX_Point_getX(label.get(), ok()), c.x) << c.what;
+        EXPECT_EQ(KX_Point_getY(label.get(), ok()), c.y) << c.what;
+    }
+}
+
 struct MeasureCase {
     const char* json;
     const char* wkt;
