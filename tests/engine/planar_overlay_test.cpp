@@ -216,6 +216,57 @@ TEST(PlanarOverlay, SurvivingVerticesKeepTheirMAndNewOnesHaveNone) {
     EXPECT_EQ(surviving, 2);  // the first vertex repeated to close the written ring
 }
 
+// A new vertex of an intersection that has no z of its own (a vertex of an input without z, or
+// missing its z, inside the other; a corner of an envelope) takes from GEOS the average z of the input vertices
+// about it: the z GEOS gives on the whole of both inputs, though islands far from the other
+// geometry (which GEOS need not be given to find the intersection) hold very different heights.
+TEST(PlanarOverlay, NewVerticesTakeTheZGeosGivesOnTheWholeOfBothInputs) {
+    constexpr const char* kIslands = R"({"hasZ":true,"rings":[[[-1,-1,10],[-1,1,20],[1,1,30],[1,-1,40],[-1,-1,10]],)"
+                                     R"([[50,50,900],[50,51,910],[51,51,920],[51,50,930],[50,50,900]],)"
+                                     R"([[-60,40,500],[-60,41,510],[-59,41,520],[-59,40,530],[-60,40,500]]]})";
+    constexpr const char* kIslandsWkt =
+        "MULTIPOLYGON Z(((-1 -1 10,-1 1 20,1 1 30,1 -1 40,-1 -1 10)),((50 50 900,50 51 910,51 51 920,51 50 930,"
+        "50 50 900)),((-60 40 500,-60 41 510,-59 41 520,-59 40 530,-60 40 500)))";
+    struct Case {
+        const char* what;
+        const char* json;
+        const char* wkt;
+    };
+    const Case cases[] = {
+        {"a polygon", R"({"rings":[[[0,-2],[0,0.5],[2,0.5],[2,-2],[0,-2]]]})", "POLYGON((0 -2,0 0.5,2 0.5,2 -2,0 -2))"},
+        {"a polygon missing a z", R"({"hasZ":true,"rings":[[[0,-2,1],[0,0.5,null],[2,0.5,3],[2,-2,4],[0,-2,1]]]})",
+         "POLYGON Z((0 -2 1,0 0.5 NaN,2 0.5 3,2 -2 4,0 -2 1))"},
+        {"a polyline", R"({"paths":[[[-3,0.25],[0,0],[0.5,-0.5],[3,0.75]]]})",
+         "LINESTRING(-3 0.25,0 0,0.5 -0.5,3 0.75)"},
+        {"an envelope", R"({"xmin":-0.5,"ymin":-0.25,"xmax":2,"ymax":0.5})",
+         "POLYGON((-0.5 -0.25,-0.5 0.5,2 0.5,2 -0.25,-0.5 -0.25))"},
+    };
+    Reference geos;
+    for (const auto& c : cases) {
+        for (const bool islands_first : {true, false}) {
+            // Read afresh: a geometry whose GEOS form is made goes to GEOS whole.
+            Geometry islands = from_json(kIslands), other = from_json(c.json);
+            Geometry r(islands_first ? KX_GeometryEngine_intersection(islands.get(), other.get(), ok())
+                                     : KX_GeometryEngine_intersection(other.get(), islands.get(), ok()));
+            const GEOSGeometry *x = geos.read(kIslandsWkt), *y = geos.read(c.wkt);
+            const auto expected = geos.lines(geos.keep(islands_first ? GEOSIntersection_r(geos.context(), x, y)
+                                                                     : GEOSIntersection_r(geos.context(), y, x)));
+            const auto json = nlohmann::json::parse(to_json(r.get()));
+            const auto& parts = json.contains("rings") ? json["rings"] : json["paths"];
+            size_t compared = 0;
+            for (const auto& part : parts)
+                for (const auto& v : part)
+                    for (const auto& line : expected)
+                        for (const auto& e : line)
+                            if (e.x == v[0].get<double>() && e.y == v[1].get<double>()) {
+                                EXPECT_EQ(v[2].get<double>(), e.z) << c.what << " at " << e.x << " " << e.y;
+                                ++compared;
+                            }
+            EXPECT_GT(compared, 3u) << c.what;
+        }
+    }
+}
+
 bool counter_clockwise(Reference& geos, const nlohmann::json& ring) {
     std::string wkt = "LINEARRING(";
     for (const auto& v : ring)
