@@ -267,6 +267,34 @@ TEST(PlanarOverlay, NewVerticesTakeTheZGeosGivesOnTheWholeOfBothInputs) {
     }
 }
 
+// -0 and 0 are one place: where two inputs share a corner, one writing x as -0 and the other as
+// 0, the result's vertex there takes the first input's m whichever of the two GEOS wrote.
+TEST(PlanarOverlay, APlaceWrittenWithMinusZeroIsTheSamePlace) {
+    // Two squares side by side, sharing the edge x = 0: the left one writes it -0.
+    Geometry left = from_json(
+        R"({"hasZ":true,"hasM":true,"rings":[[[-10,0,1,11],[-10,10,2,12],[-0.0,10,3,13],[-0.0,0,4,14],[-10,0,1,11]]]})");
+    Geometry right = from_json(
+        R"({"hasZ":true,"hasM":true,"rings":[[[0,0,5,15],[0,10,6,16],[10,10,7,17],[10,0,8,18],[0,0,5,15]]]})");
+    struct Case {
+        const char* what;
+        KX_GeometryHandle first, second;
+        double m_at_bottom, m_at_top;  // of the vertices (0, 0) and (0, 10)
+    };
+    const Case cases[] = {{"left first", left.get(), right.get(), 14, 13},
+                          {"right first", right.get(), left.get(), 15, 16}};
+    for (const auto& c : cases)
+        for (const auto op : {KX_GeometryEngine_union, KX_GeometryEngine_symmetricDifference}) {
+            Geometry r(op(c.first, c.second, ok()));
+            int found = 0;
+            for (const auto& v : part_points(r.get(), 0))
+                if (v.x == 0) {
+                    EXPECT_EQ(v.m, v.y == 0 ? c.m_at_bottom : c.m_at_top) << c.what << " at " << v.y;
+                    ++found;
+                }
+            EXPECT_EQ(found, 2) << c.what;
+        }
+}
+
 bool counter_clockwise(Reference& geos, const nlohmann::json& ring) {
     std::string wkt = "LINEARRING(";
     for (const auto& v : ring)
