@@ -295,6 +295,40 @@ TEST(PlanarOverlay, APlaceWrittenWithMinusZeroIsTheSamePlace) {
         }
 }
 
+// An intersection gives GEOS only the exteriors that may meet the other geometry. An L whose box
+// holds the start of two of the other's chains, one in the L's notch and one inside the L, is
+// not apart from the other because one lies outside: the piece inside the L stays, whichever
+// chain comes first (in the input, or by place), and whether they are rings or paths.
+TEST(PlanarOverlay, AnExteriorHoldingAnyChainOfTheOtherMeetsIt) {
+    struct Case {
+        const char* l_shape;
+        const char* in_notch;
+        const char* inside;
+    };
+    const Case cases[] = {
+        {"[[0,0],[0,10],[4,10],[4,4],[10,4],[10,0],[0,0]]", "[[6,6],[6,8],[8,8],[8,6],[6,6]]",
+         "[[1,1],[1,2],[2,2],[2,1],[1,1]]"},
+        {"[[0,0],[0,4],[6,4],[6,10],[10,10],[10,0],[0,0]]", "[[1,6],[1,8],[3,8],[3,6],[1,6]]",
+         "[[7,1],[7,2],[8,2],[8,1],[7,1]]"},
+        {"[[0,0],[0,10],[10,10],[10,6],[4,6],[4,0],[0,0]]", "[[6,1],[6,3],[8,3],[8,1],[6,1]]",
+         "[[1,7],[1,8],[2,8],[2,7],[1,7]]"},
+    };
+    const std::string far = "[[100,100],[100,101],[101,101],[101,100],[100,100]]";
+    for (const auto& c : cases)
+        for (const bool notch_first : {true, false}) {
+            const std::string l = c.l_shape, notch = c.in_notch, inside = c.inside;
+            const std::string chains = notch_first ? notch + "," + inside : inside + "," + notch;
+            // Each intersection reads the L afresh: one whose GEOS form is made goes whole.
+            const auto l_shape = [&] { return from_json(R"({"rings":[)" + l + "," + far + "]}"); };
+            Geometry rings = from_json(R"({"rings":[)" + chains + "]}");
+            Geometry paths = from_json(R"({"paths":[)" + chains + "]}");
+            Geometry area(KX_GeometryEngine_intersection(l_shape().get(), rings.get(), ok()));
+            EXPECT_EQ(area_of(area.get()), 1.0) << l << " " << chains;
+            Geometry lines(KX_GeometryEngine_intersection(l_shape().get(), paths.get(), ok()));
+            EXPECT_EQ(length_of(lines.get()), 4.0) << l << " " << chains;
+        }
+}
+
 bool counter_clockwise(Reference& geos, const nlohmann::json& ring) {
     std::string wkt = "LINEARRING(";
     for (const auto& v : ring)
