@@ -297,34 +297,39 @@ def moved(x, ulps):
 
 
 def rounding_paths(b):
-    """Paths that never leave the neighbourhood of (b, b): they step within one to four units in
-    the last place, or not at all (a point recorded twice, a GPS fix repeated); each with whether
-    shapely buffers it as given. A path wandering back and forth there makes GEOS give up at the
-    input's precision and answer at a reduced one (0.1% to 1% of the area off): its peer is the
-    disc round its first vertex, which every point of it lies within rounding of."""
+    """Paths that step within one to four units in the last place, or not at all (a point recorded
+    twice, a GPS fix repeated): all but the last never leave the neighbourhood of (b, b), and the
+    last ends in such steps; each with the path shapely buffers in its place, where not the path
+    itself: a path wandering back and forth makes GEOS give up at the input's precision and answer
+    at a reduced one (0.1% to 1% of the area off), and steps at a path's end turn GEOS's end cap to
+    the last tiny step (1e-5 of the area)."""
     rng = random.Random(b)
-    return {
-        "two vertices a unit apart": ([(b, b), (b, moved(b, 1))], True),
-        "two vertices four units apart": ([(b, b), (moved(b, 4), b)], True),
-        "three vertices stepping on": ([(b, b), (moved(b, 2), b), (moved(b, 3), moved(b, 1))], True),
-        "many vertices wandering": ([(moved(b, rng.randint(-2, 2)), moved(b, rng.randint(-2, 2))) for _ in range(40)],
-                                    False),
-        "two vertices at one place": ([(b, b), (b, b)], True),
-        "many vertices at one place": ([(b, b)] * 7, True),
+    wandering = [(moved(b, rng.randint(-2, 2)), moved(b, rng.randint(-2, 2))) for _ in range(40)]
+    at_end = [(b, b), (b + 2, b), (moved(b + 2, 1), b), (moved(b + 2, 3), moved(b, -1))]
+    paths = {
+        "two vertices a unit apart": [(b, b), (b, moved(b, 1))],
+        "two vertices four units apart": [(b, b), (moved(b, 4), b)],
+        "three vertices stepping on": [(b, b), (moved(b, 2), b), (moved(b, 3), moved(b, 1))],
+        "two vertices at one place": [(b, b), (b, b)],
+        "many vertices at one place": [(b, b)] * 7,
     }
+    cases = {name: (path, path) for name, path in paths.items()}
+    cases["many vertices wandering"] = (wandering, wandering[:1] * 2)
+    cases["steps at the end"] = (at_end, [at_end[0], at_end[-1]])
+    return cases
 
 
 @pytest.mark.parametrize("base", [1.0, -3.5e4, 1e6, 1e9])
 def test_paths_within_rounding_of_a_point_buffer_as_shapelys(base):
-    """Each such path buffers to the disc round its point, alone and beside a path of real length,
-    as shapely buffers it: area and point set to 1e-9 of the area (GEOS sets its arcs out from the
-    directions of the tiny steps) and the few units in the last place by which the path wanders."""
+    """Each such path buffers as shapely buffers it (or the path in its place: a disc round a point
+    that a path never leaves, the end cap where the path ends), alone and beside a path of real
+    length: area and point set to 1e-9 of the area (GEOS sets its arcs out from the directions of
+    the tiny steps) and the few units in the last place by which the path wanders."""
     normal = [(base + 3.0, base), (base + 5.0, base + 1.0)]
-    for name, (path, as_given) in rounding_paths(base).items():
-        for paths in ([path], [path, normal], [normal, path]):
+    for name, (path, peer) in rounding_paths(base).items():
+        for paths, peers in (([path], [peer]), ([path, normal], [peer, normal]), ([normal, path], [normal, peer])):
             ours = region_of(vg.Polyline({"paths": [[list(v) for v in p] for p in paths]}).buffer(1.0))
-            peer = [p if as_given or p is normal else p[:1] * 2 for p in paths]
-            theirs = MultiLineString(peer).buffer(1.0, resolution=18)
+            theirs = MultiLineString(peers).buffer(1.0, resolution=18)
             rounding = 1e-9 * theirs.area + 16 * math.ulp(base) * theirs.boundary.length
             assert abs(ours.area - theirs.area) <= rounding, (name, len(paths))
             assert ours.symmetric_difference(theirs).area <= rounding, (name, len(paths))
