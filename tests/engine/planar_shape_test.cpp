@@ -490,6 +490,76 @@ TEST(PlanarShape, AreaLengthAndDistanceAsGeos) {
     EXPECT_EQ(length_of(env.get()), 12.0);
 }
 
+// A path or ring of `n` vertices along each side of the polygon through `corners`, as JSON
+// coordinates; a ring closed.
+std::string along_sides(const std::vector<std::pair<double, double>>& corners, int n, bool ring) {
+    std::string out = "[";
+    const size_t sides = ring ? corners.size() : corners.size() - 1;
+    for (size_t i = 0; i < sides; ++i) {
+        const auto [x0, y0] = corners[i];
+        const auto [x1, y1] = corners[(i + 1) % corners.size()];
+        for (int k = 0; k < n; ++k)
+            out += "[" + std::to_string(x0 + (x1 - x0) * k / n) + "," + std::to_string(y0 + (y1 - y0) * k / n) + "],";
+    }
+    const auto [x, y] = ring ? corners.front() : corners.back();
+    return out + "[" + std::to_string(x) + "," + std::to_string(y) + "]]";
+}
+
+// The distance where the engine answers from the edges (boxes apart: the least distance between
+// edges; a polygon meeting the other: 0), where it asks GEOS after finding that the boxes meet
+// but the shapes do not, and where GEOS answers prepared (large single parts, the area prepared):
+// GEOS's own distance to the last bit, in either order.
+TEST(PlanarShape, DistancesFromEdgesAreGeos) {
+    struct Case {
+        const char* what;
+        std::string a, a_wkt, b, b_wkt;
+    };
+    std::string zig = "[", zag = "[", zig_wkt = "LINESTRING(", zag_wkt = "LINESTRING(";
+    for (int k = 0; k < 40; ++k) {
+        const double x = 0.7 * k, y = (k % 2) * 1.3, x2 = 0.55 * k + 0.2, y2 = 3.1 + (k % 3) * 0.9;
+        zig += (k ? "," : "") + std::string("[") + std::to_string(x) + "," + std::to_string(y) + "]";
+        zag += (k ? "," : "") + std::string("[") + std::to_string(x2) + "," + std::to_string(y2) + "]";
+        zig_wkt += (k ? "," : "") + std::to_string(x) + " " + std::to_string(y);
+        zag_wkt += (k ? "," : "") + std::to_string(x2) + " " + std::to_string(y2);
+    }
+    const Case cases[] = {
+        {"boxes apart, nearest at the middle of an edge", kSquare, kSquareWkt, R"({"paths":[[[5,12],[20,40]]]})",
+         "LINESTRING(5 12,20 40)"},
+        {"zigzags facing each other", R"({"paths":[)" + zig + "]]}", zig_wkt + ")", R"({"paths":[)" + zag + "]]}",
+         zag_wkt + ")"},
+        {"islands, the nearest last",
+         R"({"rings":[[[0,0],[0,1],[1,1],[1,0],[0,0]],[[30,0],[30,1],[31,1],[31,0],[30,0]],[[10,20],[10,21],[11,21],[11,20],[10,20]]]})",
+         "MULTIPOLYGON(((0 0,0 1,1 1,1 0,0 0)),((30 0,30 1,31 1,31 0,30 0)),((10 20,10 21,11 21,11 20,10 20)))",
+         R"({"paths":[[[12,23],[40,24]]]})", "LINESTRING(12 23,40 24)"},
+        {"boxes meet, shapes apart", kLShape, kLShapeWkt, R"({"rings":[[[5,5],[5,8],[8,8],[8,5],[5,5]]]})",
+         "POLYGON((5 5,5 8,8 8,8 5,5 5))"},
+        {"a line in a hole", kHoled, kHoledWkt, R"({"paths":[[[2.5,3],[3.25,3.5]]]})", "LINESTRING(2.5 3,3.25 3.5)"},
+        {"a line inside", kLShape, kLShapeWkt, R"({"paths":[[[0.5,9],[1,1],[9,1.5]]]})", "LINESTRING(0.5 9,1 1,9 1.5)"},
+    };
+    Reference geos;
+    for (const auto& c : cases) {
+        Geometry a = from_json(c.a), b = from_json(c.b);
+        double expected = 0;
+        ASSERT_EQ(GEOSDistance_r(geos.context(), geos.read(c.a_wkt), geos.read(c.b_wkt), &expected), 1) << c.what;
+        EXPECT_EQ(KX_GeometryEngine_distance(a.get(), b.get(), ok()), expected) << c.what;
+        EXPECT_EQ(KX_GeometryEngine_distance(b.get(), a.get(), ok()), expected) << c.what;
+    }
+    // Two exteriors that overlap (GEOS is given their union, one part) of 800 vertices each, and
+    // paths of 400: GEOS answers prepared, the area prepared, so that a path inside it measures 0.
+    Geometry united = from_json(R"({"rings":[)" + along_sides({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 200, true) + "," +
+                                along_sides({{5, 0}, {5, 10}, {15, 10}, {15, 0}}, 200, true) + "]}");
+    const struct {
+        std::string path;
+        double distance;
+    } paths[] = {{along_sides({{1, 5}, {14, 5}, {14, 9}}, 200, false), 0},
+                 {along_sides({{1, -3}, {14, -3}, {14, -7}}, 200, false), 3}};
+    for (const auto& p : paths) {
+        Geometry line = from_json(R"({"paths":[)" + p.path + "]}");
+        EXPECT_EQ(KX_GeometryEngine_distance(line.get(), united.get(), ok()), p.distance);
+        EXPECT_EQ(KX_GeometryEngine_distance(united.get(), line.get(), ok()), p.distance);
+    }
+}
+
 struct CurveMeasure {
     const char* json;
     double area, length;
