@@ -490,6 +490,13 @@ TEST(PlanarShape, AreaLengthAndDistanceAsGeos) {
     EXPECT_EQ(length_of(env.get()), 12.0);
 }
 
+// "x,y" (JSON) or "x y" (WKT) to the last digit.
+std::string xy(double x, double y, char between) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g%c%.17g", x, between, y);
+    return text;
+}
+
 // A path or ring of `n` vertices along each side of the polygon through `corners`, as JSON
 // coordinates; a ring closed.
 std::string along_sides(const std::vector<std::pair<double, double>>& corners, int n, bool ring) {
@@ -499,10 +506,10 @@ std::string along_sides(const std::vector<std::pair<double, double>>& corners, i
         const auto [x0, y0] = corners[i];
         const auto [x1, y1] = corners[(i + 1) % corners.size()];
         for (int k = 0; k < n; ++k)
-            out += "[" + std::to_string(x0 + (x1 - x0) * k / n) + "," + std::to_string(y0 + (y1 - y0) * k / n) + "],";
+            out.append("[").append(xy(x0 + (x1 - x0) * k / n, y0 + (y1 - y0) * k / n, ',')).append("],");
     }
     const auto [x, y] = ring ? corners.front() : corners.back();
-    return out + "[" + std::to_string(x) + "," + std::to_string(y) + "]]";
+    return out.append("[").append(xy(x, y, ',')).append("]]");
 }
 
 // The distance where the engine answers from the edges (boxes apart: the least distance between
@@ -514,19 +521,20 @@ TEST(PlanarShape, DistancesFromEdgesAreGeos) {
         const char* what;
         std::string a, a_wkt, b, b_wkt;
     };
-    std::string zig = "[", zag = "[", zig_wkt = "LINESTRING(", zag_wkt = "LINESTRING(";
+    std::string zig = R"({"paths":[[)", zag = zig, zig_wkt = "LINESTRING(", zag_wkt = zig_wkt;
     for (int k = 0; k < 40; ++k) {
+        const char* comma = k ? "," : "";
         const double x = 0.7 * k, y = (k % 2) * 1.3, x2 = 0.55 * k + 0.2, y2 = 3.1 + (k % 3) * 0.9;
-        zig += (k ? "," : "") + std::string("[") + std::to_string(x) + "," + std::to_string(y) + "]";
-        zag += (k ? "," : "") + std::string("[") + std::to_string(x2) + "," + std::to_string(y2) + "]";
-        zig_wkt += (k ? "," : "") + std::to_string(x) + " " + std::to_string(y);
-        zag_wkt += (k ? "," : "") + std::to_string(x2) + " " + std::to_string(y2);
+        zig.append(comma).append("[").append(xy(x, y, ',')).append("]");
+        zag.append(comma).append("[").append(xy(x2, y2, ',')).append("]");
+        zig_wkt.append(comma).append(xy(x, y, ' '));
+        zag_wkt.append(comma).append(xy(x2, y2, ' '));
     }
+    zig += "]]}", zag += "]]}", zig_wkt += ")", zag_wkt += ")";
     const Case cases[] = {
         {"boxes apart, nearest at the middle of an edge", kSquare, kSquareWkt, R"({"paths":[[[5,12],[20,40]]]})",
          "LINESTRING(5 12,20 40)"},
-        {"zigzags facing each other", R"({"paths":[)" + zig + "]]}", zig_wkt + ")", R"({"paths":[)" + zag + "]]}",
-         zag_wkt + ")"},
+        {"zigzags facing each other", zig, zig_wkt, zag, zag_wkt},
         {"islands, the nearest last",
          R"({"rings":[[[0,0],[0,1],[1,1],[1,0],[0,0]],[[30,0],[30,1],[31,1],[31,0],[30,0]],[[10,20],[10,21],[11,21],[11,20],[10,20]]]})",
          "MULTIPOLYGON(((0 0,0 1,1 1,1 0,0 0)),((30 0,30 1,31 1,31 0,30 0)),((10 20,10 21,11 21,11 20,10 20)))",
@@ -546,8 +554,10 @@ TEST(PlanarShape, DistancesFromEdgesAreGeos) {
     }
     // Two exteriors that overlap (GEOS is given their union, one part) of 800 vertices each, and
     // paths of 400: GEOS answers prepared, the area prepared, so that a path inside it measures 0.
-    Geometry united = from_json(R"({"rings":[)" + along_sides({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 200, true) + "," +
-                                along_sides({{5, 0}, {5, 10}, {15, 10}, {15, 0}}, 200, true) + "]}");
+    std::string squares = R"({"rings":[)";
+    squares.append(along_sides({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 200, true)).append(",");
+    squares.append(along_sides({{5, 0}, {5, 10}, {15, 10}, {15, 0}}, 200, true)).append("]}");
+    Geometry united = from_json(squares);
     const struct {
         std::string path;
         double distance;
