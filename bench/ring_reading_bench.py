@@ -1,7 +1,8 @@
 """Reading a polygon's many rings: area of a shell with many holes, of a grid of parcels sharing
 edges (one polygon), of an island in each of many holes, of lakes of many sizes crowded into four
 districts of a large shell, and of contours (squares nested each in the next), in the model's
-winding (clockwise exteriors) and OGC's. Each line prints the time of area, its ratio to the
+winding (clockwise exteriors) and OGC's, and of islands in the narrow bays of a coast (whose edges are
+filed by width). Each line prints the time of area, its ratio to the
 module's own conversion of the same polygon into the engine (area pays that conversion and the
 reading of the roles; goal at most 1.3 for the first three), shapely's time and the ratio
 shapely / ours (above 1: this module is faster); then how area grows from about 1,600 to 14,400
@@ -92,9 +93,24 @@ def contours(count, model):
     return rings, MultiPolygon(polygons)
 
 
+def coast(count, model):
+    """A coast of `count` long narrow bays open to the north, an island in each: every height
+    crosses every tooth of land, so the coast's edges are filed by width for the islands' questions
+    (filed by height, each question would read every tooth, and the reading would grow as the
+    square of the teeth)."""
+    ring = [[0, 0], [0, 10]]
+    for k in range(count):
+        ring += [[k + 0.5, 10], [k + 0.5, 1], [k + 1.0, 1], [k + 1.0, 10]]
+    ring[-1] = [count, 0]
+    isles = [square(k + 0.6, 2 + k % 6, 0.3, True) for k in range(count)]
+    rings = [ring] + isles if model else [r[::-1] for r in [ring] + isles]
+    return rings, MultiPolygon([Polygon(r) for r in rings])
+
+
 # Each arrangement, and how many rings it has for each unit of its count.
 ARRANGEMENTS = {"holes": (holes, 1), "parcels": (parcels, 1), "islands in holes": (islands, 2),
-                "lakes in four districts": (districts, 1.5), "nested contours": (contours, 1)}
+                "lakes in four districts": (districts, 1.5), "nested contours": (contours, 1),
+                "islands in narrow bays": (coast, 1)}
 
 
 def area_and_conversion(rings, rounds):

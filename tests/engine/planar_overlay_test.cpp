@@ -216,6 +216,119 @@ TEST(PlanarOverlay, SurvivingVerticesKeepTheirMAndNewOnesHaveNone) {
     EXPECT_EQ(surviving, 2);  // the first vertex repeated to close the written ring
 }
 
+// A new vertex of an intersection that has no z of its own (a vertex of an input without z, or
+// missing its z, inside the other; a corner of an envelope) takes from GEOS the average z of the input vertices
+// about it: the z GEOS gives on the whole of both inputs, though islands far from the other
+// geometry (which GEOS need not be given to find the intersection) hold very different heights.
+TEST(PlanarOverlay, NewVerticesTakeTheZGeosGivesOnTheWholeOfBothInputs) {
+    constexpr const char* kIslands = R"({"hasZ":true,"rings":[[[-1,-1,10],[-1,1,20],[1,1,30],[1,-1,40],[-1,-1,10]],)"
+                                     R"([[50,50,900],[50,51,910],[51,51,920],[51,50,930],[50,50,900]],)"
+                                     R"([[-60,40,500],[-60,41,510],[-59,41,520],[-59,40,530],[-60,40,500]]]})";
+    constexpr const char* kIslandsWkt =
+        "MULTIPOLYGON Z(((-1 -1 10,-1 1 20,1 1 30,1 -1 40,-1 -1 10)),((50 50 900,50 51 910,51 51 920,51 50 930,"
+        "50 50 900)),((-60 40 500,-60 41 510,-59 41 520,-59 40 530,-60 40 500)))";
+    struct Case {
+        const char* what;
+        const char* json;
+        const char* wkt;
+    };
+    const Case cases[] = {
+        {"a polygon", R"({"rings":[[[0,-2],[0,0.5],[2,0.5],[2,-2],[0,-2]]]})", "POLYGON((0 -2,0 0.5,2 0.5,2 -2,0 -2))"},
+        {"a polygon missing a z", R"({"hasZ":true,"rings":[[[0,-2,1],[0,0.5,null],[2,0.5,3],[2,-2,4],[0,-2,1]]]})",
+         "POLYGON Z((0 -2 1,0 0.5 NaN,2 0.5 3,2 -2 4,0 -2 1))"},
+        {"a polyline", R"({"paths":[[[-3,0.25],[0,0],[0.5,-0.5],[3,0.75]]]})",
+         "LINESTRING(-3 0.25,0 0,0.5 -0.5,3 0.75)"},
+        {"an envelope", R"({"xmin":-0.5,"ymin":-0.25,"xmax":2,"ymax":0.5})",
+         "POLYGON((-0.5 -0.25,-0.5 0.5,2 0.5,2 -0.25,-0.5 -0.25))"},
+    };
+    Reference geos;
+    for (const auto& c : cases) {
+        for (const bool islands_first : {true, false}) {
+            // Read afresh: a geometry whose GEOS form is made goes to GEOS whole.
+            Geometry islands = from_json(kIslands), other = from_json(c.json);
+            Geometry r(islands_first ? KX_GeometryEngine_intersection(islands.get(), other.get(), ok())
+                                     : KX_GeometryEngine_intersection(other.get(), islands.get(), ok()));
+            const GEOSGeometry *x = geos.read(kIslandsWkt), *y = geos.read(c.wkt);
+            const auto expected = geos.lines(geos.keep(islands_first ? GEOSIntersection_r(geos.context(), x, y)
+                                                                     : GEOSIntersection_r(geos.context(), y, x)));
+            const auto json = nlohmann::json::parse(to_json(r.get()));
+            const auto& parts = json.contains("rings") ? json["rings"] : json["paths"];
+            size_t compared = 0;
+            for (const auto& part : parts)
+                for (const auto& v : part)
+                    for (const auto& line : expected)
+                        for (const auto& e : line)
+                            if (e.x == v[0].get<double>() && e.y == v[1].get<double>()) {
+                                EXPECT_EQ(v[2].get<double>(), e.z) << c.what << " at " << e.x << " " << e.y;
+                                ++compared;
+                            }
+            EXPECT_GT(compared, 3u) << c.what;
+        }
+    }
+}
+
+// -0 and 0 are one place: where two inputs share a corner, one writing x as -0 and the other as
+// 0, the result's vertex there takes the first input's m whichever of the two GEOS wrote.
+TEST(PlanarOverlay, APlaceWrittenWithMinusZeroIsTheSamePlace) {
+    // Two squares side by side, sharing the edge x = 0: the left one writes it -0.
+    Geometry left = from_json(
+        R"({"hasZ":true,"hasM":true,"rings":[[[-10,0,1,11],[-10,10,2,12],[-0.0,10,3,13],[-0.0,0,4,14],[-10,0,1,11]]]})");
+    Geometry right = from_json(
+        R"({"hasZ":true,"hasM":true,"rings":[[[0,0,5,15],[0,10,6,16],[10,10,7,17],[10,0,8,18],[0,0,5,15]]]})");
+    struct Case {
+        const char* what;
+        KX_GeometryHandle first, second;
+        double m_at_bottom, m_at_top;  // of the vertices (0, 0) and (0, 10)
+    };
+    const Case cases[] = {{"left first", left.get(), right.get(), 14, 13},
+                          {"right first", right.get(), left.get(), 15, 16}};
+    for (const auto& c : cases)
+        for (const auto op : {KX_GeometryEngine_union, KX_GeometryEngine_symmetricDifference}) {
+            Geometry r(op(c.first, c.second, ok()));
+            int found = 0;
+            for (const auto& v : part_points(r.get(), 0))
+                if (v.x == 0) {
+                    EXPECT_EQ(v.m, v.y == 0 ? c.m_at_bottom : c.m_at_top) << c.what << " at " << v.y;
+                    ++found;
+                }
+            EXPECT_EQ(found, 2) << c.what;
+        }
+}
+
+// An intersection gives GEOS only the exteriors that may meet the other geometry. An L whose box
+// holds the start of two of the other's chains, one in the L's notch and one inside the L, is
+// not apart from the other because one lies outside: the piece inside the L stays, whichever
+// chain comes first (in the input, or by place), and whether they are rings or paths.
+TEST(PlanarOverlay, AnExteriorHoldingAnyChainOfTheOtherMeetsIt) {
+    struct Case {
+        const char* l_shape;
+        const char* in_notch;
+        const char* inside;
+    };
+    const Case cases[] = {
+        {"[[0,0],[0,10],[4,10],[4,4],[10,4],[10,0],[0,0]]", "[[6,6],[6,8],[8,8],[8,6],[6,6]]",
+         "[[1,1],[1,2],[2,2],[2,1],[1,1]]"},
+        {"[[0,0],[0,4],[6,4],[6,10],[10,10],[10,0],[0,0]]", "[[1,6],[1,8],[3,8],[3,6],[1,6]]",
+         "[[7,1],[7,2],[8,2],[8,1],[7,1]]"},
+        {"[[0,0],[0,10],[10,10],[10,6],[4,6],[4,0],[0,0]]", "[[6,1],[6,3],[8,3],[8,1],[6,1]]",
+         "[[1,7],[1,8],[2,8],[2,7],[1,7]]"},
+    };
+    const std::string far = "[[100,100],[100,101],[101,101],[101,100],[100,100]]";
+    for (const auto& c : cases)
+        for (const bool notch_first : {true, false}) {
+            const std::string l = c.l_shape, notch = c.in_notch, inside = c.inside;
+            const std::string chains = notch_first ? notch + "," + inside : inside + "," + notch;
+            // Each intersection reads the L afresh: one whose GEOS form is made goes whole.
+            const auto l_shape = [&] { return from_json(R"({"rings":[)" + l + "," + far + "]}"); };
+            Geometry rings = from_json(R"({"rings":[)" + chains + "]}");
+            Geometry paths = from_json(R"({"paths":[)" + chains + "]}");
+            Geometry area(KX_GeometryEngine_intersection(l_shape().get(), rings.get(), ok()));
+            EXPECT_EQ(area_of(area.get()), 1.0) << l << " " << chains;
+            Geometry lines(KX_GeometryEngine_intersection(l_shape().get(), paths.get(), ok()));
+            EXPECT_EQ(length_of(lines.get()), 4.0) << l << " " << chains;
+        }
+}
+
 bool counter_clockwise(Reference& geos, const nlohmann::json& ring) {
     std::string wkt = "LINEARRING(";
     for (const auto& v : ring)

@@ -413,6 +413,43 @@ TEST(PlanarShape, LabelPointLiesInsideThePolygon) {
     EXPECT_EQ(KX_Point_getY(centre.get(), ok()), 1.0);
 }
 
+// The label point is the middle of the widest section that the line through each polygon cuts,
+// of all sections of all polygons; of equally wide ones the first polygon's, and in one polygon
+// the first section along the line.
+TEST(PlanarShape, LabelPointIsTheMiddleOfTheWidestSection) {
+    struct Case {
+        const char* what;
+        std::string json;
+        double x, y;
+    };
+    // A square of width 3.5, and a frame 6 wide whose hole leaves sections 0.5 and 3.5 wide at 2.
+    constexpr const char* kNarrow = "[[0,0],[0,4],[3.5,4],[3.5,0],[0,0]]";
+    constexpr const char* kFrame =
+        "[[10,0],[10,4],[16,4],[16,0],[10,0]],[[10.5,1],[12.5,1],[12.5,3],[10.5,3],[10.5,1]]";
+    const std::string narrow = kNarrow, frame = kFrame;
+    const Case cases[] = {
+        // A U whose right arm is wider than its left: the line at 6 (between the heights 2 and
+        // 10) cuts [0, 1] and then [7, 10].
+        {"the widest section is not the first",
+         R"({"rings":[[[0,0],[0,10],[1,10],[1,2],[7,2],[7,10],[10,10],[10,0],[0,0]]]})", 8.5, 6},
+        {"equal sections of one polygon",
+         R"({"rings":[[[0,0],[0,10],[3,10],[3,2],[7,2],[7,10],[10,10],[10,0],[0,0]]]})", 1.5, 6},
+        {"equal squares", R"({"rings":[[[0,0],[0,4],[4,4],[4,0],[0,0]],[[10,0],[10,4],[14,4],[14,0],[10,0]]]})", 2, 2},
+        {"equal squares the other way round",
+         R"({"rings":[[[10,0],[10,4],[14,4],[14,0],[10,0]],[[0,0],[0,4],[4,4],[4,0],[0,0]]]})", 12, 2},
+        {"a section as wide as the wider box's, of the polygon before", R"({"rings":[)" + narrow + "," + frame + "]}",
+         1.75, 2},
+        {"a section as wide as the narrower box's, of the polygon before",
+         R"({"rings":[)" + frame + "," + narrow + "]}", 14.25, 2},
+    };
+    for (const auto& c : cases) {
+        Geometry g = from_json(c.json);
+        Geometry label(KX_GeometryEngine_labelPoint(g.get(), ok()));
+        EXPECT_EQ(KX_Point_getX(label.get(), ok()), c.x) << c.what;
+        EXPECT_EQ(KX_Point_getY(label.get(), ok()), c.y) << c.what;
+    }
+}
+
 struct MeasureCase {
     const char* json;
     const char* wkt;
@@ -451,6 +488,86 @@ TEST(PlanarShape, AreaLengthAndDistanceAsGeos) {
     Geometry env(KX_Envelope_createWithXY(0, 4, 0, 2, ok()));
     EXPECT_EQ(area_of(env.get()), 8.0);
     EXPECT_EQ(length_of(env.get()), 12.0);
+}
+
+// "x,y" (JSON) or "x y" (WKT) to the last digit.
+std::string xy(double x, double y, char between) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g%c%.17g", x, between, y);
+    return text;
+}
+
+// A path or ring of `n` vertices along each side of the polygon through `corners`, as JSON
+// coordinates; a ring closed.
+std::string along_sides(const std::vector<std::pair<double, double>>& corners, int n, bool ring) {
+    std::string out = "[";
+    const size_t sides = ring ? corners.size() : corners.size() - 1;
+    for (size_t i = 0; i < sides; ++i) {
+        const auto [x0, y0] = corners[i];
+        const auto [x1, y1] = corners[(i + 1) % corners.size()];
+        for (int k = 0; k < n; ++k)
+            out.append("[").append(xy(x0 + (x1 - x0) * k / n, y0 + (y1 - y0) * k / n, ',')).append("],");
+    }
+    const auto [x, y] = ring ? corners.front() : corners.back();
+    return out.append("[").append(xy(x, y, ',')).append("]]");
+}
+
+// The distance where the engine answers from the edges (boxes apart: the least distance between
+// edges; a polygon meeting the other: 0), where it asks GEOS after finding that the boxes meet
+// but the shapes do not, and where GEOS answers prepared (large single parts, the area prepared):
+// GEOS's own distance to the last bit, in either order.
+TEST(PlanarShape, DistancesFromEdgesAreGeos) {
+    struct Case {
+        const char* what;
+        std::string a, a_wkt, b, b_wkt;
+    };
+    std::string zig = R"({"paths":[[)", zag = zig, zig_wkt = "LINESTRING(", zag_wkt = zig_wkt;
+    for (int k = 0; k < 40; ++k) {
+        const char* comma = k ? "," : "";
+        const double x = 0.7 * k, y = (k % 2) * 1.3, x2 = 0.55 * k + 0.2, y2 = 3.1 + (k % 3) * 0.9;
+        zig.append(comma).append("[").append(xy(x, y, ',')).append("]");
+        zag.append(comma).append("[").append(xy(x2, y2, ',')).append("]");
+        zig_wkt.append(comma).append(xy(x, y, ' '));
+        zag_wkt.append(comma).append(xy(x2, y2, ' '));
+    }
+    zig += "]]}", zag += "]]}", zig_wkt += ")", zag_wkt += ")";
+    const Case cases[] = {
+        {"boxes apart, nearest at the middle of an edge", kSquare, kSquareWkt, R"({"paths":[[[5,12],[20,40]]]})",
+         "LINESTRING(5 12,20 40)"},
+        {"zigzags facing each other", zig, zig_wkt, zag, zag_wkt},
+        {"islands, the nearest last",
+         R"({"rings":[[[0,0],[0,1],[1,1],[1,0],[0,0]],[[30,0],[30,1],[31,1],[31,0],[30,0]],[[10,20],[10,21],[11,21],[11,20],[10,20]]]})",
+         "MULTIPOLYGON(((0 0,0 1,1 1,1 0,0 0)),((30 0,30 1,31 1,31 0,30 0)),((10 20,10 21,11 21,11 20,10 20)))",
+         R"({"paths":[[[12,23],[40,24]]]})", "LINESTRING(12 23,40 24)"},
+        {"boxes meet, shapes apart", kLShape, kLShapeWkt, R"({"rings":[[[5,5],[5,8],[8,8],[8,5],[5,5]]]})",
+         "POLYGON((5 5,5 8,8 8,8 5,5 5))"},
+        {"a line in a hole", kHoled, kHoledWkt, R"({"paths":[[[2.5,3],[3.25,3.5]]]})", "LINESTRING(2.5 3,3.25 3.5)"},
+        {"a line inside", kLShape, kLShapeWkt, R"({"paths":[[[0.5,9],[1,1],[9,1.5]]]})", "LINESTRING(0.5 9,1 1,9 1.5)"},
+    };
+    Reference geos;
+    for (const auto& c : cases) {
+        Geometry a = from_json(c.a), b = from_json(c.b);
+        double expected = 0;
+        ASSERT_EQ(GEOSDistance_r(geos.context(), geos.read(c.a_wkt), geos.read(c.b_wkt), &expected), 1) << c.what;
+        EXPECT_EQ(KX_GeometryEngine_distance(a.get(), b.get(), ok()), expected) << c.what;
+        EXPECT_EQ(KX_GeometryEngine_distance(b.get(), a.get(), ok()), expected) << c.what;
+    }
+    // Two exteriors that overlap (GEOS is given their union, one part) of 800 vertices each, and
+    // paths of 400: GEOS answers prepared, the area prepared, so that a path inside it measures 0.
+    std::string squares = R"({"rings":[)";
+    squares.append(along_sides({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 200, true)).append(",");
+    squares.append(along_sides({{5, 0}, {5, 10}, {15, 10}, {15, 0}}, 200, true)).append("]}");
+    Geometry united = from_json(squares);
+    const struct {
+        std::string path;
+        double distance;
+    } paths[] = {{along_sides({{1, 5}, {14, 5}, {14, 9}}, 200, false), 0},
+                 {along_sides({{1, -3}, {14, -3}, {14, -7}}, 200, false), 3}};
+    for (const auto& p : paths) {
+        Geometry line = from_json(R"({"paths":[)" + p.path + "]}");
+        EXPECT_EQ(KX_GeometryEngine_distance(line.get(), united.get(), ok()), p.distance);
+        EXPECT_EQ(KX_GeometryEngine_distance(united.get(), line.get(), ok()), p.distance);
+    }
 }
 
 struct CurveMeasure {

@@ -12,7 +12,7 @@ import random
 
 import geopandas
 import pytest
-from shapely.geometry import MultiPoint, MultiPolygon, Polygon
+from shapely.geometry import MultiLineString, MultiPoint, MultiPolygon, Polygon
 from shapely.geometry.polygon import orient
 from shapely.ops import unary_union
 from shapely.validation import make_valid
@@ -276,3 +276,60 @@ def test_valid_real_features_are_simplified_to_themselves(dataset):
             assert open_rings(g.simplify()) == open_rings(g), k
         else:
             assert g.simplify().area == pytest.approx(make_valid(feature).area, rel=1e-9), k
+
+
+def region_of(result):
+    """Our polygon result as shapely's region: clockwise exteriors less counter-clockwise holes."""
+    def twice_area(r):  # about the first vertex, so that far from the origin the digits stay
+        o = r[0]
+        return sum((a[0] - o[0]) * (b[1] - o[1]) - (b[0] - o[0]) * (a[1] - o[1]) for a, b in zip(r, r[1:] + r[:1]))
+    signed = [(twice_area(r), r) for r in json.loads(str(result)).get("rings", [])]
+    shells = unary_union([Polygon(r) for s, r in signed if s < 0])
+    holes = [Polygon(r) for s, r in signed if s > 0]
+    return shells.difference(unary_union(holes)) if holes else shells
+
+
+def moved(x, ulps):
+    """x moved by `ulps` units in the last place."""
+    for _ in range(abs(ulps)):
+        x = math.nextafter(x, math.copysign(math.inf, ulps))
+    return x
+
+
+def rounding_paths(b):
+    """Paths that step within one to four units in the last place, or not at all (a point recorded
+    twice, a GPS fix repeated): all but the last never leave the neighbourhood of (b, b), and the
+    last ends in such steps; each with the path shapely buffers in its place, where not the path
+    itself: a path wandering back and forth makes GEOS give up at the input's precision and answer
+    at a reduced one (0.1% to 1% of the area off), and steps at a path's end turn GEOS's end cap to
+    the last tiny step (1e-5 of the area)."""
+    rng = random.Random(b)
+    wandering = [(moved(b, rng.randint(-2, 2)), moved(b, rng.randint(-2, 2))) for _ in range(40)]
+    at_end = [(b, b), (b + 2, b), (moved(b + 2, 1), b), (moved(b + 2, 3), moved(b, -1))]
+    paths = {
+        "two vertices a unit apart": [(b, b), (b, moved(b, 1))],
+        "two vertices four units apart": [(b, b), (moved(b, 4), b)],
+        "three vertices stepping on": [(b, b), (moved(b, 2), b), (moved(b, 3), moved(b, 1))],
+        "two vertices at one place": [(b, b), (b, b)],
+        "many vertices at one place": [(b, b)] * 7,
+    }
+    cases = {name: (path, path) for name, path in paths.items()}
+    cases["many vertices wandering"] = (wandering, wandering[:1] * 2)
+    cases["steps at the end"] = (at_end, [at_end[0], at_end[-1]])
+    return cases
+
+
+@pytest.mark.parametrize("base", [1.0, -3.5e4, 1e6, 1e9])
+def test_paths_within_rounding_of_a_point_buffer_as_shapelys(base):
+    """Each such path buffers as shapely buffers it (or the path in its place: a disc round a point
+    that a path never leaves, the end cap where the path ends), alone and beside a path of real
+    length: area and point set to 1e-9 of the area (GEOS sets its arcs out from the directions of
+    the tiny steps) and the few units in the last place by which the path wanders."""
+    normal = [(base + 3.0, base), (base + 5.0, base + 1.0)]
+    for name, (path, peer) in rounding_paths(base).items():
+        for paths, peers in (([path], [peer]), ([path, normal], [peer, normal]), ([normal, path], [normal, peer])):
+            ours = region_of(vg.Polyline({"paths": [[list(v) for v in p] for p in paths]}).buffer(1.0))
+            theirs = MultiLineString(peers).buffer(1.0, resolution=18)
+            rounding = 1e-9 * theirs.area + 16 * math.ulp(base) * theirs.boundary.length
+            assert abs(ours.area - theirs.area) <= rounding, (name, len(paths))
+            assert ours.symmetric_difference(theirs).area <= rounding, (name, len(paths))

@@ -6,6 +6,9 @@
 
 #include "model/engine_error.h"
 #include "model/extent.h"
+#include "model/multipart.h"
+#include "model/multipoint.h"
+#include "model/point.h"
 #include "ops/common/spatial_references.h"
 #include "ops/conversion/geos_form.h"
 #include "ops/conversion/to_geos.h"
@@ -66,7 +69,34 @@ GeosPtr computed(Overlay op, const GEOSGeometry* a, const GEOSGeometry* b) {
         "overlay", [op](const GEOSGeometry* x, const GEOSGeometry* y) { return run(op, x, y); }, a, b);
 }
 
+// Whether every vertex GEOS would be given of `g` has a z: none of an envelope's (its rectangle
+// is flat), each of a geometry with z unless one is missing.
+bool every_z(const model::Geometry& g) {
+    if (!g.dims.has_z) return false;
+    const auto has_z = [](const Vertex& v) { return !std::isnan(v.z); };
+    switch (g.kind()) {
+        case GeometryKind::Point:
+            return has_z(static_cast<const model::Point&>(g).vertex);
+        case GeometryKind::Multipoint:
+            return std::ranges::all_of(static_cast<const model::Multipoint&>(g).points, has_z);
+        case GeometryKind::Polyline:
+        case GeometryKind::Polygon:
+            return std::ranges::all_of(static_cast<const model::Multipart&>(g).parts,
+                                       [&](const model::Part& p) { return std::ranges::all_of(p.points, has_z); });
+        case GeometryKind::Envelope:
+            return false;
+    }
+    return false;
+}
+
+// GEOS's z of a result vertex is its input vertex's, or interpolated along the edges that cross
+// there; a vertex with neither (one of an input without z, or where edges without z cross) takes
+// the average z of the input vertices about it over the extent of all GEOS is given. Where that
+// may happen both inputs go whole, so that every z is the one GEOS computes on the whole of both,
+// whichever rings the shortcut to the parts that meet would leave out.
 GeosPtr intersected(const model::Geometry& a, const model::Geometry& b) {
+    if ((a.dims.has_z || b.dims.has_z) && !(every_z(a) && every_z(b)))
+        return computed(Overlay::Intersection, geos_form(a), geos_form(b));
     GeosPtr held_a, held_b;
     return computed(Overlay::Intersection, meeting_form(a, b, held_a), meeting_form(b, a, held_b));
 }

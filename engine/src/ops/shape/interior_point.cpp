@@ -50,9 +50,29 @@ struct RingsByPolygon {
     std::span<const uint32_t> of(size_t p) const { return {members.data() + start[p], start[p + 1] - start[p]}; }
 };
 
+// A height strictly between two neighbouring vertex heights of the polygon within its exterior's
+// box, the nearest such to `middle`: where the heights nearest the middle are adjacent doubles,
+// halfway between them rounds onto one of them, and the line would run along a horizontal edge or
+// through an apex there, which the half-open count of crossings misses. `middle` where every two
+// neighbouring heights are adjacent doubles (no point written in doubles lies strictly inside).
+double height_between_vertices(const Classified& c, std::span<const uint32_t> rings, double middle) {
+    const Bounds& box = c.shapes[rings[0]].box;
+    Scratch<double> heights;
+    for (const uint32_t i : rings)
+        for (const Vertex& v : c.rings[i])
+            if (v.y >= box.ymin && v.y <= box.ymax) heights.push_back(v.y);
+    std::sort(heights.begin(), heights.end());
+    double best = middle, off = INFINITY;
+    for (size_t k = 0; k + 1 < heights.size(); ++k) {
+        const double y = (heights[k] + heights[k + 1]) / 2;
+        if (heights[k] < y && y < heights[k + 1] && std::fabs(y - middle) < off) best = y, off = std::fabs(y - middle);
+    }
+    return best;
+}
+
 // The height of one polygon's line: halfway between the nearest vertex heights at or below the
-// middle of the exterior's box and above it. A ring wholly above or below the nearest heights
-// found so far has none nearer, and is not read.
+// middle of the exterior's box and above it, so that it meets no vertex. A ring wholly above or
+// below the nearest heights found so far has none nearer, and is not read.
 double line_height(const Classified& c, std::span<const uint32_t> rings) {
     const Bounds& box = c.shapes[rings[0]].box;
     const double middle = (box.ymin + box.ymax) / 2;
@@ -70,7 +90,9 @@ double line_height(const Classified& c, std::span<const uint32_t> rings) {
         }
         below = low, above = high;
     }
-    return (below + above) / 2;
+    const double y = (below + above) / 2;
+    // Halfway between two doubles lies strictly between them wherever some double does.
+    return below < y && y < above ? y : height_between_vertices(c, rings, middle);
 }
 
 // Adds to xs where each edge of the ring crosses the height y, counted half-open in y so that

@@ -138,7 +138,9 @@ GeosPtr ring_vertices_line(const model::Multipart& polygon) {
 // The GEOS form of `g` to buffer, valid. GEOS's own validity test nodes every edge (a tenth of the
 // buffer of a country); a polygon whose rings prove it valid is given to GEOS as it stands, in the
 // form made from the rings read for the proof, and only the rest is asked about. A polyline's
-// paths go in the form GEOS's buffer builds rightly (ops/shape/buffer_paths.h).
+// paths go in the form GEOS's buffer builds rightly (ops/shape/buffer_paths.h), never repaired:
+// GEOS calls a path whose vertices coincide invalid, and its repair drops it, where the buffer
+// of it is the disc about its point.
 GeosPtr buffer_input(const model::Geometry& g, double distance) {
     // A polygon's rings are read once: its form is made from them whether or not they prove it
     // valid, except where exteriors overlap, whose form is their union.
@@ -150,7 +152,8 @@ GeosPtr buffer_input(const model::Geometry& g, double distance) {
                        ? buffer_paths(static_cast<const model::Multipart&>(g), distance)
                        : to_geos(g);
     check_buffer_magnitude(form.get(), distance);
-    return valid ? std::move(form) : valid_area(std::move(form));
+    const bool paths = g.kind() == GeometryKind::Polyline;
+    return valid || paths ? std::move(form) : valid_area(std::move(form));
 }
 
 GeosPtr buffer_geos(const model::Geometry& input, double distance) {
