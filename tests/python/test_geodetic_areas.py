@@ -135,6 +135,10 @@ def wrapped(ring):
 HOLED = {
     "hole across the antimeridian": [SHELL, HOLE],
     "a wide hole across the antimeridian": [FAR_SHELL, FAR_HOLE],
+    # The shell's middle lies past 180 and the hole's short of it: the hole lies only in the shell's
+    # copy a turn back.
+    "a hole short of the antimeridian in a shell across it": [[[170, -10], [170, 10], [190, 10], [190, -10], [170, -10]],
+                                                              [[172, -5], [175, -5], [175, 5], [172, 5], [172, -5]]],
     "sliver as a hole": [[[0, 59], [0, 61], [12, 61], [12, 59], [0, 59]], [[1, 60], [11, 60], [6, 60.05], [1, 60]]],
 }
 WRITINGS = {
