@@ -4,9 +4,11 @@ pyproj's Geod and GeographicLib's RhumbSolve; projection against pyproj's Transf
 import itertools
 import json
 import math
+import random
 import shutil
 import subprocess
 
+import numpy as np
 import pyproj
 import pytest
 import shapely.affinity
@@ -340,6 +342,26 @@ def test_shape_preserving_along_a_parallel_agrees_with_rhumbsolve(lat, lon0, lon
     g = vg.Geometry({"paths": [[[lon0, lat], [lon1, lat]]], "spatialReference": {"wkid": 4326}})
     pieces = [(lon0 + (lon1 - lon0) * k / 4, lat) for k in range(5)]
     assert g.calculate_length(vg.GeodeticCurveType.ShapePreserving) == pytest.approx(rhumb_length(pieces), rel=1e-8)
+
+
+def shape_preserving_length(points, pieces=20000):
+    """The straight line of longitude and latitude as geodesics between points 1/pieces apart along
+    each segment: their turn is then far below any error that counts."""
+    t = np.linspace(0.0, 1.0, pieces + 1)
+    return sum(GEOD.line_length(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t) for (x0, y0), (x1, y1) in zip(points, points[1:]))
+
+
+# Random paths poleward of 70 degrees, which turn towards the meridians as well as along parallels.
+_rng = random.Random(76)
+POLEWARD_PATHS = [[(38.27, -82.41), (45.34, -84.93)]] + [
+    [(_rng.uniform(-180, 180), sign * _rng.uniform(70, 89.9)) for _ in range(3)] for sign in (1, -1) for _ in range(12)]
+
+
+def test_shape_preserving_length_poleward_of_70_degrees_keeps_1e_8():
+    for path in POLEWARD_PATHS:
+        g = vg.Geometry({"paths": [[list(p) for p in path]], "spatialReference": {"wkid": 4326}})
+        assert g.calculate_length(vg.GeodeticCurveType.ShapePreserving) == pytest.approx(
+            shape_preserving_length(path), rel=1e-8), path
 
 
 # (source wkid, target wkid, points in the source's axis order x/lon first)
