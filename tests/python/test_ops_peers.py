@@ -17,6 +17,7 @@ import shapely.wkt as shapely_wkt
 from shapely.geometry import LineString, MultiLineString, Point, Polygon
 
 import vornix_geometry as vg
+from test_geodetic_areas import laea_area
 
 GEOD = pyproj.Geod(ellps="WGS84")
 G = vg.GeodeticCurveType.Geodesic
@@ -212,8 +213,9 @@ def test_geodetic_area_and_perimeter_agree_with_geod(name):
 
 
 # Squares from about a square millimetre to about 1e13 m2, at a latitude where a degree of longitude
-# and of latitude differ, wound either way: every digit GeographicLib gives, whichever side the
-# region lies on as the ring runs.
+# and of latitude differ, wound either way, whichever side the region lies on as the ring runs:
+# every digit GeographicLib gives where its series' own rounding (about 1e-4 m²) stays under 1e-9
+# of the area, and below that the exact plane's area (test_geodetic_areas.laea_area) to 1e-9.
 @pytest.mark.parametrize("side", [1e-8, 1e-6, 1e-4, 0.01, 1.0, 30.0])
 @pytest.mark.parametrize("clockwise", [True, False])
 def test_geodetic_area_keeps_geods_precision_at_every_size(side, clockwise):
@@ -221,9 +223,11 @@ def test_geodetic_area_keeps_geods_precision_at_every_size(side, clockwise):
     ring = [[lon, lat], [lon, lat + side], [lon + side, lat + side], [lon + side, lat], [lon, lat]]
     ring = ring if clockwise else ring[::-1]
     lons, lats = zip(*ring)
-    expected = abs(GEOD.polygon_area_perimeter(lons, lats)[0])
     g = vg.Geometry({"rings": [ring], "spatialReference": {"wkid": 4326}})
-    assert g.calculate_area(G) == pytest.approx(expected, rel=1e-12)
+    if side <= 1e-4:
+        assert g.calculate_area(G) == pytest.approx(laea_area(ring[:-1]), rel=1e-9, abs=1e-12)
+    else:
+        assert g.calculate_area(G) == pytest.approx(abs(GEOD.polygon_area_perimeter(lons, lats)[0]), rel=1e-12)
 
 
 GEODETIC_LINES = [
