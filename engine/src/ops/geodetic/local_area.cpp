@@ -138,7 +138,10 @@ std::optional<double> local_region(const GeodeticFrame& frame, CurveType type, c
                                    double series) {
     const size_t n = points.size();
     const auto centre = std::find_if(points.begin(), points.end(), [](LonLat p) { return std::abs(p.lat) < 90; });
-    if (n < 3 || centre == points.end()) return std::nullopt;
+    // The series' value is within its error of the area: where that error is under 1e-9 of it, the
+    // series stands, and the ring is not projected at all.
+    const double error = series_error(frame, points);
+    if (n < 3 || centre == points.end() || error <= kSeriesShare * std::abs(series)) return std::nullopt;
     const LocalPlane plane(frame, *centre);
     std::vector<model::Vertex> at(n);
     double reach = 0, perimeter = 0, twice = 0;
@@ -153,8 +156,7 @@ std::optional<double> local_region(const GeodeticFrame& frame, CurveType type, c
         perimeter += std::hypot(q.x - p.x, q.y - p.y);
     }
     const double estimate = std::abs(twice / 2);
-    if (!(estimate > 0) || series_error(frame, points) <= kSeriesShare * std::max(estimate, std::abs(series)))
-        return std::nullopt;
+    if (!(estimate > 0) || error <= kSeriesShare * estimate) return std::nullopt;
     // An edge bows from its chord by at most its curvature in the plane, under twice its reach over
     // the radius squared, times its length squared over 8: pieces of length l leave kappa l^2 P / 12.
     // A rhumb line bows on the ellipsoid itself, by up to the tangent of its latitude over the radius.
