@@ -3,7 +3,8 @@ polygons: one ring of 1,000 to 100,000 vertices across the antimeridian, written
 with 10 to 1,000 holes across it, and a world box with 10 to 1,000 holes (pyproj, which has no
 reading of the world box, measures the holes alone, taken from the ellipsoid's area), and a coast
 round the south pole of 1,000 to 100,000 vertices with lakes, closed along the antimeridian and the
-pole or written as one open line round it (rings spanning a whole turn). Sizes ten
+pole or written as one open line round it (rings spanning a whole turn), and 10 to 1,000 rings of a
+square metre (pyproj's series is off by its own rounding there). Sizes ten
 times apart show how each grows. Prints the median time of the rounds and the ratio pyproj / ours
 (above 1: this module is faster), and checks that both measured the same area.
 
@@ -92,6 +93,11 @@ def polygons():
             form = "closed" if closed else "open"
             yield (f"{form} coast round a pole, {n:,}", [coast] + [wrapped(r) for r in inner], Polygon(coast, inner),
                    0)
+    # Rings of a square metre, where the series' own rounding passes 1e-9 of the area: measured in a
+    # local equal-area plane (pyproj's series is off by its rounding, about 1e-4 m² a ring).
+    for count in (10, 100, 1_000):
+        rings = [star(16, 10 + k * 0.01, 45, 5e-6) for k in range(count)]
+        yield f"{count:,} rings of 1 m²", rings, MultiPolygon([Polygon(r) for r in rings]), 0
     e = math.sqrt(1 - (GEOD.b / GEOD.a) ** 2)
     whole = 2 * math.pi * GEOD.a ** 2 * (1 + (1 - e * e) / e * math.atanh(e))
     for h in (10, 100, 1_000):
@@ -109,7 +115,7 @@ def main():
         ours = vg.Polygon({"rings": rings, "spatialReference": {"wkid": 4326}})
         a, area = median(lambda: ours.calculate_area(geodesic), args.rounds)
         b, (peer_area, _) = median(lambda: GEOD.geometry_area_perimeter(peer), args.rounds)
-        same = math.isclose(area, abs(whole - abs(peer_area)), rel_tol=1e-9)
+        same = math.isclose(area, abs(whole - abs(peer_area)), rel_tol=1e-9, abs_tol=2e-4 * len(rings))
         print(f"{title:<36} {a * 1e3:10.3f} {b * 1e3:12.3f} {b / a:7.2f}x  {same}")
 
 

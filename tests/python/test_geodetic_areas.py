@@ -265,11 +265,14 @@ TINY.update({"1 m round the north pole": round_pole(1), "1 m round the south pol
 
 @pytest.mark.parametrize("name", TINY)
 def test_tiny_rings_keep_1e_9_of_their_area(name):
+    """Far better in fact: the plane is worked in differences from a vertex, which keep about 1e-15
+    of the area (4e-13 a hundredth of a degree from a pole), where differences of whole latitudes
+    would keep only the metres' rounding, 1e-6 of a square millimetre."""
     ring = TINY[name]
     expected = laea_area(ring[:-1])
     for written in (ring, ring[::-1]):
         got = vg.Polygon({"rings": [written], "spatialReference": {"wkid": 4326}}).calculate_area(CURVES.Geodesic)
-        assert got == pytest.approx(expected, rel=1e-9, abs=1e-12)
+        assert got == pytest.approx(expected, rel=1e-11, abs=0)
 
 
 def densified(ring, pieces):
