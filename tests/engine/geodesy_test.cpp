@@ -352,7 +352,9 @@ double smaller_side(const std::vector<Vertex>& ring, int32_t curve) {
 // A ring's region keeps GeographicLib's precision in either winding, from square millimetres to
 // past half the ellipsoid: the side it holds is taken directly, never as the whole ellipsoid less
 // the other side, which kept only the digits of the whole (1/16 m²). Small rings (edges under a
-// kilometre and 0.025 degrees) are measured alike by every curve type.
+// kilometre and 0.025 degrees) are measured alike by every curve type. Rings where the series'
+// own rounding (about 1e-4 m²) passes 1e-9 of the area are measured in a local equal-area plane,
+// within that rounding of the series here (and to 1e-9 of an exact plane in the Python tests).
 TEST_F(GeodesyTest, AreasKeepTheirDigitsFromSquareMillimetresToPastHalfTheEllipsoid) {
     const auto square = [](double lon, double lat, double side) {  // clockwise
         return std::vector<Vertex>{
@@ -388,8 +390,9 @@ TEST_F(GeodesyTest, AreasKeepTheirDigitsFromSquareMillimetresToPastHalfTheEllips
                 const double side = smaller_side(ring, curve == kLoxodrome ? kLoxodrome : kGeodesic);
                 const double expected = c.past_half ? whole - side : side;
                 Geometry polygon = shape("rings", ring, 4326);
+                const double rounding = expected < 2e5 ? 2e-4 : 0.0;
                 EXPECT_NEAR(KX_GeometryEngine_areaGeodetic(polygon.get(), nullptr, curve, ok()), expected,
-                            1e-12 * expected);
+                            1e-12 * expected + rounding);
             }
         }
     }
@@ -418,8 +421,9 @@ TEST_F(GeodesyTest, RegionsBoundedByMeridiansAndTheEquatorMeasureExactlyForEvery
                 if (reversed) std::reverse(ring.begin(), ring.end());
                 Geometry polygon = shape("rings", ring, 4326);
                 const double expected = c.share * whole;
+                const double rounding = expected < 2e5 ? 2e-4 : 0.0;
                 EXPECT_NEAR(KX_GeometryEngine_areaGeodetic(polygon.get(), nullptr, curve, ok()), expected,
-                            1e-12 * expected);
+                            1e-12 * expected + rounding);
             }
 }
 

@@ -4,6 +4,7 @@ millimetres to past half the ellipsoid. Against pyproj.Geod (geodesics), Geograp
 (rhumb lines) and shapely (the plane's reading of the rings)."""
 import math
 import subprocess
+from decimal import Decimal, localcontext
 
 import pytest
 import shapely.geometry
@@ -105,13 +106,15 @@ def test_small_rings_hold_the_region_they_draw(name, wkid):
         ring = [list(back.transform(*p)) for p in mercator(ring)]
     geodesic, rhumb = geodesic_region(ring), rhumb_region(ring)
     # The engine follows the plane sections and straight lines by geodesic pieces up to 1 km long,
-    # which part from the true line by up to a few millimetres: a band along the perimeter (and
-    # GeographicLib's own rounding, 1e-5 m²).
-    band = max(5e-3 * GEOD.polygon_area_perimeter(*zip(*ring))[1], 1e-5)
+    # which part from the true line by up to a few millimetres: a band along the perimeter. The
+    # peers' series carry up to about 1e-4 m² of their own rounding, which the engine leaves out
+    # of rings where it would count (test_tiny_rings_keep_1e_9_of_their_area).
+    rounding = 1e-4
+    band = max(5e-3 * GEOD.polygon_area_perimeter(*zip(*ring))[1], rounding)
     straight = rhumb if wkid == 3857 else geodesic_region(straight_in_lonlat(ring))
     for written in ([SMALL[name]], reversed_rings([SMALL[name]])):
-        assert area(written, wkid, CURVES.Geodesic) == pytest.approx(geodesic, rel=1e-9, abs=1e-9)
-        assert area(written, wkid, CURVES.Loxodrome) == pytest.approx(rhumb, rel=1e-9, abs=1e-5)
+        assert area(written, wkid, CURVES.Geodesic) == pytest.approx(geodesic, rel=1e-9, abs=rounding)
+        assert area(written, wkid, CURVES.Loxodrome) == pytest.approx(rhumb, rel=1e-9, abs=rounding)
         for curve, peer_area, rel in ((CURVES.GreatElliptic, geodesic, 1e-2), (CURVES.NormalSection, geodesic, 1e-2),
                                       (CURVES.ShapePreserving, straight, 1e-3)):
             got = area(written, wkid, curve)
@@ -135,6 +138,10 @@ def wrapped(ring):
 HOLED = {
     "hole across the antimeridian": [SHELL, HOLE],
     "a wide hole across the antimeridian": [FAR_SHELL, FAR_HOLE],
+    # The shell's middle lies past 180 and the hole's short of it: the hole lies only in the shell's
+    # copy a turn back.
+    "a hole short of the antimeridian in a shell across it": [[[170, -10], [170, 10], [190, 10], [190, -10], [170, -10]],
+                                                              [[172, -5], [175, -5], [175, 5], [172, 5], [172, -5]]],
     "sliver as a hole": [[[0, 59], [0, 61], [12, 61], [12, 59], [0, 59]], [[1, 60], [11, 60], [6, 60.05], [1, 60]]],
 }
 WRITINGS = {
@@ -174,3 +181,144 @@ def test_regions_past_half_the_ellipsoid_keep_their_size():
     assert short_way < WHOLE / 10
     for ring in (box, box[::-1]):
         assert area([ring], 4326, CURVES.Loxodrome) == pytest.approx(short_way, rel=1e-12)
+
+
+# Rings of square millimetres to a hundred square metres: GeographicLib's series (and its exact mode,
+# Planimeter -E) carries about 1e-4 m² of its own rounding there, so the reference is the ellipsoidal
+# Lambert azimuthal equal-area projection about each ring's first vertex worked out in 60 digits on
+# the very doubles of its vertices (its edges, a few metres at most, bow in that plane by under 1e-12
+# of the area).
+_DIGITS = 60
+_PI = Decimal("3.141592653589793238462643383279502884197169399375105820974944592307816")
+
+
+def _sin(x):
+    term = total = x
+    k = 1
+    while abs(term) > Decimal(10) ** -(_DIGITS + 5):
+        term = -term * x * x / ((2 * k) * (2 * k + 1))
+        total += term
+        k += 1
+    return total
+
+
+def _cos(x):
+    return _sin(_PI / 2 - x)
+
+
+def laea_area(ring):
+    """The area of the open ring (longitude, latitude) with straight edges in the plane, 60 digits."""
+    with localcontext() as ctx:
+        ctx.prec = _DIGITS
+        a, f = Decimal(6378137), 1 / Decimal("298.257223563")
+        e2 = f * (2 - f)
+        e = e2.sqrt()
+
+        def q(s):
+            return (1 - e2) * (s / (1 - e2 * s * s) + ((1 + e * s) / (1 - e * s)).ln() / (2 * e))
+
+        def rad(deg):
+            return deg * _PI / 180
+
+        qp = q(Decimal(1))
+        rq = a * (qp / 2).sqrt()
+        lon0, lat0 = (Decimal(v) for v in ring[0])
+        s1 = _sin(rad(lat0))
+        sb1 = q(s1) / qp
+        cb1 = (1 - sb1 * sb1).sqrt()
+        d = a * _cos(rad(lat0)) / (1 - e2 * s1 * s1).sqrt() / (rq * cb1)
+        plane = []
+        for lon, lat in ring:
+            dlon = Decimal(lon) - lon0
+            dlon -= 360 * round(dlon / 360)
+            sb = q(_sin(rad(Decimal(lat)))) / qp
+            cb = (1 - sb * sb).sqrt()
+            cos_dlon = _cos(rad(dlon))
+            b = rq * (2 / (1 + sb1 * sb + cb1 * cb * cos_dlon)).sqrt()
+            plane.append((b * d * cb * _sin(rad(dlon)), b / d * (cb1 * sb - sb1 * cb * cos_dlon)))
+        twice = sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(plane, plane[1:] + plane[:1]))
+        return float(abs(twice) / 2)
+
+
+def regular_ring(lon, lat, area, n=16):
+    """A geodesic n-gon of about the area about the point, closed."""
+    radius = math.sqrt(2 * area / (n * math.sin(2 * math.pi / n)))
+    lons, lats, _ = GEOD.fwd([lon] * n, [lat] * n, [360 * k / n for k in range(n)], [radius] * n)
+    ring = [[x, y] for x, y in zip(lons, lats)]
+    return ring + ring[:1]
+
+
+def round_pole(radius, north=True, n=72):
+    """An n-gon at about `radius` metres from the pole, round it, closed."""
+    lat = 90 - radius / 111694.0
+    ring = [[-180 + 360 * k / n, lat if north else -lat] for k in range(n)]
+    return ring + ring[:1]
+
+
+TINY = {f"{area:g} m² at {lon}, {lat}": regular_ring(lon, lat, area)
+        for lon, lat in ((10, 0.3), (-20, 0), (180, 0.0), (10, 45), (-70, -33), (10, 89.99))
+        for area in (1e-6, 1e-4, 1e-2, 1, 1e2)}
+TINY.update({"1 m round the north pole": round_pole(1), "1 m round the south pole": round_pole(1, north=False),
+             "10 m round the north pole": round_pole(10), "a sliver of 1 mm across": [[10, 45], [10.0001, 45.00005],
+                                                                                   [10, 45.00000001], [10, 45]]})
+
+
+@pytest.mark.parametrize("name", TINY)
+def test_tiny_rings_keep_1e_9_of_their_area(name):
+    """Far better in fact: the plane is worked in differences from a vertex, which keep about 1e-15
+    of the area (4e-13 a hundredth of a degree from a pole), where differences of whole latitudes
+    would keep only the metres' rounding, 1e-6 of a square millimetre."""
+    ring = TINY[name]
+    expected = laea_area(ring[:-1])
+    for written in (ring, ring[::-1]):
+        got = vg.Polygon({"rings": [written], "spatialReference": {"wkid": 4326}}).calculate_area(CURVES.Geodesic)
+        assert got == pytest.approx(expected, rel=1e-11, abs=0)
+
+
+def densified(ring, pieces):
+    """The closed ring with pyproj's points along each geodesic edge, open."""
+    out = []
+    for (x0, y0), (x1, y1) in zip(ring, ring[1:]):
+        out += [[x0, y0]] + [list(p) for p in GEOD.npts(x0, y0, x1, y1, pieces - 1)]
+    return out
+
+
+@pytest.mark.parametrize("radius,n", [(1000, 72), (5000, 16)])
+@pytest.mark.parametrize("north", [True, False], ids=["north", "south"])
+def test_kilometres_round_a_pole_keep_1e_9_of_their_area(radius, n, north):
+    """The series rounds each edge's term round a pole (results in whole 1/32 m²), past 1e-9 of
+    rings of kilometres; their edges of kilometres bow by more than that in the plane."""
+    ring = round_pole(radius, north, n)
+    got = vg.Polygon({"rings": [ring], "spatialReference": {"wkid": 4326}}).calculate_area(CURVES.Geodesic)
+    assert got == pytest.approx(laea_area(densified(ring, 64)), rel=1e-9)
+
+
+def rhumb_densified(ring, pieces):
+    """The closed ring with RhumbSolve's points along each rhumb-line edge, open."""
+    edges = list(zip(ring, ring[1:]))
+    lines = "".join(f"{y0!r} {x0!r} {y1!r} {x1!r}\n" for (x0, y0), (x1, y1) in edges)
+    out = subprocess.run(["RhumbSolve", "-i", "-p", "12"], input=lines, capture_output=True, text=True, check=True)
+    steps = [(float(a), float(s)) for a, s, _ in (line.split() for line in out.stdout.splitlines())]
+    lines = "".join(f"{y0!r} {x0!r} {azimuth!r} {length * k / pieces!r}\n"
+                    for ((x0, y0), _), (azimuth, length) in zip(edges, steps) for k in range(pieces))
+    out = subprocess.run(["RhumbSolve", "-p", "12"], input=lines, capture_output=True, text=True, check=True)
+    points = [[float(x), float(y)] for y, x, _ in (line.split() for line in out.stdout.splitlines())]
+    # The vertices as they stand: RhumbSolve's own rounding moves them by 1e-10 m.
+    points[::pieces] = ring[:-1]
+    return points
+
+
+# Regular rings, whose edges' bows mostly cancel, and a triangle on a parallel, whose long edge bows
+# alone; each with RhumbSolve's points where that bow counts (RhumbSolve places a point within
+# 1e-10 m, which would count on rings of square centimetres).
+TINY_RHUMB = {f"{area:g} m² at {lat}": (regular_ring(10, lat, area, n=8), pieces)
+              for lat in (0.3, 45, -80) for area, pieces in ((1e-4, 1), (1, 8), (1e2, 32))}
+TINY_RHUMB["triangle on the parallel at 80 S"] = ([[10, -80], [10.0005, -80.0001], [10.001, -80], [10, -80]], 64)
+
+
+@pytest.mark.parametrize("name", TINY_RHUMB)
+def test_tiny_loxodrome_rings_keep_1e_9_of_their_area(name):
+    """Rhumb lines bow in the plane by up to their latitude's tangent over the earth's radius."""
+    ring, pieces = TINY_RHUMB[name]
+    got = vg.Polygon({"rings": [ring], "spatialReference": {"wkid": 4326}}).calculate_area(CURVES.Loxodrome)
+    assert got == pytest.approx(laea_area(rhumb_densified(ring, pieces)), rel=1e-9, abs=1e-12)

@@ -7,9 +7,10 @@ import math
 import random
 
 import pytest
+import shapely.geometry
 
 import vornix_geometry as vg
-from test_geodetic_areas import CURVES, GEOD, WHOLE, area, geodesic_region, wrapped
+from test_geodetic_areas import CURVES, GEOD, WHOLE, area, geodesic_region, peer, wrapped
 
 
 def box(x0, x1, y0, y1):
@@ -195,3 +196,71 @@ def test_buffers_in_web_mercator_measure_back_to_the_circle():
         region, _ = geodesic_circle(0.0, 0.0, radius)
         got = point.buffer(radius, vg.LinearUnitId.Meters, 100.0, CURVES.Geodesic).calculate_area(CURVES.Geodesic)
         assert 0 < got <= min(region * (1 + 1e-6), WHOLE)
+
+
+def parallel(lat, east=True, step=5):
+    """The parallel as one open line round its pole, from 180 W, east or west: no edge along the pole
+    or the antimeridian closes it."""
+    lons = [-180 + step * k for k in range(360 // step)]
+    ring = [[lon, lat] for lon in (lons if east else [-180] + lons[:0:-1])]
+    return ring + [ring[0]]
+
+
+def closed_along_the_pole(ring):
+    """The same ring closed along the pole its smaller side holds: a turn on, up to the pole, back."""
+    lon, lat = ring[0]
+    pole = 90 if sum(p[1] for p in ring) > 0 else -90
+    return ring[:-1] + [[lon + 360, lat], [lon + 360, pole], [lon, pole], [lon, lat]]
+
+
+def wavy_coast(lat, east=True):
+    """A coast round a pole, running east or west, written wrapped into [-180, 180): its longitudes
+    jump back a turn where they pass 180."""
+    sign = 1 if east else -1
+    ring = [[math.remainder(37 + sign * 7.5 * k, 360), lat + 3 * math.sin(k / 2)] for k in range(48)]
+    return ring + [ring[0]]
+
+
+def mirrored(ring):
+    return [[x, -y] for x, y in ring]
+
+
+# Rings that go round a pole as their edges run, written as open lines or closed along the pole; with
+# holes (one across the antimeridian) or an inner parallel, the annulus between them. Each measures
+# its smaller side, the rings inside it on the ellipsoid its holes.
+NORTH_LAKES = [box(10, 30, 70, 75)[::-1], box(170, 195, 82, 86)[::-1]]
+AROUND_POLE = {
+    f"{form}{shell} running {'east' if east else 'west'} with lakes": (make, [wavy_coast(65, east)] if shell == "coast" else [parallel(60, east)], NORTH_LAKES)
+    for form, make in (("", lambda r: r), ("closed along the pole, ", closed_along_the_pole))
+    for shell in ("parallel", "coast") for east in (True, False)
+} | {
+    f"annulus 60 {a} 80 {b}": (lambda r: r, [parallel(60, a == "east"), parallel(80, b == "east")], [])
+    for a in ("east", "west") for b in ("east", "west")
+}
+
+
+def clockwise(ring):
+    return shapely.geometry.LinearRing(ring).is_ccw is False
+
+
+@pytest.mark.parametrize("south", [False, True], ids=["north", "south"])
+@pytest.mark.parametrize("curve", [CURVES.Geodesic, CURVES.Loxodrome], ids=["geodesic", "loxodrome"])
+@pytest.mark.parametrize("name", AROUND_POLE)
+def test_rings_round_a_pole_hold_their_holes_open_or_closed(name, curve, south):
+    make, shells, lakes = AROUND_POLE[name]
+    rings = [make(shells[0])] + shells[1:] + lakes
+    rings = [mirrored(r) for r in rings] if south else rings
+    # Each ring's smaller side by the peer, the outer ring less the others inside it.
+    expected = peer(rings, curve)
+    assert expected < peer(rings[:1], curve)
+    shell, inner = rings[0], rings[1:]
+    if make is closed_along_the_pole:
+        # A ring closed along the pole winds in the plane: its lakes wind the other way, and are
+        # measured in Web Mercator, which cannot hold the pole, only as open rings.
+        windings, wkids = [[r if clockwise(r) != clockwise(shell) else r[::-1] for r in inner]], [4326]
+    else:
+        # An open one does not: the rings inside it are its holes whichever way they wind.
+        windings, wkids = [inner, [r[::-1] for r in inner]], [4326, 3857]
+    for wkid, inner in itertools.product(wkids, windings):
+        for order in ([shell] + inner, inner[::-1] + [shell]):
+            assert area(order, wkid, curve) == pytest.approx(expected, rel=1e-9), (wkid, order)

@@ -4,9 +4,11 @@ pyproj's Geod and GeographicLib's RhumbSolve; projection against pyproj's Transf
 import itertools
 import json
 import math
+import random
 import shutil
 import subprocess
 
+import numpy as np
 import pyproj
 import pytest
 import shapely.affinity
@@ -15,6 +17,7 @@ import shapely.wkt as shapely_wkt
 from shapely.geometry import LineString, MultiLineString, Point, Polygon
 
 import vornix_geometry as vg
+from test_geodetic_areas import laea_area
 
 GEOD = pyproj.Geod(ellps="WGS84")
 G = vg.GeodeticCurveType.Geodesic
@@ -210,8 +213,9 @@ def test_geodetic_area_and_perimeter_agree_with_geod(name):
 
 
 # Squares from about a square millimetre to about 1e13 m2, at a latitude where a degree of longitude
-# and of latitude differ, wound either way: every digit GeographicLib gives, whichever side the
-# region lies on as the ring runs.
+# and of latitude differ, wound either way, whichever side the region lies on as the ring runs:
+# every digit GeographicLib gives where its series' own rounding (about 1e-4 m²) stays under 1e-9
+# of the area, and below that the exact plane's area (test_geodetic_areas.laea_area) to 1e-9.
 @pytest.mark.parametrize("side", [1e-8, 1e-6, 1e-4, 0.01, 1.0, 30.0])
 @pytest.mark.parametrize("clockwise", [True, False])
 def test_geodetic_area_keeps_geods_precision_at_every_size(side, clockwise):
@@ -219,9 +223,11 @@ def test_geodetic_area_keeps_geods_precision_at_every_size(side, clockwise):
     ring = [[lon, lat], [lon, lat + side], [lon + side, lat + side], [lon + side, lat], [lon, lat]]
     ring = ring if clockwise else ring[::-1]
     lons, lats = zip(*ring)
-    expected = abs(GEOD.polygon_area_perimeter(lons, lats)[0])
     g = vg.Geometry({"rings": [ring], "spatialReference": {"wkid": 4326}})
-    assert g.calculate_area(G) == pytest.approx(expected, rel=1e-12)
+    if side <= 1e-4:
+        assert g.calculate_area(G) == pytest.approx(laea_area(ring[:-1]), rel=1e-9, abs=1e-12)
+    else:
+        assert g.calculate_area(G) == pytest.approx(abs(GEOD.polygon_area_perimeter(lons, lats)[0]), rel=1e-12)
 
 
 GEODETIC_LINES = [
@@ -340,6 +346,26 @@ def test_shape_preserving_along_a_parallel_agrees_with_rhumbsolve(lat, lon0, lon
     g = vg.Geometry({"paths": [[[lon0, lat], [lon1, lat]]], "spatialReference": {"wkid": 4326}})
     pieces = [(lon0 + (lon1 - lon0) * k / 4, lat) for k in range(5)]
     assert g.calculate_length(vg.GeodeticCurveType.ShapePreserving) == pytest.approx(rhumb_length(pieces), rel=1e-8)
+
+
+def shape_preserving_length(points, pieces=20000):
+    """The straight line of longitude and latitude as geodesics between points 1/pieces apart along
+    each segment: their turn is then far below any error that counts."""
+    t = np.linspace(0.0, 1.0, pieces + 1)
+    return sum(GEOD.line_length(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t) for (x0, y0), (x1, y1) in zip(points, points[1:]))
+
+
+# Random paths poleward of 70 degrees, which turn towards the meridians as well as along parallels.
+_rng = random.Random(76)
+POLEWARD_PATHS = [[(38.27, -82.41), (45.34, -84.93)]] + [
+    [(_rng.uniform(-180, 180), sign * _rng.uniform(70, 89.9)) for _ in range(3)] for sign in (1, -1) for _ in range(12)]
+
+
+def test_shape_preserving_length_poleward_of_70_degrees_keeps_1e_8():
+    for path in POLEWARD_PATHS:
+        g = vg.Geometry({"paths": [[list(p) for p in path]], "spatialReference": {"wkid": 4326}})
+        assert g.calculate_length(vg.GeodeticCurveType.ShapePreserving) == pytest.approx(
+            shape_preserving_length(path), rel=1e-8), path
 
 
 # (source wkid, target wkid, points in the source's axis order x/lon first)

@@ -92,6 +92,30 @@ def test_chosen_transformation_runs_between_the_bases(source, target, point):
         assert (got.x, got.y) == pytest.approx(expected, abs=1e-6), chosen.name
 
 
+def test_a_missing_grid_is_named_where_the_point_fails():
+    """A transformation whose grid file is not installed fails every point, however well inside its
+    area the point lies: the error names the file, as pyproj lists it among the operation's grids."""
+    missing = [t for t in projection.get_transformations(sr(31467), sr(25832)) if t.is_missing_tarnel_files()]
+    if not missing:
+        pytest.skip("every grid of the transformations between 31467 and 25832 is installed here")
+    peers = TransformerGroup(base(31467), base(25832), allow_ballpark=False).unavailable_operations
+    point = {"x": 3500000, "y": 5400000, "spatialReference": {"wkid": 31467}}
+    box = {"xmin": 3500000, "ymin": 5400000, "xmax": 3510000, "ymax": 5410000, "spatialReference": {"wkid": 31467}}
+    for chosen in missing:
+        grids = [g.short_name for p in peers if p.name == chosen.name for g in p.grids if not g.available]
+        assert grids, chosen.name
+        for geometry in (point, box):
+            with pytest.raises(Exception) as info:
+                projection.project_collection_with_transformation([vg.Geometry(geometry)], sr(25832), chosen)
+            assert str(info.value) == ("Corvane library error: 'Cannot project the geometry: The transformation's "
+                                       f"grid file is missing: {', '.join(grids)}'")
+    # A point outside a transformation that has its grids still says where it lies.
+    present = next(t for t in projection.get_transformations(sr(31467), sr(25832)) if not t.is_missing_tarnel_files())
+    far = vg.Geometry({"x": 0, "y": 90, "spatialReference": {"wkid": 4326}})
+    with pytest.raises(Exception, match="not defined"):
+        projection.project_collection_with_transformation([far], sr(25832), present)
+
+
 # An area of interest in the input's reference, in another one, or in the input's base.
 AREAS = [
     (32614, 4267, (400000, 3500000, 700000, 4500000), 32614),

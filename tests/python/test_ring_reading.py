@@ -9,6 +9,7 @@ import math
 import random
 
 import pytest
+from pyproj import Geod
 from shapely.geometry import LinearRing, MultiPolygon, Point, Polygon
 from shapely.ops import unary_union
 
@@ -372,7 +373,9 @@ def test_geodetic_area_does_not_depend_on_winding():
     rings = [square(0, 0, 1, clockwise) for clockwise in (True, False)]
     areas = [vg.Polygon({"rings": [r], "spatialReference": {"wkid": 4326}}).calculate_area(vg.GeodeticCurveType.Geodesic)
              for r in rings]
-    assert areas[0] == pytest.approx(areas[1]) and areas[0] == pytest.approx(1.2308778e10, rel=1e-6)
+    # pyproj's signed area only says which way the ring runs; the region is the degree square.
+    expected = abs(Geod(ellps="WGS84").polygon_area_perimeter(*zip(*rings[0]))[0])
+    assert areas[0] == areas[1] and areas[0] == pytest.approx(expected, rel=1e-12)
 
 
 def test_geodetic_area_reads_rings_as_every_operation_does():

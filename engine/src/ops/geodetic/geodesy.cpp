@@ -28,11 +28,14 @@ using Vec3 = std::array<double, 3>;
 // between such points a geodesic departs from the curve by far less than a millimetre.
 constexpr double kFineSpacing = 1000.0;
 constexpr double kMaxFinePieces = 20000.0;
-// A straight line of longitude and latitude (ShapePreserving) is also cut into pieces of at most
-// this many degrees of longitude: along a parallel at latitude phi a geodesic between two points
-// dlon apart is shorter than the parallel by (dlon sin phi)^2 / 24 of its length, 1e-8 here; near
-// a pole pieces of 1 km would span degrees.
-constexpr double kFineLongitude = 0.025;
+// A straight line of longitude and latitude (ShapePreserving) is also cut so that each piece turns
+// little: a geodesic across a piece of length L of a curve of geodesic curvature k is shorter than
+// the piece by (k L)^2 / 24 of its length. Along the line lat = lat0 + c lon, on the sphere,
+// k L = dlon sin(lat) (1 + 2u) / (1 + u) with u = (c / cos lat)^2: dlon sin(lat) along a parallel
+// (u = 0), twice that as the line turns towards a meridian near a pole, where pieces of 1 km would
+// span degrees. kL is kept under this many degrees (in radians), 1e-8 of the length; the ellipsoid's
+// flattening changes k by far less than the margin.
+constexpr double kFineTurn = 0.025;
 
 std::shared_ptr<const GeodeticFrame> make_frame(const model::SpatialReferenceData& sr) {
     model::proj::Session session;
@@ -149,10 +152,12 @@ GeodeticSegment::GeodeticSegment(const GeodeticFrame& frame, CurveType type, con
     }
     double chord = 0;
     frame_.geodesic.Inverse(a.lat, a.lon, b.lat, b.lon, chord);
-    const double turn =
-        type_ == CurveType::ShapePreserving
-            ? std::abs(frame_.to_geographic ? Math::AngDiff(a.lon, b.lon) : b.lon - a.lon) / kFineLongitude
-            : 0.0;
+    double turn = 0;
+    if (type_ == CurveType::ShapePreserving) {
+        const double dlon = std::abs(frame_.to_geographic ? Math::AngDiff(a.lon, b.lon) : b.lon - a.lon);
+        const double sin_lat = Math::sind(std::max(std::abs(a.lat), std::abs(b.lat)));
+        turn = 2 * dlon * sin_lat / kFineTurn;
+    }
     const double pieces = piece_count(std::max(chord / kFineSpacing, turn), kMaxFinePieces);
     const auto n = static_cast<size_t>(pieces);
     fine_t_.resize(n + 1);

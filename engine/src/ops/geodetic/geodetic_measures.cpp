@@ -9,6 +9,7 @@
 #include "model/multipart.h"
 #include "ops/common/vertex_budget.h"
 #include "ops/geodetic/geodetic_plane.h"
+#include "ops/geodetic/local_area.h"
 
 namespace ops {
 namespace {
@@ -101,13 +102,14 @@ double geodetic_area(const model::Geometry& geometry, CurveType type) {
         const MeasuredRing& ring = rings[r];
         if (ring.points.empty()) continue;
         double smaller = 0;
-        if (type == CurveType::Geodesic) {
-            smaller = smaller_region(GeographicLib::PolygonArea(frame->geodesic), ring.points);
-        } else if (type == CurveType::Loxodrome) {
+        if (type == CurveType::Loxodrome) {
             smaller = smaller_region(GeographicLib::PolygonAreaRhumb(frame->rhumb), ring.points);
+            if (const auto local = local_region(*frame, type, ring.points, smaller)) smaller = *local;
         } else {
-            smaller = smaller_region(GeographicLib::PolygonArea(frame->geodesic),
-                                     geodesic_points(*frame, type, ring.own, ring.points));
+            const std::vector<LonLat> fine =
+                type == CurveType::Geodesic ? ring.points : geodesic_points(*frame, type, ring.own, ring.points);
+            smaller = smaller_region(GeographicLib::PolygonArea(frame->geodesic), fine);
+            if (const auto local = local_region(*frame, CurveType::Geodesic, fine, smaller)) smaller = *local;
         }
         const double a = region_area(ring.side, ring.share, smaller, whole);
         total += exterior[r] ? a : -a;

@@ -36,9 +36,12 @@ private:
     double pole_;
 };
 
-// The ring's own coordinates with x run on across the antimeridian, or as written where it then
-// does not close (round a pole).
-std::vector<model::Vertex> unrolled(const GeodeticFrame& frame, CurveType type, const std::vector<model::Vertex>& own) {
+// The ring's own coordinates with x run on across the antimeridian (as written for ShapePreserving
+// edges and without a turn). `gone` is how far x ran on from the first vertex back to it: 0 where
+// the ring closes in the plane, a turn where it goes round a pole.
+std::vector<model::Vertex> unrolled(const GeodeticFrame& frame, CurveType type, const std::vector<model::Vertex>& own,
+                                    double& gone) {
+    gone = 0;
     if (!frame.turn || type == CurveType::ShapePreserving || own.empty()) return own;
     const double period = *frame.turn;
     const bool geographic = !frame.to_geographic;
@@ -53,7 +56,7 @@ std::vector<model::Vertex> unrolled(const GeodeticFrame& frame, CurveType type, 
         if (i < run.size())
             run[i].x = x;
         else if (std::abs(x - run[0].x) >= period / 2)
-            return own;  // round a pole
+            gone = x - run[0].x;
     }
     return run;
 }
@@ -76,6 +79,20 @@ std::optional<std::vector<model::Vertex>> lonlat_plane(const GeodeticFrame& fram
     return plane;
 }
 
+// The plane on the unrolled longitudes (degrees) and the authalic heights; none as lonlat_plane.
+std::optional<std::vector<model::Vertex>> authalic_plane(const GeodeticFrame& frame,
+                                                         const std::vector<model::Vertex>& run,
+                                                         const std::vector<LonLat>& lonlat) {
+    auto plane = lonlat_plane(frame, run, lonlat);
+    if (!plane) return std::nullopt;
+    const AuthalicHeight height(frame.geodesic.Flattening());
+    for (auto& p : *plane) p.y = height(p.y);
+    return plane;
+}
+
+// The share of the ellipsoid inside a ring of the authalic plane.
+double authalic_share(const std::vector<model::Vertex>& plane) { return std::abs(shoelace(plane)) / 720; }
+
 PlaneShare equal_area_share(const GeodeticFrame& frame, const std::vector<model::Vertex>& run,
                             const std::vector<LonLat>& lonlat) {
     if (run.empty()) return PlaneShare::Unread;
@@ -90,20 +107,56 @@ PlaneShare equal_area_share(const GeodeticFrame& frame, const std::vector<model:
     const double box = (east->x - west->x) / 360 * (height(north->y) - height(south->y)) / 2;
     if (!std::isfinite(box)) return PlaneShare::Unread;
     if (box < 0.25) return PlaneShare::UnderQuarter;
-    for (auto& p : *plane) p.y = height(p.y);
-    const double share = std::abs(shoelace(*plane)) / 720;  // of 360 x 2
+    const double share = authalic_share(*authalic_plane(frame, run, lonlat));
     if (!std::isfinite(share)) return PlaneShare::Unread;
     return share < 0.25 ? PlaneShare::UnderQuarter : share > 0.75 ? PlaneShare::OverThreeQuarters : PlaneShare::Between;
+}
+
+// A ring that goes round a pole as its edges run (`gone` a turn) does not close in the plane: it
+// is closed there along the pole on the side of its smaller region, as a ring closed along the pole
+// is written, so that its region is read as one that holds the rings inside it on the ellipsoid
+// (its own region is still the smaller side, taken from GeographicLib). The closing runs from the
+// first vertex a turn on, to the pole, back along it and down to the first vertex; `lonlat` gets
+// the same vertices. In a Mercator reference the pole lies at no y: a y of sixteen turns stands for
+// it, beyond every place Mercator gives a latitude short of the pole (about six turns).
+void close_round_pole(const GeodeticFrame& frame, double gone, std::vector<model::Vertex>& run,
+                      std::vector<LonLat>& lonlat) {
+    const model::Vertex first = run.front();
+    const double pole_y = frame.to_geographic ? 16 * *frame.turn : 90;
+    const auto close = [&](double sign) {
+        run.push_back({first.x + gone, first.y, model::kNaN, model::kNaN});
+        run.push_back({first.x + gone, sign * pole_y, model::kNaN, model::kNaN});
+        run.push_back({first.x, sign * pole_y, model::kNaN, model::kNaN});
+        lonlat.push_back({lonlat.front().lon, lonlat.front().lat});
+        lonlat.push_back({lonlat.front().lon, sign * 90});
+        lonlat.push_back({lonlat.front().lon, sign * 90});
+    };
+    close(1);
+    const auto plane = authalic_plane(frame, run, lonlat);
+    if (!plane || !(authalic_share(*plane) > 0.5)) return;
+    run.resize(run.size() - 3);
+    lonlat.resize(lonlat.size() - 3);
+    close(-1);
 }
 
 }  // namespace
 
 PlaneRing plane_ring(const GeodeticFrame& frame, CurveType type, const std::vector<model::Vertex>& own,
                      const std::vector<LonLat>& lonlat) {
-    PlaneRing ring{unrolled(frame, type, own), 0, PlaneShare::Unread};
+    double gone = 0;
+    PlaneRing ring{unrolled(frame, type, own, gone), 0, PlaneShare::Unread};
+    std::vector<LonLat> closed_lonlat;
+    if (gone != 0) {
+        closed_lonlat = lonlat;
+        close_round_pole(frame, gone, ring.run, closed_lonlat);
+    }
     const double area = shoelace(ring.run);  // positive clockwise
     ring.side = area < 0 ? 1 : area > 0 ? -1 : 0;
-    ring.share = equal_area_share(frame, ring.run, lonlat);
+    ring.share = equal_area_share(frame, ring.run, gone != 0 ? closed_lonlat : lonlat);
+    // The way such a ring runs says nothing of its side (the smaller one), so it must not make it
+    // an exterior by winding: counter-clockwise, it is read by nesting, a hole inside a ring round
+    // the same pole, an exterior holding the rings inside it whichever way they wind.
+    if (gone != 0 && area > 0) std::reverse(ring.run.begin(), ring.run.end());
     return ring;
 }
 

@@ -22,7 +22,7 @@ struct PlaneRing {
     // The ring's own coordinates as its edges run: in a reference with a turn of longitude, x
     // changes the shorter way round across the antimeridian (ShapePreserving edges, and edges
     // along a pole, run as written); a ring that goes round a pole that way does not close in the
-    // plane and is kept as written, closed along the pole or the antimeridian.
+    // plane and is closed there along the pole of its smaller side, counter-clockwise.
     std::vector<model::Vertex> run;
     // Where its region lies as the ring runs: 1 left, -1 right, 0 nowhere (no area in the plane).
     int side = 0;

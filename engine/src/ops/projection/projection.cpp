@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -29,6 +30,47 @@ using model::proj::Session;
     const std::string logged = session.log();
     throw model::EngineError(model::kTransformationError, "Cannot project the geometry.",
                              logged.empty() ? fallback : logged);
+}
+
+// The grid files that an operation needs and PROJ cannot find (in the grid directory or on its own
+// search path), named as PROJ knows them; empty where it has them all.
+std::string missing_grids(const Session& session, PJ* operation) {
+    // PROJ's choice between operations point by point (proj_create_crs_to_crs) is no single
+    // operation and lists no grids: it takes only operations it can run.
+    switch (proj_get_type(operation)) {
+        case PJ_TYPE_CONVERSION:
+        case PJ_TYPE_TRANSFORMATION:
+        case PJ_TYPE_CONCATENATED_OPERATION:
+        case PJ_TYPE_OTHER_COORDINATE_OPERATION:
+            break;
+        default:
+            return {};
+    }
+    if (proj_coordoperation_is_instantiable(session.context(), operation) != 0) return {};
+    std::string names;
+    for (int k = 0, n = proj_coordoperation_get_grid_used_count(session.context(), operation); k < n; ++k) {
+        const char *name = nullptr, *full_name = nullptr, *package = nullptr, *url = nullptr;
+        int direct_download = 0, open_license = 0, available = 0;
+        if (proj_coordoperation_get_grid_used(session.context(), operation, k, &name, &full_name, &package, &url,
+                                              &direct_download, &open_license, &available) == 0 ||
+            available != 0 || name == nullptr)
+            continue;
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    return names;
+}
+
+// A point or box the steps could not transform: where a step lacks a grid file, the file is named
+// (every point fails there, wherever it lies); else `fallback` says why.
+[[noreturn]] void cannot_run(const Session& session, const std::vector<std::shared_ptr<PJ>>& steps,
+                             const std::string& fallback) {
+    for (const auto& step : steps) {
+        const std::string grids = missing_grids(session, step.get());
+        if (!grids.empty())
+            throw model::EngineError(model::kTransformationError, "Cannot project the geometry.",
+                                     "The transformation's grid file is missing: " + grids + ".");
+    }
+    cannot_project(session, fallback);
 }
 
 std::shared_ptr<PJ> shared(PJ* object) { return std::shared_ptr<PJ>(object, model::proj::ObjectDeleter{}); }
@@ -217,7 +259,7 @@ void CoordinateOperation::run(std::span<model::Vertex> vertices) const {
     for (size_t i : no_z) vertices[i].z = model::kNaN;
     for (const auto& v : vertices)
         if (std::isinf(v.x) || std::isinf(v.y) || (!std::isnan(v.x) && std::isnan(v.y)))
-            cannot_project(session, "A point lies where the transformation is not defined.");
+            cannot_run(session, steps_, "A point lies where the transformation is not defined.");
 }
 
 void CoordinateOperation::run_bounds(double& xmin, double& ymin, double& xmax, double& ymax) const {
@@ -225,7 +267,7 @@ void CoordinateOperation::run_bounds(double& xmin, double& ymin, double& xmax, d
     Bounds box{xmin, ymin, xmax, ymax};
     for (const auto& step : steps_)
         if (!image_bounds(session, step.get(), box, box))
-            cannot_project(session, "The envelope lies where the transformation is not defined.");
+            cannot_run(session, steps_, "The envelope lies where the transformation is not defined.");
     xmin = box.xmin, ymin = box.ymin, xmax = box.xmax, ymax = box.ymax;
 }
 
