@@ -55,7 +55,8 @@ class Index:
 @pytest.mark.parametrize("cls, arg, exc, message", [
     (vg.Point, {"y": 2}, Exception, r"^Resolution error: 'Did not find 'x' in dict during resolution'$"),
     (vg.Point, {"x": 1}, Exception, r"^Resolution error: 'Did not find 'y' in dict during resolution'$"),
-    (vg.Point, {"x": None, "y": 0}, TypeError, r"must be real number, not NoneType"),
+    (vg.Point, {"x": 0, "y": None}, TypeError, r"must be real number, not NoneType"),
+    (vg.Point, {"x": None, "y": "0"}, TypeError, r"must be real number, not str"),
     (vg.Point, {"x": 1, "y": "2"}, TypeError, r"must be real number, not str"),
     (vg.Point, {"x": 1, "y": 2, "z": "a"}, TypeError, r"must be real number, not str"),
     (vg.Point, {"x": 1, "y": 2, "spatialReference": None}, Exception,

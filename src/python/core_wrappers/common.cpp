@@ -37,7 +37,7 @@ GeoResult<std::optional<double>> optional_ordinate(PyObject* list, std::size_t i
     Ref item = Ref::borrow(PyList_GET_ITEM(list, Py_ssize_t(index)));
     auto value = FromPy<double>::convert(item.get());
     if (value) return std::optional(*value);
-    if (PyErr_GivenExceptionMatches(value.error().value(), PyExc_Exception)) return std::nullopt;
+    if (value.error().is_error()) return std::nullopt;
     return std::unexpected(carry(std::move(value.error())));
 }
 
