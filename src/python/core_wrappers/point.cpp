@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <utility>
 
 #include "python/core_wrappers/common.h"
 #include "python/core_wrappers/model_object.h"
@@ -19,35 +18,37 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// x and y of a point dictionary. The module writes an empty point with a null x (its dictionaries
-// and the WKT converter's, which leaves y out), so a null x reads as the empty point it stands for,
-// with a y that is null or missing; a null beside a number stays the error it was.
-GeoResult<std::pair<double, double>> read_xy(PyObject* dict) {
-    auto x_value = common::dict_lookup(dict, common::keys::x);
-    if (!x_value) return std::unexpected(std::move(x_value.error()));
-    if (*x_value && x_value->get() == Py_None) {
-        auto y = common::dict_extract_opt<double>(dict, common::keys::y);
-        if (!y) return std::unexpected(std::move(y.error()));
-        return std::pair(kNaN, y->value_or(kNaN));
+// A point dictionary in the empty form (a null x, as the module writes it): y may be null or
+// missing, and a null z or m is a dimension without a value.
+GeoResult<VeltGeometryPoint> read_empty(PyObject* dict) {
+    std::optional<double> ordinates[3];
+    const common::Key* keys[] = {&common::keys::y, &common::keys::z, &common::keys::m};
+    for (int i = 0; i < 3; ++i) {
+        auto value = common::dict_extract_of_empty(dict, *keys[i]);
+        if (!value) return std::unexpected(std::move(value.error()));
+        ordinates[i] = *value;
     }
+    auto sr = common::dict_sr(dict);
+    if (!sr) return std::unexpected(std::move(sr.error()));
+    return VeltGeometryPoint{kNaN,        ordinates[0].value_or(kNaN), ordinates[1], ordinates[2], std::move(*sr),
+                             std::nullopt};
+}
+
+GeoResult<VeltGeometryPoint> read_dict(PyObject* dict) {
+    auto empty = common::written_empty(dict, common::keys::x);
+    if (!empty) return std::unexpected(std::move(empty.error()));
+    if (*empty) return read_empty(dict);
     auto x = common::dict_extract(dict, common::keys::x);
     if (!x) return std::unexpected(std::move(x.error()));
     auto y = common::dict_extract(dict, common::keys::y);
     if (!y) return std::unexpected(std::move(y.error()));
-    return std::pair(*x, *y);
-}
-
-GeoResult<VeltGeometryPoint> read_dict(PyObject* dict) {
-    auto xy = read_xy(dict);
-    if (!xy) return std::unexpected(std::move(xy.error()));
-    const auto [x, y] = *xy;
     auto z = common::dict_extract_opt<double>(dict, common::keys::z);
     if (!z) return std::unexpected(std::move(z.error()));
     auto m = common::dict_extract_opt<double>(dict, common::keys::m);
     if (!m) return std::unexpected(std::move(m.error()));
     auto sr = common::dict_sr(dict);
     if (!sr) return std::unexpected(std::move(sr.error()));
-    return VeltGeometryPoint{x, y, *z, *m, std::move(*sr), std::nullopt};
+    return VeltGeometryPoint{*x, *y, *z, *m, std::move(*sr), std::nullopt};
 }
 
 PyResult<PyPoint> construct(PyObject* point) {
