@@ -355,11 +355,23 @@ def test_after_a_stop_no_other_iterable_is_read(call):
 
 
 @pytest.mark.parametrize("name,call,function", [b for b in BATCHES if b[2]])
-def test_a_stop_wins_over_an_engine_error_and_an_item_error(name, call, function):
+def test_after_a_stop_the_engine_is_not_asked(name, call, function):
     with engine_hooks.failing(function, engine_hooks.REPORT_ERROR):
         with pytest.raises(KeyboardInterrupt):
             call(raising_after([A], KeyboardInterrupt()))
-    # A distance whose conversion stops, after a geometry that is no geometry.
+        # The failure armed for the engine's next call is armed still.
+        with pytest.raises(Exception, match="Injected failure"):
+            call([A])
+    assert engine_hooks.live_objects() == 0
+
+
+@pytest.mark.parametrize("call", [
+    lambda: vg.buffer_collection([A, 42], [1.0, Stopping()]),
+    lambda: vg.buffer_collection([A, {"x": Stopping(), "y": 0}], never_read()),
+    lambda: vg.Geometry.union_collection([A, {"x": Stopping(), "y": 0}]),
+    lambda: vg.boundary_collection([A, {"x": Stopping(), "y": 0}]),
+])
+def test_a_stop_raised_while_an_item_is_converted_propagates(call):
     with pytest.raises(KeyboardInterrupt, match="while converting"):
-        vg.buffer_collection([A, 42], [1.0, Stopping()])
+        call()
     assert engine_hooks.live_objects() == 0

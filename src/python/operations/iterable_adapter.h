@@ -103,6 +103,10 @@ public:
         return std::nullopt;
     }
 
+    // Whether the stream ended on a request to stop, its own or the one read before it: the engine
+    // is then not asked (vector::Abandonable).
+    bool abandoned() const { return stops(pending_) || (halt_ != nullptr && stops(*halt_)); }
+
     // Lets go of the Python iterator (a generator not run to its end is closed now).
     void release() { iterator_ = Ref(); }
 
