@@ -208,3 +208,12 @@ def test_a_primary_the_overlays_refuse_fails_at_the_first_item_as_in_the_chain()
         vg.difference_geom_minus_collection(primary, raising_after([far()], KeyboardInterrupt()))
     assert type(info.value) is Exception
     assert "Coordinates are too large for the overlay" in str(info.value)
+
+
+def test_a_stop_is_raised_at_once_without_the_differences_before_it():
+    stop = KeyboardInterrupt()
+    with engine_hooks.failing("KX_GeometryEngine_difference", engine_hooks.REPORT_ERROR):
+        with pytest.raises(BaseException) as info:
+            vg.difference_geom_minus_collection(TEN, raising_after([near(), far()], stop))
+    assert info.value is stop
+    assert engine_hooks.live_objects() == 0
