@@ -21,17 +21,15 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // A point dictionary in the empty form (a null x, as the module writes it): y may be null or
 // missing, and a null z or m is a dimension without a value.
 GeoResult<VeltGeometryPoint> read_empty(PyObject* dict) {
-    std::optional<double> ordinates[3];
-    const common::Key* keys[] = {&common::keys::y, &common::keys::z, &common::keys::m};
-    for (int i = 0; i < 3; ++i) {
-        auto value = common::dict_extract_of_empty(dict, *keys[i]);
-        if (!value) return std::unexpected(std::move(value.error()));
-        ordinates[i] = *value;
-    }
+    auto y = common::dict_extract_of_empty(dict, common::keys::y);
+    if (!y) return std::unexpected(std::move(y.error()));
+    auto z = common::dict_extract_of_empty(dict, common::keys::z);
+    if (!z) return std::unexpected(std::move(z.error()));
+    auto m = common::dict_extract_of_empty(dict, common::keys::m);
+    if (!m) return std::unexpected(std::move(m.error()));
     auto sr = common::dict_sr(dict);
     if (!sr) return std::unexpected(std::move(sr.error()));
-    return VeltGeometryPoint{kNaN,        ordinates[0].value_or(kNaN), ordinates[1], ordinates[2], std::move(*sr),
-                             std::nullopt};
+    return VeltGeometryPoint{kNaN, y->value_or(kNaN), *z, *m, std::move(*sr), std::nullopt};
 }
 
 GeoResult<VeltGeometryPoint> read_dict(PyObject* dict) {
