@@ -2,6 +2,7 @@
 // geometries, to pass several values into one engine call.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -21,6 +22,13 @@ concept Source = requires(S& source) {
     { source() } -> std::same_as<std::optional<Item>>;
 };
 
+// A stream that can also say, at its end, that its reader was asked to stop: what was read is then
+// no input to call the engine with.
+template <typename S>
+concept Abandonable = requires(const S& source) {
+    { source.abandoned() } -> std::convertible_to<bool>;
+};
+
 // Destroying a vector is the one destroy whose failure is neither a stop nor reported (an empty
 // destroy text).
 class Vector : public handle::BasicOwner<Vector, &bindings::CorvaneFFI::KX_Vector_destroy,
@@ -35,7 +43,7 @@ public:
     Result<void> add(const element::Element& element) const;
 
     // The first error ends the stream: nothing more is pulled from the source (which is borrowed),
-    // and the vector is gone.
+    // and the vector is gone; so does an abandoned source.
     template <Source<double> S>
     static Result<Vector> try_from_f64s(S& source) {
         return try_from(VectorElementType::Float64, source,
@@ -62,6 +70,9 @@ private:
             if (step) step = element->clear();
             if (!step) return std::unexpected(std::move(step).error());
         }
+        if constexpr (Abandonable<S>)
+            if (source.abandoned())
+                return std::unexpected(Error{KX_ERROR_INVALID_ARGUMENT, "The reading of the items was abandoned.", ""});
         return std::move(*vector);
     }
 };

@@ -260,3 +260,118 @@ def test_no_reference_or_memory_is_kept():
     if "libasan" not in os.environ.get("LD_PRELOAD", ""):
         assert (rss_pages() - rss) * 4096 < 4 << 20
     assert engine_hooks.live_objects() == 0
+
+
+# A request to stop (KeyboardInterrupt from a Ctrl-C, SystemExit) raised while an iterable is read is
+# no item's error: every collection call raises it as itself, before an engine error and before a
+# parked item error, and reads no other iterable after it. Each row calls one function with the
+# iterable under test as `it`; the items given before the stop are read and converted first.
+G = [A]
+STOPPING = [
+    ("area_collection", lambda it: vg.area_collection(it), G),
+    ("area_collection geodetic", lambda it: vg.area_collection(it, vg.GeodeticCurveType.Geodesic), G),
+    ("boundary_collection", lambda it: vg.boundary_collection(it), G),
+    ("buffer_collection geometries", lambda it: vg.buffer_collection(it, [1.0]), G),
+    ("buffer_collection distances", lambda it: vg.buffer_collection([A], it), []),
+    ("buffer_collection union distances", lambda it: vg.buffer_collection([A, B], it, True), [1.0]),
+    ("buffer_collection geodetic geometries",
+     lambda it: vg.buffer_collection(it, [1.0], distance_unit=vg.LinearUnitId.Meters), G),
+    ("buffer_collection geodetic distances",
+     lambda it: vg.buffer_collection([A], it, distance_unit=vg.LinearUnitId.Meters), []),
+    ("clip_collection", lambda it: vg.clip_collection(it, vg.Envelope({"xmin": 0, "ymin": 0, "xmax": 1, "ymax": 1})), G),
+    ("contains_collection", lambda it: vg.contains_collection(BIG, it), G),
+    ("crosses_collection", lambda it: vg.crosses_collection(FAR, it), G),
+    ("cut_collection", lambda it: vg.cut_collection(it, LINE), G),
+    ("densify_collection", lambda it: vg.densify_collection(it, 0.1, None, None), G),
+    ("difference_collection_minus_geom", lambda it: vg.difference_collection_minus_geom(it, B), G),
+    ("difference_geom_minus_collection", lambda it: vg.difference_geom_minus_collection(BIG, it), [A, FAR]),
+    ("disjoint_from_collection", lambda it: vg.disjoint_from_collection(FAR, it), G),
+    ("distances_from_collection", lambda it: vg.distances_from_collection(FAR, it), G),
+    ("generalize_collection", lambda it: vg.generalize_collection(it, 0.1, False), G),
+    ("intersection_collection", lambda it: vg.intersection_collection(B, it), G),
+    ("intersections_collection", lambda it: vg.intersections_collection(LINE, it), G),
+    ("intersects_collection", lambda it: vg.intersects_collection(FAR, it), G),
+    ("is_simple_collection", lambda it: vg.is_simple_collection(it), G),
+    ("label_point_collection", lambda it: vg.label_point_collection(it), G),
+    ("length_collection", lambda it: vg.length_collection(it), G),
+    ("move_relative_collection", lambda it: vg.move_relative_collection(it, 1, 2), G),
+    ("normalize_central_meridian_collection", lambda it: vg.normalize_central_meridian_collection(it), G),
+    ("overlaps_collection", lambda it: vg.overlaps_collection(FAR, it), G),
+    ("remove_m_collection", lambda it: vg.remove_m_collection(it), G),
+    ("remove_z_and_m_collection", lambda it: vg.remove_z_and_m_collection(it), G),
+    ("remove_z_collection", lambda it: vg.remove_z_collection(it), G),
+    ("rotate_collection", lambda it: vg.rotate_collection(it, 10, None), G),
+    ("scale_collection", lambda it: vg.scale_collection(it, 2, 2, None), G),
+    ("set_m_collection", lambda it: vg.set_m_collection(1, it), G),
+    ("set_z_and_m_collection", lambda it: vg.set_z_and_m_collection(1, 2, it), G),
+    ("set_z_collection", lambda it: vg.set_z_collection(1, it), G),
+    ("simplify_collection", lambda it: vg.simplify_collection(it), G),
+    ("touches_collection", lambda it: vg.touches_collection(FAR, it), G),
+    ("within_collection", lambda it: vg.within_collection(A, it), [BIG]),
+    ("Geometry.union_collection", lambda it: vg.Geometry.union_collection(it), G),
+    ("Geometry.combine_extents_collection", lambda it: vg.Geometry.combine_extents_collection(it), G),
+    ("Geometry.convex_hull_collection", lambda it: vg.Geometry.convex_hull_collection(it, True), G),
+    ("Geometry.buffer_collection geometries", lambda it: vg.Geometry.buffer_collection(it, [1.0], False), G),
+    ("Geometry.buffer_collection distances", lambda it: vg.Geometry.buffer_collection([A], it, False), []),
+    ("Geometry.auto_complete existing", lambda it: vg.Geometry.auto_complete(it, [LINE]), G),
+    ("Geometry.auto_complete new", lambda it: vg.Geometry.auto_complete([A], it), [LINE]),
+    ("project_collection", lambda it: vg.projection.project_collection(it, {"wkid": 3857}), G),
+    ("project_collection_with_transformation", lambda it: vg.projection.project_collection_with_transformation(
+        it, {"wkid": 4267}, vg.projection.get_transformations({"wkid": 4326}, {"wkid": 4267})[0]), G),
+]
+
+
+@pytest.mark.parametrize("stop", [KeyboardInterrupt("Ctrl-C"), SystemExit(3)], ids=["interrupt", "exit"])
+@pytest.mark.parametrize("name,call,before", STOPPING, ids=[row[0] for row in STOPPING])
+def test_a_stop_raised_by_an_iterable_propagates_as_itself(name, call, before, stop):
+    with pytest.raises(BaseException) as info:
+        call(raising_after(before, stop))
+    assert info.value is stop
+    assert engine_hooks.live_objects() == 0
+
+
+class Stopping:
+    """An item whose conversion asks the program to stop."""
+
+    def __float__(self):
+        raise KeyboardInterrupt("Ctrl-C while converting")
+
+
+def never_read():
+    pytest.fail("an iterable was read after a stop")
+    yield
+
+
+@pytest.mark.parametrize("call", [
+    lambda stop: vg.Geometry.buffer_collection(raising_after([A], stop), never_read(), False),
+    lambda stop: vg.buffer_collection(raising_after([A], stop), never_read(), True),
+    lambda stop: vg.Geometry.auto_complete(raising_after([A], stop), never_read()),
+])
+def test_after_a_stop_no_other_iterable_is_read(call):
+    stop = KeyboardInterrupt()
+    with pytest.raises(KeyboardInterrupt) as info:
+        call(stop)
+    assert info.value is stop
+
+
+@pytest.mark.parametrize("name,call,function", [b for b in BATCHES if b[2]])
+def test_after_a_stop_the_engine_is_not_asked(name, call, function):
+    with engine_hooks.failing(function, engine_hooks.REPORT_ERROR):
+        with pytest.raises(KeyboardInterrupt):
+            call(raising_after([A], KeyboardInterrupt()))
+        # The failure armed for the engine's next call is armed still.
+        with pytest.raises(Exception, match="Injected failure"):
+            call([A])
+    assert engine_hooks.live_objects() == 0
+
+
+@pytest.mark.parametrize("call", [
+    lambda: vg.buffer_collection([A, 42], [1.0, Stopping()]),
+    lambda: vg.buffer_collection([A, {"x": Stopping(), "y": 0}], never_read()),
+    lambda: vg.Geometry.union_collection([A, {"x": Stopping(), "y": 0}]),
+    lambda: vg.boundary_collection([A, {"x": Stopping(), "y": 0}]),
+])
+def test_a_stop_raised_while_an_item_is_converted_propagates(call):
+    with pytest.raises(KeyboardInterrupt, match="while converting"):
+        call()
+    assert engine_hooks.live_objects() == 0

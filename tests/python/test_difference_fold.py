@@ -1,13 +1,14 @@
-"""difference_geom_minus_collection against shapely's difference by the union of the items: the
-same area and the same point set, with items far from the primary, inside it, overlapping each
-other, of other dimensions, and none at all meeting it."""
+"""difference_geom_minus_collection against shapely's difference by the union of the items (the same
+area and point set, with items far from the primary, inside it, overlapping each other, of other
+dimensions, and none at all meeting it), and against the chain of differences it stands for."""
 import json
 import math
 
 import pytest
-from shapely.geometry import LineString, Point, Polygon
+from shapely.geometry import LineString, MultiPoint, Point, Polygon
 from shapely.ops import unary_union
 
+import engine_hooks
 import vornix_geometry as vg
 from test_central_meridian_fold import circle
 from test_cut_peers import shapely_of
@@ -75,3 +76,144 @@ def test_items_of_every_dimension_take_their_part_of_a_multipoint():
              vg.Point({"x": 9, "y": 0})]
     rest = json.loads(str(vg.difference_geom_minus_collection(points, items)))
     assert rest["points"] == [[30, 30]]
+
+
+# The fold against the chain of differences it stands for: each item goes through the engine's
+# difference in turn, which checks its spatial reference and coordinates, and the result takes the
+# first reference an operand had and every operand's z and m, whether or not the item can take
+# anything away. Items far from the primary never reach GEOS in the fold, and must still be checked.
+W, M = {"wkid": 4326}, {"wkid": 3857}
+INF, NAN = math.inf, math.nan
+
+
+def square(x, y, size, sr=None, z=None, m=None):
+    """A clockwise square; with z or m every vertex has that value."""
+    extra = [v for v in (z, m) if v is not None]
+    ring = [[x + dx, y + dy, *extra] for dx, dy in ((0, 0), (0, size), (size, size), (size, 0), (0, 0))]
+    d = {"rings": [ring], "hasZ": z is not None, "hasM": m is not None}
+    return vg.Polygon({**d, "spatialReference": sr} if sr else d)
+
+
+def near(sr=None, **kw):
+    return square(2, 2, 3, sr, **kw)
+
+
+def far(sr=None, **kw):
+    return square(100, 100, 1, sr, **kw)
+
+
+def point(x, y, sr=None):
+    return vg.Point({"x": x, "y": y, "spatialReference": sr} if sr else {"x": x, "y": y})
+
+
+def chain(primary, items):
+    """What a caller gets from .difference() item by item, each item made a geometry at its turn."""
+    rest = primary
+    for item in items:
+        rest = rest.difference(item if isinstance(item, vg.Geometry) else vg.Geometry(item))
+    return rest
+
+
+def outcome(call):
+    """The error (type and message) or the result: kind, spatial reference, dimensions, point set."""
+    try:
+        g = call()
+    except Exception as error:
+        return type(error), str(error)
+    d = json.loads(str(g))
+    if "rings" in d or "paths" in d:
+        shape = shapely_of(g.remove_z_and_m())[0]
+    else:
+        shape = MultiPoint([tuple(p[:2]) for p in d["points"]]) if "points" in d else None
+    return type(g), d.get("spatialReference"), g.has_z, g.has_m, g.is_empty, shape
+
+
+def same_point_set(a, b):
+    if a is None or b is None or a.is_empty or b.is_empty:
+        return (a is None or a.is_empty) == (b is None or b.is_empty)
+    size = (lambda g: g.area) if a.geom_type.endswith("Polygon") else (lambda g: g.length)
+    if a.geom_type.endswith("Point"):
+        return a.equals(b)
+    return size(a.symmetric_difference(b)) <= 1e-9 * max(size(a), 1)
+
+
+TEN_W = square(0, 0, 10, W)
+TEN = square(0, 0, 10)
+EMPTY_ITEMS = [point(NAN, 0, M), vg.MultiPoint({"points": [], "spatialReference": M}),
+               vg.Polyline({"paths": [], "spatialReference": M}), vg.Polygon({"rings": [], "spatialReference": M})]
+AGAINST_CHAIN = {
+    "another reference alone, far": (TEN_W, [far(M)]),
+    "another reference after an item that meets": (TEN_W, [near(W), far(M)]),
+    "another reference before an item that meets": (TEN_W, [far(M), near(W)]),
+    "another reference that meets": (TEN_W, [far(W), near(M)]),
+    "no reference: a far item's is taken": (TEN, [far(M), near()]),
+    "no reference: a far item's is taken, a later one differs": (TEN, [far(M), near(), far(W)]),
+    "no reference: a meeting item's is taken, a far one differs": (TEN, [near(W), far(M)]),
+    "no reference: the first of two ways to write one": (TEN, [far({"wkid": 3857, "latestWkid": 3857}), near(M)]),
+    "an envelope that no item meets becomes a polygon": (vg.Envelope({"xmin": 0, "ymin": 0, "xmax": 1, "ymax": 1}),
+                                                         [far(), far()]),
+    "an envelope and a far item of another reference": (vg.Envelope({"xmin": 0, "ymin": 0, "xmax": 1, "ymax": 1,
+                                                                     "spatialReference": W}), [far(M)]),
+    "z only on a far item": (TEN, [near(), far(z=5)]),
+    "m only on a far item, before one that meets": (TEN, [far(m=7), near()]),
+    "z and m on far items alone": (TEN, [far(z=1), far(m=2)]),
+    "an empty item of another reference": (TEN_W, EMPTY_ITEMS[:1]),
+    "an empty item of another reference after one that meets": (TEN_W, [near(W)] + EMPTY_ITEMS[1:2]),
+    "empty items of every kind give their reference": (TEN, EMPTY_ITEMS),
+    "an infinite coordinate far away": (TEN, [near(), point(INF, 0)]),
+    "a coordinate beyond 1e100 far away": (TEN, [point(1e200, 0), near()]),
+    "no geometry after a far item of another reference": (TEN_W, [far(M), {"no": "geometry"}]),
+    "no geometry after items that meet": (TEN_W, [near(W), far(W), {"x": "a", "y": 1}]),
+    "a primary with an infinite coordinate": (point(INF, 0), [far()]),
+    "an empty primary": (vg.Polygon({"rings": [], "spatialReference": W}), [far(W), near()]),
+    "an empty primary and another reference": (vg.Polygon({"rings": [], "spatialReference": W}), [far(M)]),
+    "a polyline less far and near items": (vg.Polyline({"paths": [LINE]}), [far(M), near(), far(z=1)]),
+    "a multipoint less points": (vg.MultiPoint({"points": [[1, 1], [3, 3]]}), [point(3, 3), point(50, 50, M)]),
+}
+
+
+@pytest.mark.parametrize("primary,items", AGAINST_CHAIN.values(), ids=AGAINST_CHAIN.keys())
+def test_the_fold_gives_what_the_chain_of_differences_gives(primary, items):
+    expected = outcome(lambda: chain(primary, items))
+    got = outcome(lambda: vg.difference_geom_minus_collection(primary, iter(items)))
+    assert got[:-1] == expected[:-1]
+    if len(expected) > 2:
+        assert same_point_set(got[-1], expected[-1])
+
+
+
+def raising_after(items, error):
+    yield from items
+    raise error
+
+
+@pytest.mark.parametrize("items", [
+    lambda: iter([near(), far(), {"no": "geometry"}]),
+    lambda: raising_after([far(), near()], ValueError("raised by the iterable")),
+], ids=["an item that is no geometry", "the iterator's error"])
+def test_an_items_error_comes_after_the_engine_errors_of_the_items_before_it(items):
+    # The chain subtracts `near` before it reads further, and its failure is what a caller sees.
+    with engine_hooks.failing("KX_GeometryEngine_difference", engine_hooks.REPORT_ERROR):
+        with pytest.raises(Exception) as info:
+            vg.difference_geom_minus_collection(TEN, items())
+    assert type(info.value) is Exception
+    assert str(info.value).startswith("Corvane library error: 'Injected failure in KX_GeometryEngine_difference")
+    assert engine_hooks.live_objects() == 0
+
+
+def test_a_primary_the_overlays_refuse_fails_at_the_first_item_as_in_the_chain():
+    # The chain stops at its first difference: a stop the iterable would raise next never comes.
+    primary = vg.Polyline({"paths": [[[0, 0], [1e200, 1e200]]]})
+    with pytest.raises(BaseException) as info:
+        vg.difference_geom_minus_collection(primary, raising_after([far()], KeyboardInterrupt()))
+    assert type(info.value) is Exception
+    assert "Coordinates are too large for the overlay" in str(info.value)
+
+
+def test_a_stop_is_raised_at_once_without_the_differences_before_it():
+    stop = KeyboardInterrupt()
+    with engine_hooks.failing("KX_GeometryEngine_difference", engine_hooks.REPORT_ERROR):
+        with pytest.raises(BaseException) as info:
+            vg.difference_geom_minus_collection(TEN, raising_after([near(), far()], stop))
+    assert info.value is stop
+    assert engine_hooks.live_objects() == 0

@@ -36,8 +36,9 @@ class Keys(dict):
 
 def test_dict_subclass_and_none_values_still_select():
     assert type(vg.Geometry(Keys(x=1, y=2))) is vg.Point
+    assert vg.Geometry({"x": None, "y": 2}).is_empty
     with pytest.raises(TypeError, match=r"must be real number, not NoneType"):
-        vg.Geometry({"x": None, "y": 2})
+        vg.Geometry({"x": 2, "y": None})
 
 
 class Unprintable:

@@ -1,5 +1,7 @@
 """str() (this module's VeltJSON text) and JSON (the engine's text) byte for byte for every kind,
 empties and NaN included, and the round trip of both through the engine's reader."""
+import json
+
 import pyproj
 import pytest
 
@@ -145,3 +147,14 @@ def test_the_text_the_module_writes_reads_back_as_itself(make):
     again = vg.Geometry(text)
     assert type(again) is type(g)
     assert str(again) == text
+
+
+@pytest.mark.parametrize("reference,read_back", [
+    ({"wkid": 102100, "latestWkid": 3857}, {"wkid": 3857}),
+    ({"wkid": 4326, "latestWkid": 4326, "vcsWkid": 5703, "latestVcsWkid": 5703}, {"wkid": 4326, "vcsWkid": 5703}),
+    ({"wkid": 4326, "wkt": "ignored beside an ID"}, {"wkid": 4326}),
+    ({"wkid": 102100}, {"wkid": 102100}),
+])
+def test_a_reference_reads_back_by_its_latest_ids(reference, read_back):
+    g = vg.Point({"x": 1, "y": 2, "spatialReference": reference})
+    assert json.loads(str(vg.Geometry(str(g))))["spatialReference"] == read_back

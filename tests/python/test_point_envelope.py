@@ -55,7 +55,8 @@ class Index:
 @pytest.mark.parametrize("cls, arg, exc, message", [
     (vg.Point, {"y": 2}, Exception, r"^Resolution error: 'Did not find 'x' in dict during resolution'$"),
     (vg.Point, {"x": 1}, Exception, r"^Resolution error: 'Did not find 'y' in dict during resolution'$"),
-    (vg.Point, {"x": None, "y": 0}, TypeError, r"must be real number, not NoneType"),
+    (vg.Point, {"x": 0, "y": None}, TypeError, r"must be real number, not NoneType"),
+    (vg.Point, {"x": None, "y": "0"}, TypeError, r"must be real number, not str"),
     (vg.Point, {"x": 1, "y": "2"}, TypeError, r"must be real number, not str"),
     (vg.Point, {"x": 1, "y": 2, "z": "a"}, TypeError, r"must be real number, not str"),
     (vg.Point, {"x": 1, "y": 2, "spatialReference": None}, Exception,
@@ -70,6 +71,8 @@ class Index:
     (vg.Point, [1, 2], TypeError, r"^Point from_py expects a Point object or a dict$"),
     (vg.Point, vg.Envelope({"xmin": 0, "ymin": 0, "xmax": 1, "ymax": 1}), TypeError,
      r"^Point from_py expects a Point object or a dict$"),
+    (vg.Envelope, {"xmin": 0, "ymin": None, "xmax": 1, "ymax": 1}, TypeError, r"must be real number, not NoneType"),
+    (vg.Envelope, {"xmin": None, "ymin": 0, "xmax": 1, "ymax": 1, "zmin": "a"}, TypeError, r"not str"),
     (vg.Envelope, {"xmin": 0, "ymin": 0, "xmax": 1}, Exception,
      r"^Resolution error: 'Did not find 'ymax' in dict during resolution'$"),
     (vg.Envelope, {"xmin": 0, "ymin": 0, "xmax": 1, "ymax": 1, "idmin": -1}, OverflowError,

@@ -11,7 +11,7 @@ import shapely.wkb
 import vornix_geometry as vg
 from vornix_geometry.utils import (wkb_to_geojson_dict, wkb_to_veltjson_dict, wkt_to_geojson_dict,
                                    wkt_to_veltjson_dict)
-from utils_cases import DIMS, KINDS, geojson, ordered, sample, veltjson, wkb, wkt
+from utils_cases import DIMS, KINDS, WKT_DIM, geojson, ordered, sample, veltjson, wkb, wkt
 
 ORDERS = ["<", ">"]
 DIALECTS = [("iso", None), ("ewkb", None), ("ewkb", 3857), ("ewkb", -5)]
@@ -127,6 +127,14 @@ def test_empty_parts():
 def test_veltjson_needs_a_vertex_to_know_the_dimensions(text):
     with pytest.raises(RuntimeError, match=r"^processing geometry `has_m not initialized`$"):
         wkt_to_veltjson_dict(text)
+
+
+@pytest.mark.parametrize("d", [wkt_to_veltjson_dict(f"POINT{WKT_DIM[dims]} EMPTY") for dims in DIMS] +
+                         [wkb_to_veltjson_dict(wkb("Point", (math.nan,) * 3, "z"))])
+def test_an_empty_points_dictionary_reads_back(d):
+    for read in (vg.Geometry(d), vg.Point(d), vg.Geometry(json.dumps(d))):
+        assert type(read) is vg.Point
+        assert str(read) == '{"spatialReference": {"wkid":4326}, "x": null, "y": null}'
 
 
 @pytest.mark.parametrize("dims", DIMS)

@@ -1,5 +1,6 @@
 """VeltJSON dictionaries of every kind and dimension, straight and curved, with their defaults and
 refusals, and the coordinate lists inside them."""
+import json
 import math
 
 import pytest
@@ -190,3 +191,43 @@ def test_values_outlive_code_that_empties_the_dictionary():
     sr = {}
     sr.update(wkid=Emptying(sr, 0), wkt="W")
     assert str(vg.Point({"x": 1, "y": 2, "spatialReference": sr})).startswith('{"spatialReference": {"wkid":')
+
+
+# The empty geometries the module writes as dictionaries: to_dict() (the engine's JSON text) and its
+# own text read as JSON. A null coordinate marks the empty point and envelope, and a null z or m
+# keeps its dimension, as the text does: each dictionary reads back as its text reads back.
+EMPTIES = {
+    "point": lambda: vg.Point({"x": math.nan, "y": 0}),
+    "point z": lambda: vg.Point({"x": math.nan, "y": 0, "z": 1}),
+    "point m": lambda: vg.Point({"x": math.nan, "y": 0, "m": 1}),
+    "point zm with a reference": lambda: vg.Point({"x": math.nan, "y": 0, "z": 1, "m": 2,
+                                                   "spatialReference": {"wkid": 4326}}),
+    "multipoint zm": lambda: vg.MultiPoint({"points": [], "hasZ": True, "hasM": True}),
+    "polyline m": lambda: vg.Polyline({"paths": [], "hasM": True}),
+    "polyline with an empty path": lambda: vg.Polyline({"paths": [[]]}),
+    "polygon z with a reference": lambda: vg.Polygon({"rings": [], "hasZ": True, "spatialReference": {"wkid": 3857}}),
+    "envelope": lambda: vg.Envelope({"xmin": math.nan, "ymin": 0, "xmax": 1, "ymax": 1}),
+    "envelope z": lambda: vg.Envelope({"xmin": math.nan, "ymin": 0, "xmax": 1, "ymax": 1, "zmin": 1, "zmax": 2}),
+    "envelope m with a reference": lambda: vg.Envelope({"xmin": math.nan, "ymin": 0, "xmax": 1, "ymax": 1, "mmin": 1,
+                                                        "mmax": 2, "spatialReference": {"wkid": 4326}}),
+}
+
+
+@pytest.mark.parametrize("make", EMPTIES.values(), ids=EMPTIES.keys())
+def test_the_dictionaries_of_empty_geometries_read_back(make):
+    g = make()
+    written = [json.loads(str(g))] + ([] if isinstance(g, vg.Envelope) else [g.to_dict()])
+    for d in written:
+        for read in (vg.Geometry(d), type(g)(d)):
+            assert type(read) is type(g) and read.is_empty == g.is_empty
+            assert str(read) == str(vg.Geometry(json.dumps(d)))
+    assert str(vg.Geometry(written[0])) == str(g)
+
+
+@pytest.mark.parametrize("cls,d,text", [
+    (vg.Point, {"x": None}, '{"x": null, "y": null}'),
+    (vg.Point, {"x": None, "y": 5, "m": 3}, '{"x": null, "y": null, "m": null}'),
+    (vg.Envelope, {"xmin": None, "ymin": 0}, '{"xmin": null, "ymin": null, "xmax": null, "ymax": null}'),
+])
+def test_a_null_first_coordinate_is_the_empty_form(cls, d, text):
+    assert str(cls(d)) == text

@@ -27,6 +27,8 @@ bool PyErr::is_exactly(PyObject* type) const noexcept {
     return reinterpret_cast<PyObject*>(Py_TYPE(value_.get())) == type;
 }
 
+bool PyErr::is_error() const noexcept { return PyErr_GivenExceptionMatches(value_.get(), PyExc_Exception) != 0; }
+
 std::string PyErr::text() const { return text_of(value_.get()); }
 
 void PyErr::restore() && {

@@ -20,6 +20,10 @@ public:
 
     PyObject* value() const noexcept { return value_.get(); }
     bool is_exactly(PyObject* type) const noexcept;
+    // Whether it is an Exception: an error of the input or of the code that ran. What is not
+    // (KeyboardInterrupt, SystemExit, GeneratorExit) asks the program to stop, and no rule that
+    // ranks, parks or replaces errors applies to it.
+    bool is_error() const noexcept;
     // str() of the exception, lossily decoded.
     std::string text() const;
     // Sets the exception as the interpreter's current one.

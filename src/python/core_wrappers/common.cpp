@@ -1,5 +1,7 @@
 #include "python/core_wrappers/common.h"
 
+#include <limits>
+
 namespace vornix::python::common {
 
 using binding::FromPy;
@@ -37,7 +39,7 @@ GeoResult<std::optional<double>> optional_ordinate(PyObject* list, std::size_t i
     Ref item = Ref::borrow(PyList_GET_ITEM(list, Py_ssize_t(index)));
     auto value = FromPy<double>::convert(item.get());
     if (value) return std::optional(*value);
-    if (PyErr_GivenExceptionMatches(value.error().value(), PyExc_Exception)) return std::nullopt;
+    if (value.error().is_error()) return std::nullopt;
     return std::unexpected(carry(std::move(value.error())));
 }
 
@@ -68,6 +70,19 @@ GeoResult<double> dict_extract(PyObject* dict, const Key& key) {
     auto number = FromPy<double>::convert(value->get());
     if (!number) return std::unexpected(carry(std::move(number.error())));
     return *number;
+}
+
+GeoResult<bool> written_empty(PyObject* dict, const Key& first) {
+    auto value = dict_lookup(dict, first);
+    if (!value) return std::unexpected(std::move(value.error()));
+    return *value && value->get() == Py_None;
+}
+
+GeoResult<std::optional<double>> dict_extract_of_empty(PyObject* dict, const Key& key) {
+    auto value = dict_lookup(dict, key);
+    if (!value) return std::unexpected(std::move(value.error()));
+    if (*value && value->get() == Py_None) return std::optional(std::numeric_limits<double>::quiet_NaN());
+    return dict_extract_opt<double>(dict, key);
 }
 
 GeoResult<std::pair<bool, bool>> nested_geom_dict_dims(PyObject* dict) {

@@ -61,6 +61,15 @@ GeoResult<std::optional<T>> dict_extract_opt(PyObject* dict, const Key& key) {
     return std::optional<T>(std::move(*converted));
 }
 
+// Whether the dictionary is in the empty form the module writes for a point or an envelope (its
+// own dictionaries, its text read as JSON, its WKT and WKB converters): a null under `first`, the
+// first coordinate ("x", "xmin"). A dictionary with a number there is read as before.
+GeoResult<bool> written_empty(PyObject* dict, const Key& first);
+
+// A coordinate of a dictionary in the empty form: missing is absent, null a value not known (NaN),
+// which keeps a null z or m a dimension of the geometry as the text form keeps it.
+GeoResult<std::optional<double>> dict_extract_of_empty(PyObject* dict, const Key& key);
+
 // (has_z, has_m) from "hasZ" and "hasM": only the bool True counts; anything else reads as false.
 GeoResult<std::pair<bool, bool>> nested_geom_dict_dims(PyObject* dict);
 

@@ -25,18 +25,37 @@ GeoResult<void> read_into(V& field, GeoResult<V> value) {
     return {};
 }
 
-// Fields in the order they are read; the first failure ends the read.
+// An x or y bound: required, or in the empty form NaN when null or missing.
+GeoResult<double> bound_of(PyObject* dict, const common::Key& key, bool empty) {
+    if (!empty) return common::dict_extract(dict, key);
+    auto value = common::dict_extract_of_empty(dict, key);
+    if (!value) return std::unexpected(std::move(value.error()));
+    return value->value_or(kNaN);
+}
+
+// A z or m bound: optional, or in the empty form a dimension without a value when null.
+GeoResult<std::optional<double>> range_bound_of(PyObject* dict, const common::Key& key, bool empty) {
+    if (!empty) return common::dict_extract_opt<double>(dict, key);
+    return common::dict_extract_of_empty(dict, key);
+}
+
+// Fields in the order they are read; the first failure ends the read. In the empty form the module
+// writes (a null xmin) the other bounds may be null or missing, and null z or m bounds keep their
+// dimension without a value.
 GeoResult<VeltGeometryEnvelope> read_dict(PyObject* dict) {
     VeltGeometryEnvelope e;
+    auto empty = common::written_empty(dict, keys::xmin);
+    if (!empty) return std::unexpected(std::move(empty.error()));
     const std::pair<const common::Key*, double*> bounds[] = {
         {&keys::xmin, &e.xmin}, {&keys::ymin, &e.ymin}, {&keys::xmax, &e.xmax}, {&keys::ymax, &e.ymax}};
-    for (auto [key, field] : bounds)
-        if (auto read = read_into(*field, common::dict_extract(dict, *key)); !read)
+    for (auto [key, field] : bounds) {
+        if (auto read = read_into(*field, bound_of(dict, *key, *empty)); !read)
             return std::unexpected(std::move(read.error()));
+    }
     const std::pair<const common::Key*, std::optional<double>*> ranges[] = {
         {&keys::zmin, &e.zmin}, {&keys::zmax, &e.zmax}, {&keys::mmin, &e.mmin}, {&keys::mmax, &e.mmax}};
     for (auto [key, field] : ranges)
-        if (auto read = read_into(*field, common::dict_extract_opt<double>(dict, *key)); !read)
+        if (auto read = read_into(*field, range_bound_of(dict, *key, *empty)); !read)
             return std::unexpected(std::move(read.error()));
     const std::pair<const common::Key*, std::optional<uint32_t>*> ids[] = {{&keys::idmin, &e.idmin},
                                                                            {&keys::idmax, &e.idmax}};

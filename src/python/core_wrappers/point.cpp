@@ -18,8 +18,24 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// A point dictionary in the empty form (a null x, as the module writes it): y may be null or
+// missing, and a null z or m is a dimension without a value.
+GeoResult<VeltGeometryPoint> read_empty(PyObject* dict) {
+    auto y = common::dict_extract_of_empty(dict, common::keys::y);
+    if (!y) return std::unexpected(std::move(y.error()));
+    auto z = common::dict_extract_of_empty(dict, common::keys::z);
+    if (!z) return std::unexpected(std::move(z.error()));
+    auto m = common::dict_extract_of_empty(dict, common::keys::m);
+    if (!m) return std::unexpected(std::move(m.error()));
+    auto sr = common::dict_sr(dict);
+    if (!sr) return std::unexpected(std::move(sr.error()));
+    return VeltGeometryPoint{kNaN, y->value_or(kNaN), *z, *m, std::move(*sr), std::nullopt};
+}
+
 GeoResult<VeltGeometryPoint> read_dict(PyObject* dict) {
-    VeltGeometryPoint point;
+    auto empty = common::written_empty(dict, common::keys::x);
+    if (!empty) return std::unexpected(std::move(empty.error()));
+    if (*empty) return read_empty(dict);
     auto x = common::dict_extract(dict, common::keys::x);
     if (!x) return std::unexpected(std::move(x.error()));
     auto y = common::dict_extract(dict, common::keys::y);

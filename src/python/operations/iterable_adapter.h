@@ -26,6 +26,10 @@ using frame::GeometryOwned;
 // releases) what it held.
 using PendingError = std::optional<PyErr>;
 
+// Whether a slot holds a request to stop (KeyboardInterrupt, SystemExit: no Exception) rather than
+// an item's error: nothing more of the call's iterables is read, and it is raised before anything.
+inline bool stops(const PendingError& pending) { return pending && !pending->is_error(); }
+
 // Python's iter() of the argument; its error (TypeError for a non-iterable) unchanged.
 PyResult<Ref> iterate(PyObject* iterable);
 
@@ -82,15 +86,16 @@ PyResult<std::optional<Item>> next_item(PyObject* iterator, Reading& reading) {
 
 // A pull stream over an iterator (vector::Source): converted items until the end or the first
 // error, which goes into the caller's slot and ends the stream. Only items before a bad one are
-// ever read. Owns the iterator until the caller lets it go (release()).
+// ever read. Owns the iterator until the caller lets it go (release()). An adapter read after
+// another gives nothing once that one was asked to stop (`halt`).
 template <typename Item>
 class IterableAdapter {
 public:
-    IterableAdapter(PyObject* iterable, Ref iterator, PendingError& pending)
-        : iterator_(std::move(iterator)), pending_(pending), reading_(iterable) {}
+    IterableAdapter(PyObject* iterable, Ref iterator, PendingError& pending, const PendingError* halt = nullptr)
+        : iterator_(std::move(iterator)), pending_(pending), halt_(halt), reading_(iterable) {}
 
     std::optional<Item> operator()() {
-        if (!iterator_ || ended_) return std::nullopt;
+        if (!iterator_ || ended_ || (halt_ != nullptr && stops(*halt_))) return std::nullopt;
         auto next = next_item<Item>(iterator_.get(), reading_);
         if (next && *next) return std::move(*next);
         ended_ = true;
@@ -98,29 +103,44 @@ public:
         return std::nullopt;
     }
 
+    // Whether the stream ended on a request to stop, its own or the one read before it: the engine
+    // is then not asked (vector::Abandonable).
+    bool abandoned() const { return stops(pending_) || (halt_ != nullptr && stops(*halt_)); }
+
     // Lets go of the Python iterator (a generator not run to its end is closed now).
     void release() { iterator_ = Ref(); }
 
 private:
     Ref iterator_;
     PendingError& pending_;
+    const PendingError* halt_;
     Reading reading_;
     bool ended_ = false;
 };
 
 // iter() of the argument as an adapter; iter()'s error is raised at once.
 template <typename Item>
-PyResult<IterableAdapter<Item>> adapt(PyObject* iterable, PendingError& pending) {
+PyResult<IterableAdapter<Item>> adapt(PyObject* iterable, PendingError& pending, const PendingError* halt = nullptr) {
     auto iterator = iterate(iterable);
     if (!iterator) return binding::fail(std::move(iterator.error()));
-    return IterableAdapter<Item>(iterable, std::move(*iterator), pending);
+    return IterableAdapter<Item>(iterable, std::move(*iterator), pending, halt);
 }
 
-// The error rule, applied once the iterators are let go: an engine error wins (the parked errors
-// are dropped unraised); else the parked errors in the order given (the iterable read second
-// first), the engine result being destroyed; else the engine result.
+// The parked error that goes before the engine's answer: a request to stop in any slot, the
+// first in the order given.
+template <typename... Slots>
+std::optional<PyErr> stop_request(Slots&... pending) {
+    std::optional<PyErr> raised;
+    ((!raised && stops(pending) ? (void)(raised = std::move(*pending)) : (void)0), ...);
+    return raised;
+}
+
+// The error rule, applied once the iterators are let go: a request to stop wins; else an engine
+// error (the parked errors are dropped unraised); else the parked errors in the order given (the
+// iterable read second first), the engine result being destroyed; else the engine result.
 template <typename R, typename... Slots>
 PyResult<R> decide(::geometry::Result<R> answer, Slots&... pending) {
+    if (auto stop = stop_request(pending...)) return binding::fail(std::move(*stop));
     if (!answer) return binding::fail(frame::library_error(answer.error()));
     std::optional<PyErr> raised;
     ((!raised && pending ? (void)(raised = std::move(*pending)) : (void)0), ...);
@@ -150,7 +170,7 @@ auto read_pair(PyObject* first, PendingError& first_pending, PyObject* second, P
     -> PyResult<std::invoke_result_t<Read, IterableAdapter<GeometryOwned>&, IterableAdapter<Second>&>> {
     auto first_adapter = adapt<GeometryOwned>(first, first_pending);
     if (!first_adapter) return binding::fail(std::move(first_adapter.error()));
-    auto second_adapter = adapt<Second>(second, second_pending);
+    auto second_adapter = adapt<Second>(second, second_pending, &first_pending);
     if (!second_adapter) return binding::fail(std::move(second_adapter.error()));
     auto answer = read(*first_adapter, *second_adapter);
     second_adapter->release();
@@ -188,6 +208,7 @@ PyResult<Ref> sliced_buffers(PyObject* geometries, PyObject* distances, bool uni
                                                                          union_result ? SIZE_MAX : kBufferSlice);
         });
     if (!read) return binding::fail(std::move(read.error()));
+    if (auto stop = stop_request(second_pending, first_pending)) return binding::fail(std::move(*stop));
     auto& inputs = *read;
     if (!inputs) return binding::fail(frame::library_error(inputs.error()));
     const bool parked = first_pending || second_pending;

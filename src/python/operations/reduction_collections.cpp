@@ -3,12 +3,16 @@
 // extent) and the difference fold. (Relation tests, measures and maps over a collection are rows.)
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <ranges>
 #include <vector>
 
+#include "core/geometry/result_sr.h"
 #include "geometry/downcast.h"
 #include "geometry/geometry_engine.h"
+#include "python/core_wrappers/factory.h"
 #include "python/operations/collection_functions.h"
 #include "python/operations/iterable_adapter.h"
 
@@ -18,10 +22,10 @@ namespace {
 
 namespace engine = ::geometry::geometry_engine;
 using binding::fail;
+using binding::PyErr;
 using binding::PyResult;
 using binding::Ref;
 using python::collections::engine_answer;
-using python::collections::for_each_geometry;
 using python::frame::GeometryOwned;
 using python::frame::GeometryParam;
 
@@ -36,10 +40,31 @@ PyResult<Ref> label_point_collection(PyObject* geometries) {
     return python::collections::values_collection<::geometry::point::Point>(geometries, label_point_of);
 }
 
-// Whether two extents share a point; an empty extent (NaN) meets nothing.
-bool boxes_meet(const ::geometry::envelope::Envelope& a, const ::geometry::envelope::Envelope& b) {
-    return a.x_min() <= b.x_max() && b.x_min() <= a.x_max() && a.y_min() <= b.y_max() && b.y_min() <= a.y_max();
-}
+// Coordinates the engine's planar overlays take: past this magnitude they refuse the geometry.
+constexpr double kOverlayMagnitude = 1e100;
+
+// An extent's bounds, low to high whichever way round the envelope holds them; all NaN when the
+// geometry has no located vertex.
+struct Box {
+    double x0, x1, y0, y1;
+
+    static Box of(const ::geometry::envelope::Envelope& extent) {
+        const double ax = extent.x_min(), bx = extent.x_max(), ay = extent.y_min(), by = extent.y_max();
+        if (std::isnan(ax) || std::isnan(bx) || std::isnan(ay) || std::isnan(by)) {
+            const double nan = std::numeric_limits<double>::quiet_NaN();
+            return {nan, nan, nan, nan};
+        }
+        return {std::min(ax, bx), std::max(ax, bx), std::min(ay, by), std::max(ay, by)};
+    }
+    bool empty() const { return std::isnan(x0); }
+    // Finite and within what the overlays take: a difference refuses nothing of a geometry in it.
+    bool plain() const {
+        return std::ranges::all_of(std::array{x0, x1, y0, y1},
+                                   [](double v) { return std::fabs(v) <= kOverlayMagnitude; });
+    }
+    // Whether the two share a point; an empty box meets nothing.
+    bool meets(const Box& other) const { return x0 <= other.x1 && other.x0 <= x1 && y0 <= other.y1 && other.y0 <= y1; }
+};
 
 // A pull stream that hands the items on, one by one.
 auto each_of(std::vector<GeometryOwned>& items) {
@@ -55,45 +80,128 @@ int dimension_of(::geometry::geometry_type::GeometryType type) {
     return type == GeometryType::Polyline ? 1 : 0;
 }
 
-// The primary less every item, as the fold of one difference per item would give it. That fold
+// The primary less every item, as the chain of one difference per item gives it: the same errors
+// in the same order, the same spatial reference, kind, dimensions and point set. The chain
 // overlays what remains, which gains a hole per item, once per item: its cost grows as the square
 // of the items. Subtracting is a set operation, so the items whose boxes meet the primary's (no
 // other can take anything away) are subtracted as their union, one union per dimension (a union
-// mixes none), in one difference each. Where no item meets the primary, the first item is still
-// subtracted, so the answer takes the form the engine gives a difference (an envelope a polygon).
+// mixes none), in one difference each; the others never reach GEOS. What the chain would check of
+// each item is checked all the same, in turn: the engine combines a running extent with every
+// item, which refuses another spatial reference with the difference's own error, and carries the
+// reference and dimensions the chain's result takes. An item whose box holds what a difference
+// refuses (an infinite or too large coordinate) goes through the engine's difference at its
+// turn, as does every item when the primary's box does.
+class DifferenceFold {
+public:
+    explicit DifferenceFold(GeometryOwned primary) : rest_(std::move(primary)), tally_(rest_.extent()) {
+        box_ = Box::of(tally_);
+        shortcut_ = box_.empty() || box_.plain();
+    }
+
+    // The next item, in input order.
+    PyResult<void> add(GeometryOwned item) {
+        auto tallied = engine_answer(engine::combine_extents(tally_, item));
+        if (!tallied) return fail(at_turn(std::move(tallied.error())));
+        tally_ = std::move(*tallied);
+        ++items_;
+        const Box box = Box::of(item.extent());
+        if (shortcut_ && (box.empty() || (box.plain() && !box_.meets(box)))) {
+            keep_aside(std::move(item));
+            return {};
+        }
+        if (shortcut_ && box.plain()) {
+            meeting_[dimension_of(item.object_type())].push_back(std::move(item));
+            return {};
+        }
+        if (auto settled = settle(); !settled) return settled;
+        return subtract(item);
+    }
+
+    // What an item's or the iterator's error is raised as: where the chain raises it, after the
+    // differences of the items before it, whose engine errors come first. A request to stop is
+    // raised at once.
+    PyErr at_turn(PyErr error) {
+        if (!error.is_error()) return error;
+        auto settled = settle();
+        return settled ? std::move(error) : std::move(settled.error());
+    }
+
+    // The result, once every item was added.
+    PyResult<Ref> finish() {
+        if (auto settled = settle(); !settled) return fail(std::move(settled.error()));
+        if (items_ == 0) return python::frame::into_object(std::move(rest_));
+        // The items set aside still give what the chain's differences give the result: its kind
+        // (an envelope becomes a polygon) when no difference ran, and z or m that only they have.
+        for (std::size_t i = 0; i < aside_.size(); ++i) {
+            const GeometryOwned& item = aside_[i];
+            const bool needed = (i == 0 && !subtracted_) || (item.has_z() && !rest_.has_z() && tally_.has_z()) ||
+                                (item.has_m() && !rest_.has_m() && tally_.has_m());
+            if (!needed) continue;
+            if (auto less = subtract(item); !less) return fail(std::move(less.error()));
+        }
+        // The reference the chain ends with is the first an operand had: the running extent's.
+        const auto reference = core::geometry::sr_read_back(tally_);
+        return python::factory::from_geometry_owned(std::move(rest_), core::geometry::ResultSr(reference));
+    }
+
+private:
+    // An item that takes nothing away. The first one, and the first with z and with m, are kept:
+    // the only items set aside that can change what the chain gives.
+    void keep_aside(GeometryOwned item) {
+        const bool first = aside_.empty();
+        const bool z = !aside_z_ && item.has_z();
+        const bool m = !aside_m_ && item.has_m();
+        aside_z_ = aside_z_ || z;
+        aside_m_ = aside_m_ || m;
+        if (first || z || m) aside_.push_back(std::move(item));
+    }
+
+    // The items met so far, subtracted as their unions.
+    PyResult<void> settle() {
+        for (auto& items : meeting_ | std::views::reverse) {
+            if (items.empty()) continue;
+            auto source = each_of(items);
+            auto united = engine_answer(items.size() == 1 ? ::geometry::Result<GeometryOwned>(std::move(items.front()))
+                                                          : engine::union_collection(source));
+            items.clear();
+            if (!united) return fail(std::move(united.error()));
+            if (auto less = subtract(*united); !less) return less;
+        }
+        return {};
+    }
+
+    PyResult<void> subtract(const GeometryOwned& other) {
+        auto less = engine_answer(engine::difference(rest_, other));
+        if (!less) return fail(std::move(less.error()));
+        rest_ = std::move(*less);
+        subtracted_ = true;
+        return {};
+    }
+
+    GeometryOwned rest_;
+    ::geometry::envelope::Envelope tally_;               // the extent of the primary and every item added
+    Box box_{};                                          // the primary's
+    bool shortcut_ = false;                              // whether items may be set aside or united
+    std::array<std::vector<GeometryOwned>, 3> meeting_;  // by dimension, not yet subtracted
+    std::vector<GeometryOwned> aside_;
+    bool aside_z_ = false, aside_m_ = false;
+    std::size_t items_ = 0;
+    bool subtracted_ = false;
+};
+
 PyResult<Ref> difference_geom_minus_collection(GeometryParam primary, PyObject* collection) {
     auto inputs = python::collections::fixed_and_iterator(primary, collection, false);
     if (!inputs) return fail(std::move(inputs.error()));
-    GeometryOwned rest = std::move(inputs->geometry);
-    const auto box = rest.extent();
-    std::array<std::vector<GeometryOwned>, 3> meeting;
-    std::optional<GeometryOwned> first;
+    DifferenceFold fold(std::move(inputs->geometry));
     python::collections::Reading reading(collection);
     while (true) {
         auto next = python::collections::next_item<GeometryOwned>(inputs->iterator.get(), reading);
-        if (!next) return fail(std::move(next.error()));
+        if (!next) return fail(fold.at_turn(std::move(next.error())));
         if (!*next) break;
-        GeometryOwned item = std::move(**next);
-        if (boxes_meet(box, item.extent())) {
-            meeting[dimension_of(item.object_type())].push_back(std::move(item));
-        } else if (!first) {
-            first = std::move(item);
-        }
+        if (auto added = fold.add(std::move(**next)); !added) return fail(std::move(added.error()));
     }
     inputs->iterator = Ref();
-    if (first && std::ranges::all_of(meeting, &std::vector<GeometryOwned>::empty))
-        meeting[dimension_of(first->object_type())].push_back(std::move(*first));
-    for (auto& items : meeting | std::views::reverse) {
-        if (items.empty()) continue;
-        auto source = each_of(items);
-        auto united = engine_answer(items.size() == 1 ? ::geometry::Result<GeometryOwned>(std::move(items.front()))
-                                                      : engine::union_collection(source));
-        if (!united) return fail(std::move(united.error()));
-        auto less = engine_answer(engine::difference(rest, *united));
-        if (!less) return fail(std::move(less.error()));
-        rest = std::move(*less);
-    }
-    return python::frame::into_object(std::move(rest));
+    return fold.finish();
 }
 
 constexpr binding::Params kLabelPoint{"label_point_collection", {"geometries"}};
