@@ -10,6 +10,7 @@
 #include "ops/conversion/geos_form.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/planar/meeting_parts.h"
+#include "ops/planar/rect_clip.h"
 
 namespace ops {
 namespace {
@@ -168,8 +169,13 @@ GeometryPtr clip(const model::Geometry& g, const model::Envelope& e) {
     if (empty_envelope(e) || empty_envelope(*extent) || x0 == x1 || y0 == y1) return empty_geometry(shape);
     require_finite(g);
     require_finite(e);
-    // Lines and points keep GEOS's rectangle clipper, which is linear for them.
-    GeosPtr r = kind == GeometryKind::Polygon ? clipped_parts(static_cast<const model::Multipart&>(g), {x0, y0, x1, y1})
+    const Bounds box{x0, y0, x1, y1};
+    if (kind == GeometryKind::Polyline) return clip_polyline(static_cast<const model::Multipart&>(g), box, shape);
+    if (kind == GeometryKind::Multipoint) return clip_multipoint(static_cast<const model::Multipoint&>(g), box, shape);
+    if (kind == GeometryKind::Polygon)
+        if (auto clipped = clip_polygon(static_cast<const model::Multipart&>(g), box, shape)) return clipped;
+    // A point, and the polygons whose rings the joining along the rectangle cannot settle.
+    GeosPtr r = kind == GeometryKind::Polygon ? clipped_parts(static_cast<const model::Multipart&>(g), box)
                                               : with_repair(
                                                     "clip",
                                                     [&](const GEOSGeometry* x, const GEOSGeometry*) {
