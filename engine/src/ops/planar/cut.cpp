@@ -146,19 +146,38 @@ std::vector<std::vector<Vertex>> rings_around(const GEOSGeometry* polygon) {
 }
 
 // Whether the polygon (a valid one) holds a face of its boundary noded with the cutter. A face
-// with an edge of the polygon's rings as they were written lies on that edge's inside or its
-// outside, told exactly by the way round the face runs along it: no probe is needed, which in a
-// face a few units in the last place wide lands on its boundary. Of the other faces (every edge
-// parted by the cutter), the polygon's nearest ring settles the probe where nothing else comes as
-// near; the rest ask GEOS, the polygon prepared on the first such question. GEOS indexes a
-// prepared polygon's edges by height, and a probe costs every edge at its height: each tooth of a
-// comb, for every face of it.
+// lies wholly inside the polygon or wholly outside it: a probe in it that the polygon's nearest ring
+// settles (nothing else comes as near) tells, and so it does for nearly every face. A face so thin
+// that its probe lies within rounding of the polygon's boundary is told by an edge of the polygon's
+// rings as they were written, if it has one: the way round the face runs along it says exactly on
+// which side of the edge the face lies. Only then are the rings' edges filed, once a call. The rest
+// ask GEOS, the polygon prepared on the first such question. GEOS indexes a prepared polygon's
+// edges by height, and a probe costs every edge at its height: each tooth of a comb, for every
+// face of it.
 class Holder {
 public:
     explicit Holder(const GEOSGeometry* polygon)
-        : polygon_(polygon), rings_(inside_right(polygon), PathSides::Ends::Closed) {}
+        : polygon_(polygon), rings_(rings_around(polygon), PathSides::Ends::Closed) {}
 
     bool holds(const GEOSGeometry* face, const Piece& piece) {
+        const auto [x, y] = xy_of(piece);
+        if (const auto side = rings_.certain_side_of(x, y)) return *side == Side::Right;
+        if (const auto along = along_an_edge(face)) return *along;
+        if (prepared_ == nullptr) prepared_.reset(GEOSPrepare_r(geos(), polygon_));
+        if (prepared_ == nullptr) geos_failed("cut");
+        return geos_predicate(GEOSPreparedIntersects_r(geos(), prepared_.get(), piece.probe.get()), "cut");
+    }
+
+private:
+    // Whether the face lies inside, told by an edge of the polygon it runs along; none where it
+    // runs along none.
+    std::optional<bool> along_an_edge(const GEOSGeometry* face) {
+        if (!filed_) {
+            for (const auto& ring : rings_around(polygon_))
+                for (size_t i = 0; i + 1 < ring.size(); ++i)
+                    edges_.insert({ring[i].x + 0.0, ring[i].y + 0.0, ring[i + 1].x + 0.0, ring[i + 1].y + 0.0});
+            filed_ = true;
+        }
         // The face's outer ring with the face on its right: written along an edge of the polygon,
         // it has the polygon on its right too.
         const GEOSGeometry* outer = GEOSGetExteriorRing_r(geos(), face);
@@ -173,27 +192,13 @@ public:
                 inside = false;
             return !inside.has_value();
         });
-        if (inside) return *inside;
-        const auto [x, y] = xy_of(piece);
-        if (const auto side = rings_.certain_side_of(x, y)) return *side == Side::Right;
-        if (prepared_ == nullptr) prepared_.reset(GEOSPrepare_r(geos(), polygon_));
-        if (prepared_ == nullptr) geos_failed("cut");
-        return geos_predicate(GEOSPreparedIntersects_r(geos(), prepared_.get(), piece.probe.get()), "cut");
-    }
-
-private:
-    // The rings with the inside on their right, their edges filed on the way.
-    std::vector<std::vector<Vertex>> inside_right(const GEOSGeometry* polygon) {
-        auto rings = rings_around(polygon);
-        for (const auto& ring : rings)
-            for (size_t i = 0; i + 1 < ring.size(); ++i)
-                edges_.insert({ring[i].x + 0.0, ring[i].y + 0.0, ring[i + 1].x + 0.0, ring[i + 1].y + 0.0});
-        return rings;
+        return inside;
     }
 
     const GEOSGeometry* polygon_;
-    Edges edges_;  // declared before rings_, which are filed into it as they are made
     PathSides rings_;
+    bool filed_ = false;
+    Edges edges_;
     PreparedPtr prepared_;
 };
 
