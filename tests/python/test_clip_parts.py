@@ -3,6 +3,7 @@ that touch come back the parcels they were, each shapely's intersection of that 
 box, whether the box cuts them or holds them whole. An envelope without width or height holds no
 region: a geometry not lying wholly in it clips to an empty one, whatever its kind."""
 import json
+import math
 import random
 
 import pytest
@@ -162,3 +163,15 @@ def test_multipoints_keep_the_points_of_the_closed_box():
     points = [[0, 0], [5, 2], [2.5, 2.5], [5.000001, 1], [-1, -1], [3, 5]]
     clipped = vg.MultiPoint({"points": points}).clip(vg.Envelope({"xmin": 0, "ymin": 0, "xmax": 5, "ymax": 5}))
     assert json.loads(str(clipped))["points"] == [[0, 0], [5, 2], [2.5, 2.5], [3, 5]]
+
+
+def test_corners_take_z_along_the_sides_walked_and_no_m():
+    # The top edge (z = x) leaves the box at (5, 10), z 5, and enters at (2, 10), z 2; the walk down
+    # the right side, along the bottom and up the left side passes (5, 3) after 7 of its 17 units
+    # and (2, 3) after 10.
+    ring = [[0, 0], [0, 10], [10, 10], [10, 0], [0, 0]]
+    g = vg.Polygon({"hasZ": True, "hasM": True, "rings": [[[x, y, x, y] for x, y in ring]]})
+    clipped = json.loads(str(g.clip(vg.Envelope({"xmin": 2, "ymin": 3, "xmax": 5, "ymax": 20}))))["rings"]
+    corners = {tuple(v[:2]): v[2:] for r in clipped for v in r if v[1] == 3}
+    assert corners[(5, 3)][0] == pytest.approx(5 - 3 * 7 / 17) and corners[(2, 3)][0] == pytest.approx(5 - 3 * 10 / 17)
+    assert all(v[1] is None or math.isnan(v[1]) for v in corners.values())

@@ -170,6 +170,8 @@ GeometryPtr clip(const model::Geometry& g, const model::Envelope& e) {
     require_finite(g);
     require_finite(e);
     const Bounds box{x0, y0, x1, y1};
+    check_magnitude(Bounds{extent->x.min, extent->y.min, extent->x.max, extent->y.max}, "clip");
+    if (kind == GeometryKind::Polygon) check_magnitude(box, "clip");
     if (kind == GeometryKind::Polyline) return clip_polyline(static_cast<const model::Multipart&>(g), box, shape);
     if (kind == GeometryKind::Multipoint) return clip_multipoint(static_cast<const model::Multipoint&>(g), box, shape);
     if (kind == GeometryKind::Polygon)
