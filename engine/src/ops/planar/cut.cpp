@@ -251,13 +251,15 @@ bool share_an_edge(const std::vector<GeosPtr>& faces) {
     return false;
 }
 
-// The faces on one side, dissolved where they meet. Faces of one polygonization overlap nowhere:
-// where they share no edge they are already a multipolygon. Where they do, they meet only along
-// whole noded edges: GEOS's coverage union takes them in time linear in their edges, where its
-// general union spends an overlay on every pair it joins. It refuses faces that overlap (parts of
-// the input did): those take the general union.
-GeosPtr dissolved(std::vector<GeosPtr> faces, bool one_polygonization) {
-    if (one_polygonization && !share_an_edge(faces)) return geos_collection(GEOS_MULTIPOLYGON, std::move(faces));
+// The faces on one side, dissolved where they meet. Faces of one polygonization overlap nowhere,
+// and neither do those of different parts: the parts are those of a valid multipolygon (the
+// reading of the rings unites exteriors that overlap or cross, and a part repaired stays within
+// the region its own ring goes round). Where they share no edge they are already a multipolygon.
+// Where they do (parcels sharing an edge), they meet along whole noded edges: GEOS's coverage
+// union takes them in time linear in their edges, where its general union spends an overlay on
+// every pair it joins. Should it refuse them, the general union takes them.
+GeosPtr dissolved(std::vector<GeosPtr> faces) {
+    if (!share_an_edge(faces)) return geos_collection(GEOS_MULTIPOLYGON, std::move(faces));
     GeosPtr all = geos_collection(GEOS_GEOMETRYCOLLECTION, std::move(faces));
     if (GEOSGeometry* united = GEOSCoverageUnion_r(geos(), all.get())) return GeosPtr(united);
     geos_reset_error();
@@ -288,11 +290,19 @@ Geometries cut(const model::Geometry& g, const model::Geometry& cutter) {
     require_finite(cutter);
     Lines cutter_lines = straight_lines(static_cast<const model::Multipart&>(cutter));
     if (cutter_lines.empty()) return out;
+    Bounds reach;
+    for (const auto& line : cutter_lines)
+        for (const auto& v : line) reach.join({v.x, v.y, v.x, v.y});
     const PathSides sides(std::move(cutter_lines));
     GeosPtr gg = to_geos(g), gc = to_geos(cutter);
     Pieces pieces;
     for (auto& part : members_of(gg.get())) {
         if (!spans(part.get(), d)) continue;
+        // A part whose box the cutter's misses is one piece, on one side: no noding tells more.
+        if (const auto box = geos_bounds(part.get()); box && !box->meets(reach)) {
+            pieces.uncut.push_back(std::move(part));
+            continue;
+        }
         // A ring that crosses or touches itself encloses every face it goes round, as the overlays
         // read it: such a part is cut as its union, the region every overlay gives it, and comes
         // back as it was given where the cutter divides none of that.
@@ -312,8 +322,8 @@ Geometries cut(const model::Geometry& g, const model::Geometry& cutter) {
     if (pieces.left.empty()) return out;
     const ResultShape shape = shape_of(kind_of_dimension(d), g, cutter);
     auto read = [&](std::vector<GeosPtr> members) {
-        GeosPtr c = d == 2 ? dissolved(std::move(members), pieces.divided == 1)
-                           : geos_collection(GEOS_GEOMETRYCOLLECTION, std::move(members));
+        GeosPtr c =
+            d == 2 ? dissolved(std::move(members)) : geos_collection(GEOS_GEOMETRYCOLLECTION, std::move(members));
         return result_of(c.get(), shape, {&g}, VertexAttributes::NewVertices::Interpolated);
     };
     out.push_back(read(std::move(pieces.left)));

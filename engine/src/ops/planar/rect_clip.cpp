@@ -154,8 +154,9 @@ void walk(const Rect& r, size_t n, size_t first, size_t edges, At at, bool along
     Vertex a = at(first);
     unsigned ca = r.code(a);
     if (ca == 0) out.begin(a);
-    for (size_t k = 1; k <= edges; ++k) {
-        const Vertex b = at((first + k) % n);
+    for (size_t k = 1, i = first + 1; k <= edges; ++k, ++i) {
+        if (i == n) i = 0;
+        const Vertex b = at(i);
         const unsigned cb = r.code(b);
         if (ca == 0 && cb == 0 && !along && r.on_side_line(a, b)) {
             close(out);
@@ -182,7 +183,7 @@ void walk(const Rect& r, size_t n, size_t first, size_t edges, At at, bool along
 struct RingView {
     std::span<const Vertex> v;
     bool reversed;
-    Vertex operator()(size_t k) const { return reversed ? v[(v.size() - k) % v.size()] : v[k]; }
+    Vertex operator()(size_t k) const { return reversed && k != 0 ? v[v.size() - k] : v[k]; }
 };
 
 Vertex interpolated_z(const Vertex& p, double z) { return {p.x, p.y, z, model::kNaN}; }
