@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <iterator>
 #include <optional>
-#include <unordered_set>
 #include <utility>
 
 #include "model/engine_error.h"
 #include "model/multipart.h"
-#include "ops/common/place_hash.h"
 #include "ops/common/spatial_references.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/curves/curve_densify.h"
@@ -100,17 +97,9 @@ Side side_of(const PathSides& cutter, const Piece& piece) {
     return cutter.side_of(x, y);
 }
 
-// Segments between two places (x, y), -0 and 0 one place, looked up as they are written.
+// Segments between two places (x, y), -0 and 0 one place, compared as they are written.
 using Point = std::array<double, 2>;
 using Edge = std::array<double, 4>;
-struct EdgeHash {
-    size_t operator()(const Edge& e) const {
-        uint64_t h = 0;
-        for (double v : e) h = hash_with(h, v);
-        return static_cast<size_t>(h);
-    }
-};
-using Edges = std::unordered_set<Edge, EdgeHash>;
 Edge edge(const Point& a, const Point& b) { return {a[0], a[1], b[0], b[1]}; }
 
 // Calls f(a, b) for each edge a -> b of a GEOS ring, in its order, until f answers false; answers
@@ -175,9 +164,11 @@ private:
         if (!filed_) {
             for (const auto& ring : rings_around(polygon_))
                 for (size_t i = 0; i + 1 < ring.size(); ++i)
-                    edges_.insert({ring[i].x + 0.0, ring[i].y + 0.0, ring[i + 1].x + 0.0, ring[i + 1].y + 0.0});
+                    edges_.push_back({ring[i].x + 0.0, ring[i].y + 0.0, ring[i + 1].x + 0.0, ring[i + 1].y + 0.0});
+            std::sort(edges_.begin(), edges_.end());
             filed_ = true;
         }
+        const auto filed = [this](const Edge& e) { return std::binary_search(edges_.begin(), edges_.end(), e); };
         // The face's outer ring with the face on its right: written along an edge of the polygon,
         // it has the polygon on its right too.
         const GEOSGeometry* outer = GEOSGetExteriorRing_r(geos(), face);
@@ -186,9 +177,9 @@ private:
         std::optional<bool> inside;
         each_edge(outer, [&](const Point& a, const Point& b) {
             const Edge along = ccw != 0 ? edge(b, a) : edge(a, b), against = ccw != 0 ? edge(a, b) : edge(b, a);
-            if (edges_.contains(along))
+            if (filed(along))
                 inside = true;
-            else if (edges_.contains(against))
+            else if (filed(against))
                 inside = false;
             return !inside.has_value();
         });
@@ -198,7 +189,7 @@ private:
     const GEOSGeometry* polygon_;
     PathSides rings_;
     bool filed_ = false;
-    Edges edges_;
+    std::vector<Edge> edges_;  // sorted
     PreparedPtr prepared_;
 };
 
@@ -236,19 +227,23 @@ struct Pieces {
     }
 };
 
-// Whether two of the faces share an edge (the same noded segment, either way round).
+// Whether two of the faces share an edge (the same noded segment, either way round): their edges,
+// each read once, sorted, so that equal ones stand side by side.
 bool share_an_edge(const std::vector<GeosPtr>& faces) {
-    Edges seen;
-    const auto ring_shares = [&](const GEOSGeometry* ring) {
-        return !each_edge(
-            ring, [&](const Point& a, const Point& b) { return seen.insert(a < b ? edge(a, b) : edge(b, a)).second; });
+    std::vector<Edge> edges;
+    const auto file = [&](const GEOSGeometry* ring) {
+        each_edge(ring, [&](const Point& a, const Point& b) {
+            edges.push_back(a < b ? edge(a, b) : edge(b, a));
+            return true;
+        });
     };
     for (const auto& face : faces) {
-        if (ring_shares(GEOSGetExteriorRing_r(geos(), face.get()))) return true;
+        file(GEOSGetExteriorRing_r(geos(), face.get()));
         for (int i = 0, n = GEOSGetNumInteriorRings_r(geos(), face.get()); i < n; ++i)
-            if (ring_shares(GEOSGetInteriorRingN_r(geos(), face.get(), i))) return true;
+            file(GEOSGetInteriorRingN_r(geos(), face.get(), i));
     }
-    return false;
+    std::sort(edges.begin(), edges.end());
+    return std::adjacent_find(edges.begin(), edges.end()) != edges.end();
 }
 
 // The faces on one side, dissolved where they meet. Faces of one polygonization overlap nowhere,
