@@ -175,3 +175,12 @@ def test_corners_take_z_along_the_sides_walked_and_no_m():
     corners = {tuple(v[:2]): v[2:] for r in clipped for v in r if v[1] == 3}
     assert corners[(5, 3)][0] == pytest.approx(5 - 3 * 7 / 17) and corners[(2, 3)][0] == pytest.approx(5 - 3 * 10 / 17)
     assert all(v[1] is None or math.isnan(v[1]) for v in corners.values())
+
+
+def test_a_part_the_box_holds_keeps_its_curves_while_another_is_cut():
+    # A half disc (an arc closed by its chord) wholly inside, a square across the box's side.
+    g = vg.Polygon({"curveRings": [[[2, 2], {"c": [[6, 2], [4, 4]]}, [2, 2]], square(8, 0)]})
+    clipped = json.loads(str(g.clip(vg.Envelope({"xmin": 0, "ymin": 0, "xmax": 12, "ymax": 12}))))
+    assert clipped["curveRings"] == json.loads(str(g.move_relative(0, 0)))["curveRings"][:1]
+    assert clipped["rings"] and abs(g.clip(vg.Envelope({"xmin": 0, "ymin": 0, "xmax": 12, "ymax": 12})).area
+                                    - (2 * math.pi + 40)) < 1e-9

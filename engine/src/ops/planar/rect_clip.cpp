@@ -1,6 +1,7 @@
 #include "ops/planar/rect_clip.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <optional>
@@ -243,14 +244,30 @@ struct PolygonClip {
             bool exit;
         };
         const size_t count = stretches.count();
-        std::vector<End> ends;
-        ends.reserve(2 * count);
+        // The ends filed by side, then each side's put in order along it. A ring walked meets a
+        // side mostly in order one way or the other (the teeth of a comb, a coast), and a side
+        // whose ends stand in order already needs no sort.
+        std::array<size_t, 5> at{};
         for (uint32_t k = 0; k < count; ++k) {
             const auto s = stretches.stretch(k);
-            ends.push_back({place_of(r, s.front()), k, false});
-            ends.push_back({place_of(r, s.back()), k, true});
+            ++at[place_of(r, s.front()).side + 1], ++at[place_of(r, s.back()).side + 1];
         }
-        std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.place < b.place; });
+        for (int side = 0; side < 4; ++side) at[side + 1] += at[side];
+        std::vector<End> ends(2 * count);
+        for (uint32_t k = 0; k < count; ++k) {
+            const auto s = stretches.stretch(k);
+            for (const End& e : {End{place_of(r, s.front()), k, false}, End{place_of(r, s.back()), k, true}})
+                ends[at[e.place.side]++] = e;
+        }
+        const auto along = [](const End& a, const End& b) { return a.place.along < b.place.along; };
+        for (int side = 0, from = 0; side < 4; from = static_cast<int>(at[side++])) {
+            const auto first = ends.begin() + from, last = ends.begin() + static_cast<ptrdiff_t>(at[side]);
+            if (std::is_sorted(first, last, along)) continue;
+            if (std::is_sorted(first, last, [&](const End& a, const End& b) { return along(b, a); }))
+                std::reverse(first, last);
+            else
+                std::sort(first, last, along);
+        }
         std::vector<uint32_t> next(count);
         for (size_t i = 0; i < ends.size(); ++i) {
             const End& e = ends[i];
