@@ -20,14 +20,9 @@
 namespace {
 
 using model::Vertex;
+using ring_test::polygon;
 using ring_test::Ring;
 using ring_test::square;
-
-model::Multipart polygon(const std::vector<Ring>& rings) {
-    std::vector<model::Part> parts;
-    for (const Ring& r : rings) parts.push_back({r, {}, true, {}});
-    return model::Multipart(model::GeometryKind::Polygon, std::move(parts), model::Dims{});
-}
 
 struct Measure {
     double area = 0;
