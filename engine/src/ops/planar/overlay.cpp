@@ -99,7 +99,9 @@ GeometryPtr clip_envelope(const model::Envelope& g, const model::Envelope& e, co
     return out;
 }
 
-// A polygon's parts clipped each on its own (an exterior with its holes), so that parts which
+// A polygon's parts clipped each on its own by the overlay, for the polygons whose rings the
+// rectangle clip (ops/planar/rect_clip.h) leaves to it (rings crossing themselves or each other,
+// stretches meeting the rectangle at one point). Parts are clipped apart so that parts which
 // touch, or overlap, come back the parts they were rather than dissolved into one. Only the parts
 // whose boxes meet the envelope are made at all, and those it holds whole are kept as they are.
 // GEOS's rectangle clipper closes each piece of a polygon along the rectangle's edges by
