@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "ops/common/scratch.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/curves/curve_densify.h"
 #include "ops/rings/crossing_counter.h"
@@ -123,8 +124,9 @@ bool line_meets(const Rect& r, const Vertex& a, const Vertex& b, bool along) {
 
 // The stretches of one path or ring inside the rectangle, their points in one array.
 struct Stretches {
-    std::vector<Vertex> points;
-    std::vector<size_t> starts;  // stretch k is points[starts[k] .. starts[k + 1]), with `points.size()` last
+    // (Kept from call to call: a comb of many teeth makes megabytes of them.)
+    Scratch<Vertex> points;
+    Scratch<size_t> starts;  // stretch k is points[starts[k] .. starts[k + 1]), with `points.size()` last
     size_t open = 0;
     bool in = false;
 
@@ -248,17 +250,16 @@ struct PolygonClip {
         // side mostly in order one way or the other (the teeth of a comb, a coast), and a side
         // whose ends stand in order already needs no sort.
         std::array<size_t, 5> at{};
+        Scratch<End> filed(2 * count);
         for (uint32_t k = 0; k < count; ++k) {
             const auto s = stretches.stretch(k);
-            ++at[place_of(r, s.front()).side + 1], ++at[place_of(r, s.back()).side + 1];
+            filed[2 * k] = {place_of(r, s.front()), k, false};
+            filed[2 * k + 1] = {place_of(r, s.back()), k, true};
+            ++at[filed[2 * k].place.side + 1], ++at[filed[2 * k + 1].place.side + 1];
         }
         for (int side = 0; side < 4; ++side) at[side + 1] += at[side];
-        std::vector<End> ends(2 * count);
-        for (uint32_t k = 0; k < count; ++k) {
-            const auto s = stretches.stretch(k);
-            for (const End& e : {End{place_of(r, s.front()), k, false}, End{place_of(r, s.back()), k, true}})
-                ends[at[e.place.side]++] = e;
-        }
+        Scratch<End> ends(2 * count);
+        for (const End& e : filed) ends[at[e.place.side]++] = e;
         const auto along = [](const End& a, const End& b) { return a.place.along < b.place.along; };
         for (int side = 0, from = 0; side < 4; from = static_cast<int>(at[side++])) {
             const auto first = ends.begin() + from, last = ends.begin() + static_cast<ptrdiff_t>(at[side]);
@@ -268,7 +269,7 @@ struct PolygonClip {
             else
                 std::sort(first, last, along);
         }
-        std::vector<uint32_t> next(count);
+        Scratch<uint32_t> next(count);
         for (size_t i = 0; i < ends.size(); ++i) {
             const End& e = ends[i];
             const End& following = ends[(i + 1) % ends.size()];
@@ -279,7 +280,7 @@ struct PolygonClip {
             if (e.exit) next[e.stretch] = following.stretch;
         }
         std::vector<std::vector<Vertex>> rings;
-        std::vector<bool> done(count, false);
+        Scratch<uint8_t> done(count, 0);
         for (uint32_t k = 0; k < count; ++k) {
             if (done[k]) continue;
             std::vector<Vertex> ring;
@@ -287,7 +288,8 @@ struct PolygonClip {
                 done[s] = true;
                 const auto piece = stretches.stretch(s);
                 ring.insert(ring.end(), piece.begin(), piece.end());
-                corners(piece.back(), stretches.stretch(next[s]).front(), ring);
+                corners(piece.back(), filed[2 * s + 1].place, stretches.stretch(next[s]).front(),
+                        filed[2 * next[s]].place, ring);
             }
             if (ring.size() < 3) {
                 failed = true;
@@ -299,8 +301,8 @@ struct PolygonClip {
     }
 
     // The corners walked clockwise from `exit` to `entry`, z interpolated along the walk.
-    void corners(const Vertex& exit, const Vertex& entry, std::vector<Vertex>& ring) const {
-        const Place from = place_of(r, exit), to = place_of(r, entry);
+    void corners(const Vertex& exit, const Place& from, const Vertex& entry, const Place& to,
+                 std::vector<Vertex>& ring) const {
         if (from.side == to.side && to.along > from.along) return;
         const size_t first = ring.size();
         double walked = 0;
