@@ -250,11 +250,12 @@ struct PolygonClip {
         // side mostly in order one way or the other (the teeth of a comb, a coast), and a side
         // whose ends stand in order already needs no sort.
         std::array<size_t, 5> at{};
-        Scratch<End> filed(2 * count);
+        Scratch<End> filed;
+        filed.reserve(2 * count);
         for (uint32_t k = 0; k < count; ++k) {
             const auto s = stretches.stretch(k);
-            filed[2 * k] = {place_of(r, s.front()), k, false};
-            filed[2 * k + 1] = {place_of(r, s.back()), k, true};
+            filed.push_back({place_of(r, s.front()), k, false});
+            filed.push_back({place_of(r, s.back()), k, true});
             ++at[filed[2 * k].place.side + 1], ++at[filed[2 * k + 1].place.side + 1];
         }
         for (int side = 0; side < 4; ++side) at[side + 1] += at[side];
@@ -284,6 +285,7 @@ struct PolygonClip {
         for (uint32_t k = 0; k < count; ++k) {
             if (done[k]) continue;
             std::vector<Vertex> ring;
+            ring.reserve(stretches.stretch(k).size() + 4);
             for (uint32_t s = k; !done[s]; s = next[s]) {
                 done[s] = true;
                 const auto piece = stretches.stretch(s);
