@@ -5,6 +5,13 @@ the polygon into the engine (every operation pays it; goal: clip at most 3 times
 the ratio shapely / ours (above 1: this module is faster), and how each grows from one size to the
 next (exponent log(t2/t1) / log(n2/n1)). The three are timed in turn, round after round.
 
+Then real data (the countries and the boroughs of real_data_bench.py): every feature clipped by a
+box across its middle half, and by a box a tenth of its size about its centre, summed over the
+features, against clip_by_rect of each (goal: ratio at least 1); and a comb of 10^3, 10^4 and 10^5
+teeth clipped by a box across the teeth, which cuts every tooth into a piece of its own (goal: our
+growth per tenfold step, log10(t2/t1), at most 1.1; shapely's clip_by_rect closes each piece against the others
+and is timed once, up to 10^4 teeth only).
+
     PYTHONPATH=build-release/python /usr/bin/python3 bench/clip_bench.py [--rounds N]
 """
 import argparse
@@ -14,6 +21,8 @@ from shapely.geometry import MultiPolygon, Polygon
 from shapely.ops import clip_by_rect
 
 import vornix_geometry as vg
+from cut_bench import comb
+from real_data_bench import load
 from ring_reading_bench import alternated, square
 
 kxc_geo = getattr(vg.Polygon, "__kxc_geo")
@@ -45,6 +54,67 @@ def main():
         previous = (count, ours, theirs)
         print(f"{f'{count:,} parcels':<28} {ours * 1e3:8.2f} {conversion * 1e3:8.2f} {ours / conversion:6.2f}"
               f" {theirs * 1e3:10.3f} {theirs / ours:7.3f}  {growth}  {same}")
+
+    real_data_lines(args.rounds)
+    comb_lines(args.rounds)
+
+
+def middle_half(b):
+    x0, y0, x1, y1 = b
+    w, h = x1 - x0, y1 - y0
+    return (x0 + w / 4, y0 + h / 4, x1 - w / 4, y1 - h / 4)
+
+
+def tenth(b):
+    x0, y0, x1, y1 = b
+    cx, cy, w, h = (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 20, (y1 - y0) / 20
+    return (cx - w, cy - h, cx + w, cy + h)
+
+
+def envelope_of(box, reference=None):
+    fields = dict(zip(["xmin", "ymin", "xmax", "ymax"], box))
+    if reference is not None:
+        fields["spatialReference"] = reference
+    return vg.Envelope(fields)
+
+
+def real_data_lines(rounds):
+    print(f"\n{'clip each feature':<40} {'ours ms':>8} {'shapely ms':>10} {'ratio':>7} {'goal':>6}  same")
+    for d in load(["countries", "boroughs"]):
+        for name, boxing in (("middle half", middle_half), ("a tenth", tenth)):
+            boxes = [boxing(s.bounds) for s in d.theirs]
+            envelopes = [envelope_of(b, d.reference) for b in boxes]
+            pairs = list(zip(d.ours, envelopes))
+            peer = list(zip(d.theirs, boxes))
+            ours, theirs = alternated(
+                [lambda: [g.clip(e) for g, e in pairs], lambda: [clip_by_rect(s, *b) for s, b in peer]], rounds)
+            same = all(math.isclose(g.clip(e).area, clip_by_rect(s, *b).area, rel_tol=1e-9, abs_tol=1e-12 * s.area)
+                       for (g, e), (s, b) in zip(pairs, peer))
+            ratio = theirs / ours
+            print(f"{f'{d.name}, box {name}':<40} {ours * 1e3:8.2f} {theirs * 1e3:10.2f} {ratio:6.2f}x"
+                  f" {'ok' if ratio >= 1 else 'below':>6}  {same}")
+
+
+def comb_lines(rounds):
+    print(f"\n{'comb clipped across its teeth':<32} {'ours ms':>8} {'growth':>7} {'shapely ms':>10} {'growth':>7}  same")
+    previous = None
+    for n in (1_000, 10_000, 100_000):
+        ring = comb(n)
+        g = vg.Polygon({"rings": [ring + ring[:1]]})
+        box = (-1, 0.25, 2 * n + 1, 0.75)
+        envelope = envelope_of(box)
+        (ours,) = alternated([lambda: g.clip(envelope)], rounds)
+        theirs = None
+        if n <= 10_000:
+            peer = Polygon(ring)
+            (theirs,) = alternated([lambda: clip_by_rect(peer, *box)], 1)
+        area = g.clip(envelope).area
+        same = math.isclose(area, n * 0.5, rel_tol=1e-9)
+        # The exponent of the growth over the tenfold step: 1 is linear.
+        grow = lambda a, b: f"{math.log10(a / b):7.2f}" if a and b else f"{'':7}"
+        print(f"{f'{n:,} teeth':<32} {ours * 1e3:8.2f} {grow(ours, previous and previous[0]):>7}"
+              f" {(theirs or math.nan) * 1e3:10.2f} {grow(theirs, previous and previous[1]):>7}  {same}")
+        previous = (ours, theirs)
 
 
 if __name__ == "__main__":

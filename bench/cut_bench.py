@@ -6,6 +6,10 @@ same number of pieces of the same total size, and how our time and shapely's gro
 the next (log(t2/t1)/log(n2/n1); 1 is linear; goal: ours grows no faster than shapely's from 1,000
 to 8,000 teeth).
 
+Then real data (real_data_bench.py's datasets): each borough, and each of the ten countries of most
+vertices, cut by a horizontal line across the middle of its box, summed over the features, against
+shapely's split of each (goal: ratio at least 1).
+
     PYTHONPATH=build-release/python /usr/bin/python3 bench/cut_bench.py [--rounds N] [--sizes N ...]
 """
 import argparse
@@ -74,6 +78,32 @@ def main():
         growth = f"{exponent(a, last[1]):7.2f} {exponent(b, last[2]):9.2f}" if last else f"{'':7} {'':9}"
         previous[title] = (n, a, b)
         print(f"{title + f', {n:,} teeth':<30} {a * 1e3:10.1f} {b * 1e3:13.1f} {b / a:7.2f}x {growth}  {same}")
+
+    real_data_lines(args.rounds)
+
+
+def across(bounds):
+    x0, y0, x1, y1 = bounds
+    y, w = (y0 + y1) / 2, x1 - x0
+    return [[x0 - w, y], [x1 + w, y]]
+
+
+def real_data_lines(rounds):
+    from real_data_bench import load
+
+    print(f"\n{'cut each feature across its middle':<40} {'ours ms':>8} {'shapely ms':>10} {'ratio':>7} {'goal':>6}  same")
+    for d in load(["countries", "boroughs"]):
+        order = sorted(range(len(d.theirs)), key=lambda i: -sum(len(r) for r in json.loads(str(d.ours[i]))["rings"]))
+        chosen = order[:10] if d.name == "countries" else order
+        lines = [across(d.theirs[i].bounds) for i in chosen]
+        ours = [(d.ours[i], vg.Polyline({"paths": [l], "spatialReference": d.reference})) for i, l in zip(chosen, lines)]
+        theirs = [(d.theirs[i], LineString(l)) for i, l in zip(chosen, lines)]
+        a, mine = best(lambda: [g.cut(c) for g, c in ours], rounds)
+        b, peer = best(lambda: [split(s, c) for s, c in theirs], rounds)
+        same = all(math.isclose(sum(p.area for p in x), sum(q.area for q in y.geoms), rel_tol=1e-9)
+                   for x, y in zip(mine, peer))
+        title = f"{d.name}, {'the ten largest' if d.name == 'countries' else 'every one'}"
+        print(f"{title:<40} {a * 1e3:8.2f} {b * 1e3:10.2f} {b / a:6.2f}x {'ok' if b >= a else 'below':>6}  {same}")
 
 
 if __name__ == "__main__":

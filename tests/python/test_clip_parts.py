@@ -3,6 +3,7 @@ that touch come back the parcels they were, each shapely's intersection of that 
 box, whether the box cuts them or holds them whole. An envelope without width or height holds no
 region: a geometry not lying wholly in it clips to an empty one, whatever its kind."""
 import json
+import math
 import random
 
 import pytest
@@ -20,7 +21,9 @@ def parts_of(g):
     """Our polygon as (exterior, holes) shapely polygons: exteriors run clockwise, and each hole
     lies in the smallest exterior holding it."""
     rings = json.loads(str(g))["rings"]
-    signed = [(sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(r, r[1:] + r[:1])), r) for r in rings]
+    # (Measured from the ring's first vertex: products of coordinates near 1e9 lose the sign.)
+    signed = [(sum((a[0] - r[0][0]) * (b[1] - r[0][1]) - (b[0] - r[0][0]) * (a[1] - r[0][1])
+                   for a, b in zip(r, r[1:] + r[:1])), r) for r in rings]
     exteriors = sorted((Polygon(r) for s, r in signed if s < 0), key=lambda p: p.area)
     holes = [Polygon(r) for s, r in signed if s > 0]
     owned = {i: [] for i in range(len(exteriors))}
@@ -84,3 +87,100 @@ def test_an_envelope_without_area_clips_every_kind_alike(flat, geometry, whole):
     clipped = g.clip(vg.Envelope(FLAT[flat]))
     assert type(clipped) is type(g)
     assert (json.loads(str(clipped)) == geometry) if whole else clipped.is_empty
+
+
+def moved(parts, offset):
+    """The parts shifted by `offset` in x and y: the same shapes where coordinates carry many digits."""
+    shift = lambda ring: [[x + offset, y + offset] for x, y in ring]
+    return [(shift(shell), [shift(h) for h in holes]) for shell, holes in parts]
+
+
+def diamond(cx, cy, r):
+    return [[cx - r, cy], [cx, cy + r], [cx + r, cy], [cx, cy - r], [cx - r, cy]]
+
+
+COMB = [([[0, -1], [0, 1], [1, 1], [1, 0], [2, 0], [2, 1], [3, 1], [3, 0], [4, 0], [4, 1], [5, 1], [5, -1], [0, -1]], [])]
+SHAPES = {
+    "parcels that touch": (PARCELS, (5, 5, 15, 15)),
+    "holes crossing the box's edges": ([(square(0, 0, 30), [square(5, 5, 8)[::-1], square(17, 17, 8)[::-1]])],
+                                       (10, -5, 40, 20)),
+    "an island in a hole across the box": (LAKE, (12, -2, 40, 22.5)),
+    "a box inside a hole": (LAKE, (6, 6, 8, 8)),
+    "a box inside a shell, a hole beside it": (LAKE, (1, 1, 4, 28)),
+    "a vertex on the box's edge from inside": ([(diamond(5, 5, 5), [])], (2, -1, 10, 20)),
+    "a vertex on the box's edge from outside": ([(diamond(15, 5, 5), []), (square(0, 0), [])], (2, 2, 10, 8)),
+    "an edge along the box's edge, inside": ([(square(0, 0), [])], (0, -5, 5, 10)),
+    "an edge along the box's edge, outside": ([(square(10, 0), []), (square(0, 0), [])], (5, 5, 10, 15)),
+    "a crossing at the box's corner": ([(diamond(5, 5, 5), [])], (5, 0, 12.5, 12.5)),
+    "a comb across its teeth": (COMB, (-1, 0.25, 6, 0.75)),
+    "a comb along its gaps' floor": (COMB, (-1, 0, 6, 0.5)),
+    "a slanted ring across corners": ([([[1, -3], [-3, 6], [8, 13], [13, 2], [1, -3]], [])], (0, 0, 10, 10)),
+}
+
+
+@pytest.mark.parametrize("offset", [0, 1e6, 1e9])
+@pytest.mark.parametrize("name", SHAPES)
+def test_clip_agrees_with_the_intersection_of_each_part(name, offset):
+    parts, bounds = SHAPES[name]
+    assert_clipped_part_by_part(moved(parts, offset), [b + offset for b in bounds])
+
+
+def test_new_vertices_take_z_and_m_along_the_cut_segment():
+    # z = x and m = y at every vertex: a vertex cut anywhere on an edge has them still.
+    ring = [[0, 0], [-4, 6], [3, 11], [12, 7], [9, -2], [0, 0]]
+    g = vg.Polygon({"hasZ": True, "hasM": True, "rings": [[[x, y, x, y] for x, y in ring]]})
+    clipped = g.clip(vg.Envelope({"xmin": -1, "ymin": 1, "xmax": 10, "ymax": 9}))
+    cut = [v for r in json.loads(str(clipped))["rings"] for v in r if v[:2] not in ([-1, 1], [-1, 9], [10, 9], [10, 1])]
+    assert len(cut) >= 6
+    for x, y, z, m in cut:
+        assert z == pytest.approx(x, abs=1e-12) and m == pytest.approx(y, abs=1e-12)
+
+
+LINES = {
+    "along the bottom edge": [[[-5, 0], [15, 0]]],
+    "up the left edge, then across": [[[0, -5], [0, 3], [4, 3]]],
+    "in and out twice": [[[-1, 1], [2, 1], [2, 7], [3, 7], [3, 4], [7, 4]]],
+    "touching a corner": [[[-1, 1], [1, -1]], [[4, 4], [6, 6], [6, 2]]],
+    "a corner cut": [[[-1, 3], [3, -1]]],
+}
+
+
+@pytest.mark.parametrize("offset", [0, 1e6, 1e9])
+@pytest.mark.parametrize("name", LINES)
+def test_polylines_clip_to_the_closed_box(name, offset):
+    from shapely.geometry import MultiLineString
+    paths = [[[x + offset, y + offset] for x, y in p] for p in LINES[name]]
+    bounds = [offset, offset, 5 + offset, 5 + offset]
+    clipped = vg.Polyline({"paths": paths}).clip(vg.Envelope(dict(zip(["xmin", "ymin", "xmax", "ymax"], bounds))))
+    theirs = MultiLineString(paths).intersection(box(*bounds))
+    theirs = unary_union([g for g in getattr(theirs, "geoms", [theirs]) if g.geom_type == "LineString"])
+    ours = unary_union([MultiLineString(json.loads(str(clipped))["paths"])]) if not clipped.is_empty else None
+    assert clipped.length == pytest.approx(theirs.length, rel=1e-12)
+    assert (ours is None and theirs.is_empty) or ours.equals(theirs)
+
+
+def test_multipoints_keep_the_points_of_the_closed_box():
+    points = [[0, 0], [5, 2], [2.5, 2.5], [5.000001, 1], [-1, -1], [3, 5]]
+    clipped = vg.MultiPoint({"points": points}).clip(vg.Envelope({"xmin": 0, "ymin": 0, "xmax": 5, "ymax": 5}))
+    assert json.loads(str(clipped))["points"] == [[0, 0], [5, 2], [2.5, 2.5], [3, 5]]
+
+
+def test_corners_take_z_along_the_sides_walked_and_no_m():
+    # The top edge (z = x) leaves the box at (5, 10), z 5, and enters at (2, 10), z 2; the walk down
+    # the right side, along the bottom and up the left side passes (5, 3) after 7 of its 17 units
+    # and (2, 3) after 10.
+    ring = [[0, 0], [0, 10], [10, 10], [10, 0], [0, 0]]
+    g = vg.Polygon({"hasZ": True, "hasM": True, "rings": [[[x, y, x, y] for x, y in ring]]})
+    clipped = json.loads(str(g.clip(vg.Envelope({"xmin": 2, "ymin": 3, "xmax": 5, "ymax": 20}))))["rings"]
+    corners = {tuple(v[:2]): v[2:] for r in clipped for v in r if v[1] == 3}
+    assert corners[(5, 3)][0] == pytest.approx(5 - 3 * 7 / 17) and corners[(2, 3)][0] == pytest.approx(5 - 3 * 10 / 17)
+    assert all(v[1] is None or math.isnan(v[1]) for v in corners.values())
+
+
+def test_a_part_the_box_holds_keeps_its_curves_while_another_is_cut():
+    # A half disc (an arc closed by its chord) wholly inside, a square across the box's side.
+    g = vg.Polygon({"curveRings": [[[2, 2], {"c": [[6, 2], [4, 4]]}, [2, 2]], square(8, 0)]})
+    clipped = json.loads(str(g.clip(vg.Envelope({"xmin": 0, "ymin": 0, "xmax": 12, "ymax": 12}))))
+    assert clipped["curveRings"] == json.loads(str(g.move_relative(0, 0)))["curveRings"][:1]
+    assert clipped["rings"] and abs(g.clip(vg.Envelope({"xmin": 0, "ymin": 0, "xmax": 12, "ymax": 12})).area
+                                    - (2 * math.pi + 40)) < 1e-9

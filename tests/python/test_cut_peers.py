@@ -230,3 +230,20 @@ def test_a_self_crossing_part_the_cutter_misses_comes_back_as_given():
     pieces = g.cut(vg.Polyline({"paths": [[[5, -1], [5, 11]]]}))
     assert [p.area for p in pieces[:2]] == [50, 50] and len(pieces) == 3
     assert len(json.loads(str(pieces[2]))["rings"]) == 1 and pieces[2].union(pieces[2]).area == 50
+
+
+@pytest.mark.parametrize("x0, y0, unit", [(0, 0, 1), (1234567.123456789, -7654321.98765432, 0.1234567891)])
+def test_parcels_sharing_edges_come_back_one_piece_a_side(x0, y0, unit):
+    # A row of parcels, each edge shared with the next, crossed by a slanted line: each side's
+    # pieces meet along the shared edges and dissolve into one.
+    cells = [(i, 0) for i in range(12)]
+    parts = [([(x0 + unit * x, y0 + unit * y) for x, y in ring], holes) for ring, holes in squares(cells)]
+    cutter = [(x0 - unit, y0 + 0.3 * unit), (x0 + 13 * unit, y0 + 0.7 * unit)]
+    above, below = vg.Polygon({"rings": [[list(p) for p in s + s[:1]] for s, _ in parts]}).cut(
+        vg.Polyline({"paths": [[list(p) for p in cutter]]}))
+    for ours, side in ((above, 1), (below, -1)):
+        region, shells = shapely_of(ours)
+        assert shells == 1
+        want = unary_union([p for part in peer_of(parts).geoms for p in split(part, LineString(cutter)).geoms
+                            if side * (p.representative_point().y - height_at(cutter, p.representative_point().x)) > 0])
+        assert region.symmetric_difference(want).area <= 1e-9 * want.area

@@ -132,7 +132,11 @@ void check_magnitude(const GEOSGeometry* g, const char* operation) {
         if (GEOSisEmpty_r(geos(), g) == 1) return;
         geos_failed(operation);
     }
-    for (double b : {bounds->xmin, bounds->ymin, bounds->xmax, bounds->ymax})
+    check_magnitude(*bounds, operation);
+}
+
+void check_magnitude(const Bounds& bounds, const char* operation) {
+    for (double b : {bounds.xmin, bounds.ymin, bounds.xmax, bounds.ymax})
         if (!(std::fabs(b) <= kGeosMagnitude))
             throw model::EngineError(model::kGeometryError,
                                      std::string("Coordinates are too large for the ") + operation + ".",

@@ -62,6 +62,9 @@ std::optional<Bounds> finite_box(const model::Geometry& g);
 // Refuses, with a geometry error, a GEOS form holding a coordinate beyond kGeosMagnitude before
 // `operation` ("buffer") runs on it.
 void check_magnitude(const GEOSGeometry* g, const char* operation);
+// The same of bounds given (those of a geometry an operation of ours computes with as GEOS would:
+// the crossing points of its edges multiply their coordinates just as GEOS's do).
+void check_magnitude(const Bounds& bounds, const char* operation);
 
 // A valid form of `g` (GEOS make-valid, structure method, collapsed parts dropped): input that a
 // GEOS operation refused is repaired and the operation tried once more. Refuses what

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <iterator>
 #include <optional>
-#include <unordered_set>
 #include <utility>
 
 #include "model/engine_error.h"
 #include "model/multipart.h"
-#include "ops/common/place_hash.h"
 #include "ops/common/spatial_references.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/curves/curve_densify.h"
@@ -100,17 +97,9 @@ Side side_of(const PathSides& cutter, const Piece& piece) {
     return cutter.side_of(x, y);
 }
 
-// Segments between two places (x, y), -0 and 0 one place, looked up as they are written.
+// Segments between two places (x, y), -0 and 0 one place, compared as they are written.
 using Point = std::array<double, 2>;
 using Edge = std::array<double, 4>;
-struct EdgeHash {
-    size_t operator()(const Edge& e) const {
-        uint64_t h = 0;
-        for (double v : e) h = hash_with(h, v);
-        return static_cast<size_t>(h);
-    }
-};
-using Edges = std::unordered_set<Edge, EdgeHash>;
 Edge edge(const Point& a, const Point& b) { return {a[0], a[1], b[0], b[1]}; }
 
 // Calls f(a, b) for each edge a -> b of a GEOS ring, in its order, until f answers false; answers
@@ -146,19 +135,40 @@ std::vector<std::vector<Vertex>> rings_around(const GEOSGeometry* polygon) {
 }
 
 // Whether the polygon (a valid one) holds a face of its boundary noded with the cutter. A face
-// with an edge of the polygon's rings as they were written lies on that edge's inside or its
-// outside, told exactly by the way round the face runs along it: no probe is needed, which in a
-// face a few units in the last place wide lands on its boundary. Of the other faces (every edge
-// parted by the cutter), the polygon's nearest ring settles the probe where nothing else comes as
-// near; the rest ask GEOS, the polygon prepared on the first such question. GEOS indexes a
-// prepared polygon's edges by height, and a probe costs every edge at its height: each tooth of a
-// comb, for every face of it.
+// lies wholly inside the polygon or wholly outside it: a probe in it that the polygon's nearest ring
+// settles (nothing else comes as near) tells, and so it does for nearly every face. A face so thin
+// that its probe lies within rounding of the polygon's boundary is told by an edge of the polygon's
+// rings as they were written, if it has one: the way round the face runs along it says exactly on
+// which side of the edge the face lies. Only then are the rings' edges filed, once a call. The rest
+// ask GEOS, the polygon prepared on the first such question. GEOS indexes a prepared polygon's
+// edges by height, and a probe costs every edge at its height: each tooth of a comb, for every
+// face of it.
 class Holder {
 public:
     explicit Holder(const GEOSGeometry* polygon)
-        : polygon_(polygon), rings_(inside_right(polygon), PathSides::Ends::Closed) {}
+        : polygon_(polygon), rings_(rings_around(polygon), PathSides::Ends::Closed) {}
 
     bool holds(const GEOSGeometry* face, const Piece& piece) {
+        const auto [x, y] = xy_of(piece);
+        if (const auto side = rings_.certain_side_of(x, y)) return *side == Side::Right;
+        if (const auto along = along_an_edge(face)) return *along;
+        if (prepared_ == nullptr) prepared_.reset(GEOSPrepare_r(geos(), polygon_));
+        if (prepared_ == nullptr) geos_failed("cut");
+        return geos_predicate(GEOSPreparedIntersects_r(geos(), prepared_.get(), piece.probe.get()), "cut");
+    }
+
+private:
+    // Whether the face lies inside, told by an edge of the polygon it runs along; none where it
+    // runs along none.
+    std::optional<bool> along_an_edge(const GEOSGeometry* face) {
+        if (!filed_) {
+            for (const auto& ring : rings_around(polygon_))
+                for (size_t i = 0; i + 1 < ring.size(); ++i)
+                    edges_.push_back({ring[i].x + 0.0, ring[i].y + 0.0, ring[i + 1].x + 0.0, ring[i + 1].y + 0.0});
+            std::sort(edges_.begin(), edges_.end());
+            filed_ = true;
+        }
+        const auto filed = [this](const Edge& e) { return std::binary_search(edges_.begin(), edges_.end(), e); };
         // The face's outer ring with the face on its right: written along an edge of the polygon,
         // it has the polygon on its right too.
         const GEOSGeometry* outer = GEOSGetExteriorRing_r(geos(), face);
@@ -167,33 +177,19 @@ public:
         std::optional<bool> inside;
         each_edge(outer, [&](const Point& a, const Point& b) {
             const Edge along = ccw != 0 ? edge(b, a) : edge(a, b), against = ccw != 0 ? edge(a, b) : edge(b, a);
-            if (edges_.contains(along))
+            if (filed(along))
                 inside = true;
-            else if (edges_.contains(against))
+            else if (filed(against))
                 inside = false;
             return !inside.has_value();
         });
-        if (inside) return *inside;
-        const auto [x, y] = xy_of(piece);
-        if (const auto side = rings_.certain_side_of(x, y)) return *side == Side::Right;
-        if (prepared_ == nullptr) prepared_.reset(GEOSPrepare_r(geos(), polygon_));
-        if (prepared_ == nullptr) geos_failed("cut");
-        return geos_predicate(GEOSPreparedIntersects_r(geos(), prepared_.get(), piece.probe.get()), "cut");
-    }
-
-private:
-    // The rings with the inside on their right, their edges filed on the way.
-    std::vector<std::vector<Vertex>> inside_right(const GEOSGeometry* polygon) {
-        auto rings = rings_around(polygon);
-        for (const auto& ring : rings)
-            for (size_t i = 0; i + 1 < ring.size(); ++i)
-                edges_.insert({ring[i].x + 0.0, ring[i].y + 0.0, ring[i + 1].x + 0.0, ring[i + 1].y + 0.0});
-        return rings;
+        return inside;
     }
 
     const GEOSGeometry* polygon_;
-    Edges edges_;  // declared before rings_, which are filed into it as they are made
     PathSides rings_;
+    bool filed_ = false;
+    std::vector<Edge> edges_;  // sorted
     PreparedPtr prepared_;
 };
 
@@ -231,28 +227,34 @@ struct Pieces {
     }
 };
 
-// Whether two of the faces share an edge (the same noded segment, either way round).
+// Whether two of the faces share an edge (the same noded segment, either way round): their edges,
+// each read once, sorted, so that equal ones stand side by side.
 bool share_an_edge(const std::vector<GeosPtr>& faces) {
-    Edges seen;
-    const auto ring_shares = [&](const GEOSGeometry* ring) {
-        return !each_edge(
-            ring, [&](const Point& a, const Point& b) { return seen.insert(a < b ? edge(a, b) : edge(b, a)).second; });
+    std::vector<Edge> edges;
+    const auto file = [&](const GEOSGeometry* ring) {
+        each_edge(ring, [&](const Point& a, const Point& b) {
+            edges.push_back(a < b ? edge(a, b) : edge(b, a));
+            return true;
+        });
     };
     for (const auto& face : faces) {
-        if (ring_shares(GEOSGetExteriorRing_r(geos(), face.get()))) return true;
+        file(GEOSGetExteriorRing_r(geos(), face.get()));
         for (int i = 0, n = GEOSGetNumInteriorRings_r(geos(), face.get()); i < n; ++i)
-            if (ring_shares(GEOSGetInteriorRingN_r(geos(), face.get(), i))) return true;
+            file(GEOSGetInteriorRingN_r(geos(), face.get(), i));
     }
-    return false;
+    std::sort(edges.begin(), edges.end());
+    return std::adjacent_find(edges.begin(), edges.end()) != edges.end();
 }
 
-// The faces on one side, dissolved where they meet. Faces of one polygonization overlap nowhere:
-// where they share no edge they are already a multipolygon. Where they do, they meet only along
-// whole noded edges: GEOS's coverage union takes them in time linear in their edges, where its
-// general union spends an overlay on every pair it joins. It refuses faces that overlap (parts of
-// the input did): those take the general union.
-GeosPtr dissolved(std::vector<GeosPtr> faces, bool one_polygonization) {
-    if (one_polygonization && !share_an_edge(faces)) return geos_collection(GEOS_MULTIPOLYGON, std::move(faces));
+// The faces on one side, dissolved where they meet. Faces of one polygonization overlap nowhere,
+// and neither do those of different parts: the parts are those of a valid multipolygon (the
+// reading of the rings unites exteriors that overlap or cross, and a part repaired stays within
+// the region its own ring goes round). Where they share no edge they are already a multipolygon.
+// Where they do (parcels sharing an edge), they meet along whole noded edges: GEOS's coverage
+// union takes them in time linear in their edges, where its general union spends an overlay on
+// every pair it joins. Should it refuse them, the general union takes them.
+GeosPtr dissolved(std::vector<GeosPtr> faces) {
+    if (!share_an_edge(faces)) return geos_collection(GEOS_MULTIPOLYGON, std::move(faces));
     GeosPtr all = geos_collection(GEOS_GEOMETRYCOLLECTION, std::move(faces));
     if (GEOSGeometry* united = GEOSCoverageUnion_r(geos(), all.get())) return GeosPtr(united);
     geos_reset_error();
@@ -283,11 +285,19 @@ Geometries cut(const model::Geometry& g, const model::Geometry& cutter) {
     require_finite(cutter);
     Lines cutter_lines = straight_lines(static_cast<const model::Multipart&>(cutter));
     if (cutter_lines.empty()) return out;
+    Bounds reach;
+    for (const auto& line : cutter_lines)
+        for (const auto& v : line) reach.join({v.x, v.y, v.x, v.y});
     const PathSides sides(std::move(cutter_lines));
     GeosPtr gg = to_geos(g), gc = to_geos(cutter);
     Pieces pieces;
     for (auto& part : members_of(gg.get())) {
         if (!spans(part.get(), d)) continue;
+        // A part whose box the cutter's misses is one piece, on one side: no noding tells more.
+        if (const auto box = geos_bounds(part.get()); box && !box->meets(reach)) {
+            pieces.uncut.push_back(std::move(part));
+            continue;
+        }
         // A ring that crosses or touches itself encloses every face it goes round, as the overlays
         // read it: such a part is cut as its union, the region every overlay gives it, and comes
         // back as it was given where the cutter divides none of that.
@@ -307,8 +317,8 @@ Geometries cut(const model::Geometry& g, const model::Geometry& cutter) {
     if (pieces.left.empty()) return out;
     const ResultShape shape = shape_of(kind_of_dimension(d), g, cutter);
     auto read = [&](std::vector<GeosPtr> members) {
-        GeosPtr c = d == 2 ? dissolved(std::move(members), pieces.divided == 1)
-                           : geos_collection(GEOS_GEOMETRYCOLLECTION, std::move(members));
+        GeosPtr c =
+            d == 2 ? dissolved(std::move(members)) : geos_collection(GEOS_GEOMETRYCOLLECTION, std::move(members));
         return result_of(c.get(), shape, {&g}, VertexAttributes::NewVertices::Interpolated);
     };
     out.push_back(read(std::move(pieces.left)));

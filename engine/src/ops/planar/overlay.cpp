@@ -13,6 +13,7 @@
 #include "ops/conversion/geos_form.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/planar/meeting_parts.h"
+#include "ops/planar/rect_clip.h"
 
 namespace ops {
 namespace {
@@ -128,7 +129,9 @@ GeometryPtr clip_envelope(const model::Envelope& g, const model::Envelope& e, co
     return out;
 }
 
-// A polygon's parts clipped each on its own (an exterior with its holes), so that parts which
+// A polygon's parts clipped each on its own by the overlay, for the polygons whose rings the
+// rectangle clip (ops/planar/rect_clip.h) leaves to it (rings crossing themselves or each other,
+// stretches meeting the rectangle at one point). Parts are clipped apart so that parts which
 // touch, or overlap, come back the parts they were rather than dissolved into one. Only the parts
 // whose boxes meet the envelope are made at all, and those it holds whole are kept as they are.
 // GEOS's rectangle clipper closes each piece of a polygon along the rectangle's edges by
@@ -196,10 +199,24 @@ GeometryPtr clip(const model::Geometry& g, const model::Envelope& e) {
     // An envelope without width or height holds no region to clip to, whatever is clipped (and
     // GEOS's rectangle clipper refuses one): what does not lie wholly in it is left out.
     if (empty_envelope(e) || empty_envelope(*extent) || x0 == x1 || y0 == y1) return empty_geometry(shape);
-    require_finite(g);
     require_finite(e);
-    // Lines and points keep GEOS's rectangle clipper, which is linear for them.
-    GeosPtr r = kind == GeometryKind::Polygon ? clipped_parts(static_cast<const model::Multipart&>(g), {x0, y0, x1, y1})
+    const Bounds box{x0, y0, x1, y1};
+    // A finite extent has every coordinate finite; one that is not (an infinity, or a vertex
+    // without y whose x is infinite) is asked vertex by vertex, and clipped as GEOS is given it.
+    const Bounds bounds{extent->x.min, extent->y.min, extent->x.max, extent->y.max};
+    const bool finite_extent = std::isfinite(bounds.xmin) && std::isfinite(bounds.ymin) && std::isfinite(bounds.xmax) &&
+                               std::isfinite(bounds.ymax);
+    if (!finite_extent) require_finite(g);
+    if (finite_extent && kind != GeometryKind::Point) {
+        check_magnitude(bounds, "clip");
+        if (kind == GeometryKind::Polygon) check_magnitude(box, "clip");
+        if (kind == GeometryKind::Polyline) return clip_polyline(static_cast<const model::Multipart&>(g), box, shape);
+        if (kind == GeometryKind::Multipoint)
+            return clip_multipoint(static_cast<const model::Multipoint&>(g), box, shape);
+        if (auto clipped = clip_polygon(static_cast<const model::Multipart&>(g), box, shape)) return clipped;
+    }
+    // A point, and the polygons whose rings the joining along the rectangle cannot settle.
+    GeosPtr r = kind == GeometryKind::Polygon ? clipped_parts(static_cast<const model::Multipart&>(g), box)
                                               : with_repair(
                                                     "clip",
                                                     [&](const GEOSGeometry* x, const GEOSGeometry*) {

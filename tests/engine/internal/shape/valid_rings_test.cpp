@@ -19,19 +19,9 @@
 namespace {
 
 using model::Vertex;
+using ring_test::polygon;
 using ring_test::Ring;
 using ring_test::square;
-
-model::Multipart polygon(const std::vector<Ring>& rings) {
-    std::vector<model::Part> parts;
-    for (const Ring& r : rings) {
-        model::Part p;
-        p.points = r;
-        p.ring = true;
-        parts.push_back(std::move(p));
-    }
-    return model::Multipart(model::GeometryKind::Polygon, std::move(parts), model::Dims{});
-}
 
 using ops::Validity;
 
