@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "ops/common/segment_foot.h"
-#include "ops/geos/geos_context.h"
+#include "ops/rings/exact_side.h"
 
 namespace ops {
 namespace {
@@ -18,7 +18,7 @@ constexpr size_t kRun = 8;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 Side orientation(const Vertex& a, const Vertex& b, double x, double y) {
-    const int o = GEOSOrientationIndex_r(geos(), a.x, a.y, b.x, b.y, x, y);
+    const int o = ops::orientation(a, b, Vertex{x, y});
     return o > 0 ? Side::Left : o < 0 ? Side::Right : Side::On;
 }
 
