@@ -67,6 +67,17 @@ private:
     std::optional<AreaPlaces> area_;
 };
 
+// The form of `g` where only the boxes decide: a polygon reaching past other's box, whose form is
+// not made yet, gives only its rings whose boxes meet that box (made into `held`); any other
+// geometry its whole form, kept in it. The rings left out lie apart from `other`.
+const GEOSGeometry* form_near(const model::Geometry& g, const model::Geometry& other, GeosPtr& held) {
+    if (g.kind() != model::GeometryKind::Polygon || g.geos_form.made() != nullptr) return geos_form(g);
+    const auto near = finite_box(other), own = finite_box(g);
+    if (!near || !own || near->holds(*own)) return geos_form(g);
+    held = polygon_form(static_cast<const model::Multipart&>(g), &*near).geometry;
+    return held.get();
+}
+
 }  // namespace
 
 const GEOSGeometry* meeting_form(const model::Geometry& g, const model::Geometry& other, GeosPtr& held) {
