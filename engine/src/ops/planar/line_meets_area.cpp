@@ -86,7 +86,7 @@ std::optional<bool> AreaPlaces::any_inside(std::span<const Chain> chains) const 
             return true;
         });
         std::sort(near.begin(), near.end());
-        const Location where = locate(area_.held, p, near);
+        const Location where = location_in_rings_near(area_.held, p, near);
         if (where == Location::Unknown) return std::nullopt;
         if (where != Location::Exterior) return true;
     }

@@ -55,7 +55,7 @@ private:
         }
         return !starts_->each(MeetsBox{box}, [&](uint32_t k) {
             // Inside, on it, or not known: not proven apart.
-            return ring_location(ring, box, theirs_.chains[k].vertices.front()) == Location::Exterior;
+            return location_in_ring(ring, box, theirs_.chains[k].vertices.front()) == Location::Exterior;
         });
     }
 

@@ -106,11 +106,11 @@ std::optional<model::Vertex> lone_point(const model::Geometry& g) {
 // otherwise be read again for every item).
 Location located_in(const model::Geometry& area, const model::Vertex& p) {
     if (area.kind() == model::GeometryKind::Polygon && !area.geos_form.mark_asked()) {
-        const Location where = locate(static_cast<const model::Multipart&>(area), p);
+        const Location where = location_in_polygon(static_cast<const model::Multipart&>(area), p);
         if (where != Location::Unknown) return where;
     }
     const GEOSGeometry* form = relatable_form(area);
-    return is_area(form) ? locate(form, p) : Location::Unknown;
+    return is_area(form) ? location_in_geos_area(form, p) : Location::Unknown;
 }
 
 // A point against an area (either way round), from where the point lies: a point has no
