@@ -38,6 +38,17 @@ struct Bounds {
     double magnitude() const { return std::max({std::abs(xmin), std::abs(xmax), std::abs(ymin), std::abs(ymax)}); }
 };
 
+// Whether two boxes lie apart, so that no point of one geometry can meet the other: no point of
+// either box lies in the other, not even on its edge. A box with a NaN or infinite bound (an empty
+// one among them) lies apart from nothing. The module predicts this from its own models, before it
+// converts them, to spare the conversions (src/core/geometry/vertex_box.h): a change here must be
+// made there too.
+inline bool boxes_apart(const Bounds& a, const Bounds& b) {
+    for (double v : {a.xmin, a.ymin, a.xmax, a.ymax, b.xmin, b.ymin, b.xmax, b.ymax})
+        if (!std::isfinite(v)) return false;
+    return a.xmax < b.xmin || b.xmax < a.xmin || a.ymax < b.ymin || b.ymax < a.ymin;
+}
+
 // The box of the segment a -> b (points of any kind with an x and a y).
 template <typename Point>
 Bounds segment_bounds(const Point& a, const Point& b) {

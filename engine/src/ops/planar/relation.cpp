@@ -85,7 +85,7 @@ bool apart(const model::Geometry& a, const model::Geometry& b) {
     const auto ba = finite_box(a);
     if (!ba) return false;
     const auto bb = finite_box(b);
-    return bb && (ba->xmax < bb->xmin || bb->xmax < ba->xmin || ba->ymax < bb->ymin || bb->ymax < ba->ymin);
+    return bb && boxes_apart(*ba, *bb);
 }
 
 bool is_area(const GEOSGeometry* g) {
