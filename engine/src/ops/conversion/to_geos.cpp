@@ -9,7 +9,7 @@
 #include "model/multipoint.h"
 #include "model/point.h"
 #include "ops/common/scratch.h"
-#include "ops/conversion/planar.h"
+#include "ops/conversion/results.h"
 #include "ops/curves/curve_densify.h"
 #include "ops/curves/curve_measure.h"
 #include "ops/rings/ring_reading.h"

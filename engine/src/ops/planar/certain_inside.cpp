@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "model/vertex.h"
-#include "ops/conversion/planar.h"
+#include "ops/conversion/results.h"
 #include "ops/planar/point_location.h"
 
 namespace ops {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ops/conversion/planar.h"
+#include "ops/conversion/results.h"
 #include "ops/curves/curve_densify.h"
 #include "ops/rings/exact_side.h"
 

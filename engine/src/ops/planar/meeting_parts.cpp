@@ -5,7 +5,7 @@
 
 #include "model/multipart.h"
 #include "ops/conversion/geos_form.h"
-#include "ops/conversion/planar.h"
+#include "ops/conversion/results.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/planar/chains.h"
 #include "ops/planar/line_meets_area.h"

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "ops/conversion/planar.h"
+#include "ops/conversion/results.h"
 #include "ops/rings/crossing_counter.h"
 
 namespace ops {

@@ -12,7 +12,7 @@
 #include "model/point.h"
 #include "ops/common/spatial_references.h"
 #include "ops/conversion/geos_form.h"
-#include "ops/conversion/planar.h"
+#include "ops/conversion/results.h"
 #include "ops/planar/certain_inside.h"
 #include "ops/planar/line_meets_area.h"
 #include "ops/planar/meeting_parts.h"

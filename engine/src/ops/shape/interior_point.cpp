@@ -4,7 +4,7 @@
 #include <cmath>
 #include <span>
 
-#include "ops/conversion/planar.h"
+#include "ops/conversion/results.h"
 #include "ops/conversion/to_geos.h"
 
 namespace ops {

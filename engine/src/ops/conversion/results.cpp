@@ -1,4 +1,4 @@
-#include "ops/conversion/planar.h"
+#include "ops/conversion/results.h"
 
 #include <algorithm>
 #include <cmath>
