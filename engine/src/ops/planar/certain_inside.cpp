@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "model/vertex.h"
-#include "ops/conversion/results.h"
+#include "ops/geos/geos_bounds.h"
 #include "ops/planar/point_location.h"
 
 namespace ops {

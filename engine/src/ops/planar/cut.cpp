@@ -15,6 +15,7 @@
 #include "ops/common/spatial_references.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/curves/curve_densify.h"
+#include "ops/geos/geos_refusals.h"
 #include "ops/planar/path_sides.h"
 #include "ops/rings/exact_side.h"
 

@@ -10,7 +10,6 @@
 #include "ops/common/bounds.h"
 #include "ops/common/place_hash.h"
 #include "ops/common/scratch.h"
-#include "ops/conversion/results.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/planar/chains.h"
 #include "ops/planar/point_location.h"

@@ -5,8 +5,8 @@
 
 #include "model/multipart.h"
 #include "ops/conversion/geos_form.h"
-#include "ops/conversion/results.h"
 #include "ops/conversion/to_geos.h"
+#include "ops/geos/geos_bounds.h"
 #include "ops/planar/chains.h"
 #include "ops/planar/line_meets_area.h"
 #include "ops/planar/point_location.h"

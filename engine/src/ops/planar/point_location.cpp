@@ -6,7 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "ops/conversion/results.h"
+#include "ops/geos/geos_bounds.h"
+#include "ops/geos/geos_refusals.h"
 #include "ops/rings/crossing_counter.h"
 
 namespace ops {

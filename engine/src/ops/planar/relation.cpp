@@ -13,6 +13,8 @@
 #include "ops/common/spatial_references.h"
 #include "ops/conversion/geos_form.h"
 #include "ops/conversion/results.h"
+#include "ops/geos/geos_bounds.h"
+#include "ops/geos/geos_refusals.h"
 #include "ops/planar/certain_inside.h"
 #include "ops/planar/line_meets_area.h"
 #include "ops/planar/meeting_parts.h"
