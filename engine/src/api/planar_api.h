@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "api/handles.h"
-#include "ops/conversion/planar.h"
+#include "ops/conversion/results.h"
 
 namespace api {
 

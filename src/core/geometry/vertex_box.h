@@ -1,7 +1,11 @@
 // The box of a model geometry's vertices in x and y, read from the model itself: a relation test
 // whose two boxes lie apart is answered without converting either geometry into the engine. It is
 // widened as the engine widens the box of the same vertices (a NaN ordinate adds nothing to its
-// side), so that both find a pair apart alike.
+// side), and apart_from is the engine's rule for boxes apart (engine/src/ops/common/bounds.h,
+// boxes_apart), so that both find a pair apart alike. The rule stands here a second time because
+// the module reaches the engine only through its C functions, and asking the engine would take the
+// very conversions the prediction spares; the two are tested on one table of pairs
+// (tests/fixtures/box_pairs), and a change to either must be made to both.
 #pragma once
 
 #include <algorithm>
@@ -25,8 +29,10 @@ struct VertexBox {
     bool finite() const {
         return std::isfinite(xmin) && std::isfinite(ymin) && std::isfinite(xmax) && std::isfinite(ymax);
     }
-    // Apart: no point of one box is in the other, not even on its edge.
-    bool apart(const VertexBox& o) const { return xmax < o.xmin || o.xmax < xmin || ymax < o.ymin || o.ymax < ymin; }
+    // Apart: both finite, and no point of one box is in the other, not even on its edge.
+    bool apart_from(const VertexBox& o) const {
+        return finite() && o.finite() && (xmax < o.xmin || o.xmax < xmin || ymax < o.ymin || o.ymax < ymin);
+    }
 };
 
 }  // namespace core::geometry

@@ -1,6 +1,8 @@
 // An axis-parallel box by its x and y ranges, as the planar checks and the projection of envelopes
-// read and return it, and as the indexes of rings and segments file them (ops/rings/box_tree.h). A box
-// made without bounds holds nothing: joined to another, it gives the other.
+// read and return it, and as the box hierarchies file it: the packed tree of rings and segments
+// (ops/rings/box_tree.h), the runs of a path's segments (ops/planar/path_sides.h) and of a line's
+// vertices (ops/shape/farthest_vertex.h). A box made without bounds holds nothing: joined to
+// another, it gives the other.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +10,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
+
+#include "ops/common/scratch.h"
 
 namespace ops {
 
@@ -33,6 +38,17 @@ struct Bounds {
     double magnitude() const { return std::max({std::abs(xmin), std::abs(xmax), std::abs(ymin), std::abs(ymax)}); }
 };
 
+// Whether two boxes lie apart, so that no point of one geometry can meet the other: no point of
+// either box lies in the other, not even on its edge. A box with a NaN or infinite bound (an empty
+// one among them) lies apart from nothing. The module predicts this from its own models, before it
+// converts them, to spare the conversions (src/core/geometry/vertex_box.h): a change here must be
+// made there too.
+inline bool boxes_apart(const Bounds& a, const Bounds& b) {
+    for (double v : {a.xmin, a.ymin, a.xmax, a.ymax, b.xmin, b.ymin, b.xmax, b.ymax})
+        if (!std::isfinite(v)) return false;
+    return a.xmax < b.xmin || b.xmax < a.xmin || a.ymax < b.ymin || b.ymax < a.ymin;
+}
+
 // The box of the segment a -> b (points of any kind with an x and a y).
 template <typename Point>
 Bounds segment_bounds(const Point& a, const Point& b) {
@@ -44,6 +60,23 @@ inline Bounds joined(const Bounds* first, const Bounds* last) {
     Bounds out;
     for (; first != last; ++first) out.join(*first);
     return out;
+}
+
+// The levels of a hierarchy over `boxes` in their order: level 0 joins them `fan` at a time, each
+// further level joins `fan` boxes of the one below, up to the first level of `fan` boxes or fewer
+// (level 0 is made even over fewer boxes). Level l's box k holds boxes [k fan^(l+1), (k+1) fan^(l+1)).
+inline std::vector<Scratch<Bounds>> packed_levels(const std::vector<Bounds>& boxes, size_t fan) {
+    std::vector<Scratch<Bounds>> levels;
+    const std::vector<Bounds>* below = &boxes;
+    do {
+        Scratch<Bounds> level;
+        level.reserve((below->size() + fan - 1) / fan);
+        for (size_t i = 0; i < below->size(); i += fan)
+            level.push_back(joined(below->data() + i, below->data() + std::min(i + fan, below->size())));
+        levels.push_back(std::move(level));
+        below = &levels.back();
+    } while (below->size() > fan);
+    return levels;
 }
 
 // The value just below v (v itself for NaN and -inf): a box whose upper bound is v reaches no

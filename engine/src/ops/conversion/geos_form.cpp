@@ -1,7 +1,5 @@
 #include "ops/conversion/geos_form.h"
 
-#include "model/multipart.h"
-#include "ops/conversion/planar.h"
 #include "ops/conversion/to_geos.h"
 
 namespace ops {
@@ -39,14 +37,6 @@ const GEOSGeometry* geos_form(const model::Geometry& g) {
             return made.release();
         },
         destroy);
-}
-
-const GEOSGeometry* form_near(const model::Geometry& g, const model::Geometry& other, GeosPtr& held) {
-    if (g.kind() != model::GeometryKind::Polygon || g.geos_form.made() != nullptr) return geos_form(g);
-    const auto near = finite_box(other), own = finite_box(g);
-    if (!near || !own || near->holds(*own)) return geos_form(g);
-    held = polygon_form(static_cast<const model::Multipart&>(g), &*near).geometry;
-    return held.get();
 }
 
 PreparedForm::PreparedForm(const model::Geometry& g, const GEOSGeometry* form)

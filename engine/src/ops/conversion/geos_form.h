@@ -11,12 +11,6 @@ namespace ops {
 // The GEOS form of `g`, owned by `g`: read it, never hand it to GEOS to take over or change.
 const GEOSGeometry* geos_form(const model::Geometry& g);
 
-// The GEOS form of `g` for a question about what it shares with `other`, whose box holds all of
-// that: a polygon reaching past that box, whose form is not made yet, gives only its rings whose
-// boxes meet it (made into `held`, which the caller keeps while it uses the form); any other
-// geometry its whole form, kept in it. The rings left out lie apart from `other`.
-const GEOSGeometry* form_near(const model::Geometry& g, const model::Geometry& other, GeosPtr& held);
-
 // GEOS's prepared form of `form`, kept in `g` (model/geos_form.h), for this thread's use while the
 // holder lives; empty while another thread uses it. `form` is g's GEOS form or the one member that
 // stands for it, the same at every call.

@@ -9,9 +9,9 @@
 #include "model/multipoint.h"
 #include "model/point.h"
 #include "ops/common/scratch.h"
-#include "ops/conversion/planar.h"
 #include "ops/curves/curve_densify.h"
 #include "ops/curves/curve_measure.h"
+#include "ops/geos/geos_refusals.h"
 #include "ops/rings/ring_reading.h"
 
 namespace ops {

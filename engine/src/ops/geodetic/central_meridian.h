@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "model/geometry.h"
-#include "ops/conversion/planar.h"
+#include "ops/conversion/results.h"
 
 namespace ops {
 

@@ -12,6 +12,7 @@
 #include "ops/curves/curve_measure.h"
 #include "ops/geodetic/central_meridian.h"
 #include "ops/geodetic/unrolling.h"
+#include "ops/geos/geos_refusals.h"
 #include "ops/planar/overlay.h"
 #include "ops/rings/ring_reading.h"
 

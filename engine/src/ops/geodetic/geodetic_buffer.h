@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "ops/conversion/planar.h"
+#include "ops/conversion/results.h"
 #include "ops/geodetic/geodesy.h"
 
 namespace ops {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/unit.h"
-#include "ops/conversion/planar.h"
+#include "ops/conversion/results.h"
 #include "ops/geodetic/geodesy.h"
 
 namespace ops {

@@ -9,9 +9,9 @@
 
 #include "model/engine_error.h"
 #include "ops/conversion/from_geos.h"
-#include "ops/conversion/planar.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/curves/curve_measure.h"
+#include "ops/geos/geos_refusals.h"
 #include "ops/rings/ring_reading.h"
 
 namespace ops {

@@ -1,7 +1,7 @@
 // Positions along a polyline, measured over its paths in order as one line.
 #pragma once
 
-#include "ops/conversion/planar.h"
+#include "ops/conversion/results.h"
 
 namespace ops {
 

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "model/multipart.h"
-#include "ops/conversion/planar.h"
 #include "ops/planar/line_meets_area.h"
 #include "ops/rings/box_tree.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "model/vertex.h"
-#include "ops/conversion/planar.h"
+#include "ops/geos/geos_bounds.h"
 #include "ops/planar/point_location.h"
 
 namespace ops {
@@ -55,11 +55,11 @@ bool certainly_inside(const GEOSGeometry* area, double x, double y) {
     const model::Vertex p{x, y};
     switch (GEOSGeomTypeId_r(ctx, area)) {
         case GEOS_POLYGON:
-            return locate(area, p) == Location::Interior;
+            return location_in_geos_area(area, p) == Location::Interior;
         case GEOS_MULTIPOLYGON:
             // Inside any one of them is inside the whole, whatever the others say of the point.
             for (int i = 0, n = GEOSGetNumGeometries_r(ctx, area); i < n; ++i)
-                if (locate(GEOSGetGeometryN_r(ctx, area, i), p) == Location::Interior) return true;
+                if (location_in_geos_area(GEOSGetGeometryN_r(ctx, area, i), p) == Location::Interior) return true;
             return false;
         default:
             return false;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ops/conversion/planar.h"
 #include "ops/curves/curve_densify.h"
+#include "ops/geos/geos_refusals.h"
 #include "ops/rings/exact_side.h"
 
 namespace ops {

@@ -12,7 +12,10 @@
 #include "ops/common/spatial_references.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/curves/curve_densify.h"
+#include "ops/geos/geos_bounds.h"
+#include "ops/geos/geos_refusals.h"
 #include "ops/planar/path_sides.h"
+#include "ops/rings/exact_side.h"
 
 namespace ops {
 namespace {
@@ -56,10 +59,8 @@ bool spans(const GEOSGeometry* part, int dimension) {
     const auto differs = [&](const Vertex& v) { return !model::same_xy(v, vertices.front()); };
     const auto second = std::find_if(vertices.begin(), vertices.end(), differs);
     if (second == vertices.end() || dimension == 1) return second != vertices.end();
-    return std::any_of(second, vertices.end(), [&](const Vertex& v) {
-        return GEOSOrientationIndex_r(geos(), vertices.front().x, vertices.front().y, second->x, second->y, v.x, v.y) !=
-               0;
-    });
+    return std::any_of(second, vertices.end(),
+                       [&](const Vertex& v) { return orientation(vertices.front(), *second, v) != 0; });
 }
 
 // The faces that the lines enclose, once noded where they cross.

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "ops/conversion/planar.h"
+#include "ops/conversion/results.h"
 
 namespace ops {
 

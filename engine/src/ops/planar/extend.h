@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "ops/conversion/planar.h"
+#include "ops/conversion/results.h"
 
 namespace ops {
 

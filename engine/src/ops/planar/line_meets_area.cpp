@@ -10,7 +10,6 @@
 #include "ops/common/bounds.h"
 #include "ops/common/place_hash.h"
 #include "ops/common/scratch.h"
-#include "ops/conversion/planar.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/planar/chains.h"
 #include "ops/planar/point_location.h"
@@ -86,7 +85,7 @@ std::optional<bool> AreaPlaces::any_inside(std::span<const Chain> chains) const 
             return true;
         });
         std::sort(near.begin(), near.end());
-        const Location where = locate(area_.held, p, near);
+        const Location where = location_in_rings_near(area_.held, p, near);
         if (where == Location::Unknown) return std::nullopt;
         if (where != Location::Exterior) return true;
     }

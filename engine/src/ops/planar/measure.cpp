@@ -7,7 +7,7 @@
 #include "model/envelope.h"
 #include "model/multipart.h"
 #include "ops/common/spatial_references.h"
-#include "ops/conversion/planar.h"
+#include "ops/conversion/results.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/curves/curve_measure.h"
 #include "ops/planar/apart_distance.h"

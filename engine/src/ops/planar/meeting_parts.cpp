@@ -5,8 +5,8 @@
 
 #include "model/multipart.h"
 #include "ops/conversion/geos_form.h"
-#include "ops/conversion/planar.h"
 #include "ops/conversion/to_geos.h"
+#include "ops/geos/geos_bounds.h"
 #include "ops/planar/chains.h"
 #include "ops/planar/line_meets_area.h"
 #include "ops/planar/point_location.h"
@@ -55,7 +55,7 @@ private:
         }
         return !starts_->each(MeetsBox{box}, [&](uint32_t k) {
             // Inside, on it, or not known: not proven apart.
-            return ring_location(ring, box, theirs_.chains[k].vertices.front()) == Location::Exterior;
+            return location_in_ring(ring, box, theirs_.chains[k].vertices.front()) == Location::Exterior;
         });
     }
 
@@ -66,6 +66,17 @@ private:
     std::optional<BoxTree> starts_;  // their chains' first vertices
     std::optional<AreaPlaces> area_;
 };
+
+// The form of `g` where only the boxes decide: a polygon reaching past other's box, whose form is
+// not made yet, gives only its rings whose boxes meet that box (made into `held`); any other
+// geometry its whole form, kept in it. The rings left out lie apart from `other`.
+const GEOSGeometry* form_near(const model::Geometry& g, const model::Geometry& other, GeosPtr& held) {
+    if (g.kind() != model::GeometryKind::Polygon || g.geos_form.made() != nullptr) return geos_form(g);
+    const auto near = finite_box(other), own = finite_box(g);
+    if (!near || !own || near->holds(*own)) return geos_form(g);
+    held = polygon_form(static_cast<const model::Multipart&>(g), &*near).geometry;
+    return held.get();
+}
 
 }  // namespace
 

@@ -15,7 +15,9 @@ namespace ops {
 // other (no edge meets an edge of other, the exterior lies outside other, no path or ring of other
 // lies inside the exterior), each with its holes whose boxes meet other's box. Where
 // exteriors overlap (their union stands for them), or other is no polyline or polygon, only the
-// boxes decide (form_near); where every ring is kept, g's own form serves.
+// boxes decide: the rings whose boxes meet other's box; where every ring is kept, g's own form
+// serves (kept in g). The one form of a geometry near another: every question about what two
+// share asks it.
 const GEOSGeometry* meeting_form(const model::Geometry& g, const model::Geometry& other, GeosPtr& held);
 
 }  // namespace ops

@@ -12,6 +12,7 @@
 #include "ops/common/spatial_references.h"
 #include "ops/conversion/geos_form.h"
 #include "ops/conversion/to_geos.h"
+#include "ops/geos/geos_refusals.h"
 #include "ops/planar/meeting_parts.h"
 #include "ops/planar/rect_clip.h"
 

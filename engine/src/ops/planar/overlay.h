@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/envelope.h"
-#include "ops/conversion/planar.h"
+#include "ops/conversion/results.h"
 
 namespace ops {
 

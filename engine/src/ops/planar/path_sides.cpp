@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "ops/common/segment_foot.h"
-#include "ops/geos/geos_context.h"
+#include "ops/rings/exact_side.h"
 
 namespace ops {
 namespace {
@@ -18,7 +18,7 @@ constexpr size_t kRun = 8;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 Side orientation(const Vertex& a, const Vertex& b, double x, double y) {
-    const int o = GEOSOrientationIndex_r(geos(), a.x, a.y, b.x, b.y, x, y);
+    const int o = ops::orientation(a, b, Vertex{x, y});
     return o > 0 ? Side::Left : o < 0 ? Side::Right : Side::On;
 }
 
@@ -33,32 +33,10 @@ PathSides::PathSides(std::vector<std::vector<Vertex>> paths, Ends ends) : paths_
         }
         for (const auto& v : path) scale_ = std::max({scale_, std::fabs(v.x), std::fabs(v.y)});
     }
-    std::vector<Box> runs;
-    for (size_t s = 0; s < segments_.size(); ++s) {
-        const Vertex &a = start(s), &b = end(s);
-        const Box box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-        if (s % kRun == 0) {
-            runs.push_back(box);
-            continue;
-        }
-        Box& run = runs.back();
-        run = {std::min(run.x0, box.x0), std::min(run.y0, box.y0), std::max(run.x1, box.x1), std::max(run.y1, box.y1)};
-    }
-    levels_.push_back(std::move(runs));
-    while (levels_.back().size() > kRun) {
-        const auto& below = levels_.back();
-        std::vector<Box> joined;
-        for (size_t i = 0; i < below.size(); ++i) {
-            if (i % kRun == 0) {
-                joined.push_back(below[i]);
-                continue;
-            }
-            Box& box = joined.back();
-            box = {std::min(box.x0, below[i].x0), std::min(box.y0, below[i].y0), std::max(box.x1, below[i].x1),
-                   std::max(box.y1, below[i].y1)};
-        }
-        levels_.push_back(std::move(joined));
-    }
+    std::vector<Bounds> boxes;
+    boxes.reserve(segments_.size());
+    for (size_t s = 0; s < segments_.size(); ++s) boxes.push_back(segment_bounds(start(s), end(s)));
+    levels_ = packed_levels(boxes, kRun);
 }
 
 const Vertex& PathSides::start(size_t s) const { return paths_[segments_[s].path][segments_[s].index]; }
@@ -74,8 +52,8 @@ template <typename Visit, typename Reach>
 void PathSides::search(double x, double y, Visit visit, Reach reach) const {
     // No segment of a box comes nearer than the box itself, less what rounding may take off.
     const double slack = this->slack(x, y);
-    const auto bound = [&](const Box& b) {
-        return std::hypot(std::max({b.x0 - x, x - b.x1, 0.0}), std::max({b.y0 - y, y - b.y1, 0.0})) - slack;
+    const auto bound = [&](const Bounds& b) {
+        return std::hypot(std::max({b.xmin - x, x - b.xmax, 0.0}), std::max({b.ymin - y, y - b.ymax, 0.0})) - slack;
     };
     struct Open {
         double bound;

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "model/vertex.h"
+#include "ops/common/bounds.h"
+#include "ops/common/scratch.h"
 
 namespace ops {
 
@@ -40,9 +42,6 @@ public:
 private:
     struct Segment {
         size_t path, index;  // from paths_[path][index] to the vertex after it
-    };
-    struct Box {
-        double x0, y0, x1, y1;
     };
     struct Nearest {
         size_t segment;
@@ -70,8 +69,11 @@ private:
     std::vector<std::vector<model::Vertex>> paths_;
     Ends ends_;
     std::vector<Segment> segments_;  // in the paths' order, those of no length left out
-    // levels_[0] bounds runs of segments; each further level joins runs of the boxes below.
-    std::vector<std::vector<Box>> levels_;
+    // levels_[0] bounds runs of segments; each further level joins runs of the boxes below
+    // (packed_levels, in the paths' order: consecutive segments lie close, and a run's box hugs
+    // its stretch of path where the packed tree of ops/rings/box_tree.h files boxes by place and
+    // answers which boxes meet a box, not which lies nearest).
+    std::vector<Scratch<Bounds>> levels_;
     double scale_ = 0;                       // the largest coordinate magnitude
     double slack(double x, double y) const;  // what rounding may take off a distance near (x, y)
 };

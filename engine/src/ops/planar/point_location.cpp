@@ -6,14 +6,15 @@
 #include <span>
 #include <vector>
 
-#include "ops/conversion/planar.h"
+#include "ops/geos/geos_bounds.h"
+#include "ops/geos/geos_refusals.h"
 #include "ops/rings/crossing_counter.h"
 
 namespace ops {
 namespace {
 
 // Where p lies against a ring of GEOS; Unknown when GEOS gives no coordinates to read.
-Location ring_location(const GEOSGeometry* ring, const model::Vertex& p) {
+Location location_in_geos_ring(const GEOSGeometry* ring, const model::Vertex& p) {
     const auto box = geos_bounds(ring);
     if (!box) return Location::Exterior;
     if (p.x < box->xmin || p.x > box->xmax || p.y < box->ymin || p.y > box->ymax) return Location::Exterior;
@@ -34,10 +35,10 @@ Location ring_location(const GEOSGeometry* ring, const model::Vertex& p) {
 Location in_polygon(const GEOSGeometry* polygon, const model::Vertex& p) {
     GEOSContextHandle_t ctx = geos();
     if (GEOSisEmpty_r(ctx, polygon) != 0) return Location::Exterior;
-    const Location shell = ring_location(GEOSGetExteriorRing_r(ctx, polygon), p);
+    const Location shell = location_in_geos_ring(GEOSGetExteriorRing_r(ctx, polygon), p);
     if (shell != Location::Interior) return shell;
     for (int i = 0, n = GEOSGetNumInteriorRings_r(ctx, polygon); i < n; ++i) {
-        const Location hole = ring_location(GEOSGetInteriorRingN_r(ctx, polygon, i), p);
+        const Location hole = location_in_geos_ring(GEOSGetInteriorRingN_r(ctx, polygon, i), p);
         if (hole != Location::Exterior) return hole == Location::Interior ? Location::Exterior : hole;
     }
     return Location::Interior;
@@ -62,7 +63,7 @@ Location located_among(const Classified& c, const model::Vertex& p, size_t count
     Scratch<Location> side(count, Location::Exterior);
     for (size_t k = 0; k < count; ++k)
         if (const size_t i = ring_at(k);
-            roles[i].exterior && (side[k] = ring_location(c.rings[i], c.shapes[i].box, p)) == Location::Unknown)
+            roles[i].exterior && (side[k] = location_in_ring(c.rings[i], c.shapes[i].box, p)) == Location::Unknown)
             return Location::Unknown;
     Scratch<uint8_t> decided(count, uint8_t{0});
     for (size_t k = 0; k < count; ++k) {
@@ -70,7 +71,7 @@ Location located_among(const Classified& c, const model::Vertex& p, size_t count
         if (roles[h].exterior) continue;
         const size_t o = slot_of(static_cast<size_t>(roles[h].owner));
         if (o == kNone || side[o] != Location::Interior || decided[o]) continue;
-        const Location hole = ring_location(c.rings[h], c.shapes[h].box, p);
+        const Location hole = location_in_ring(c.rings[h], c.shapes[h].box, p);
         if (hole == Location::Unknown) return Location::Unknown;
         if (hole == Location::Exterior) continue;
         side[o] = hole == Location::Boundary ? Location::Boundary : Location::Exterior;
@@ -87,7 +88,7 @@ Location located_among(const Classified& c, const model::Vertex& p, size_t count
 
 }  // namespace
 
-Location ring_location(std::span<const model::Vertex> ring, const Bounds& box, const model::Vertex& p) {
+Location location_in_ring(std::span<const model::Vertex> ring, const Bounds& box, const model::Vertex& p) {
     if (!(box.magnitude() <= kGeosMagnitude)) return Location::Unknown;
     if (p.x < box.xmin || p.x > box.xmax || p.y < box.ymin || p.y > box.ymax) return Location::Exterior;
     CrossingCounter counter(p);
@@ -96,16 +97,16 @@ Location ring_location(std::span<const model::Vertex> ring, const Bounds& box, c
     return counter.location();
 }
 
-Location locate(const model::Multipart& polygon, const model::Vertex& p) {
-    return locate(classified(polygon, Overlaps::None), p);
+Location location_in_polygon(const model::Multipart& polygon, const model::Vertex& p) {
+    return location_in_rings(classified(polygon, Overlaps::None), p);
 }
 
-Location locate(const Classified& c, const model::Vertex& p) {
+Location location_in_rings(const Classified& c, const model::Vertex& p) {
     return located_among(
         c, p, c.rings.size(), [](size_t k) { return k; }, [](size_t i) { return i; });
 }
 
-Location locate(const Classified& c, const model::Vertex& p, std::span<const uint32_t> near) {
+Location location_in_rings_near(const Classified& c, const model::Vertex& p, std::span<const uint32_t> near) {
     const auto slot_of = [&](size_t i) {
         const auto at = std::lower_bound(near.begin(), near.end(), i);
         return at != near.end() && *at == i ? static_cast<size_t>(at - near.begin()) : kNone;
@@ -114,7 +115,7 @@ Location locate(const Classified& c, const model::Vertex& p, std::span<const uin
         c, p, near.size(), [&](size_t k) { return size_t{near[k]}; }, slot_of);
 }
 
-Location locate(const GEOSGeometry* area, const model::Vertex& p) {
+Location location_in_geos_area(const GEOSGeometry* area, const model::Vertex& p) {
     GEOSContextHandle_t ctx = geos();
     switch (GEOSGeomTypeId_r(ctx, area)) {
         case GEOS_POLYGON:

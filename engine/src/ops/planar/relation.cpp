@@ -12,7 +12,9 @@
 #include "model/point.h"
 #include "ops/common/spatial_references.h"
 #include "ops/conversion/geos_form.h"
-#include "ops/conversion/planar.h"
+#include "ops/conversion/results.h"
+#include "ops/geos/geos_bounds.h"
+#include "ops/geos/geos_refusals.h"
 #include "ops/planar/certain_inside.h"
 #include "ops/planar/line_meets_area.h"
 #include "ops/planar/meeting_parts.h"
@@ -85,7 +87,7 @@ bool apart(const model::Geometry& a, const model::Geometry& b) {
     const auto ba = finite_box(a);
     if (!ba) return false;
     const auto bb = finite_box(b);
-    return bb && (ba->xmax < bb->xmin || bb->xmax < ba->xmin || ba->ymax < bb->ymin || bb->ymax < ba->ymin);
+    return bb && boxes_apart(*ba, *bb);
 }
 
 bool is_area(const GEOSGeometry* g) {
@@ -106,11 +108,11 @@ std::optional<model::Vertex> lone_point(const model::Geometry& g) {
 // otherwise be read again for every item).
 Location located_in(const model::Geometry& area, const model::Vertex& p) {
     if (area.kind() == model::GeometryKind::Polygon && !area.geos_form.mark_asked()) {
-        const Location where = locate(static_cast<const model::Multipart&>(area), p);
+        const Location where = location_in_polygon(static_cast<const model::Multipart&>(area), p);
         if (where != Location::Unknown) return where;
     }
     const GEOSGeometry* form = relatable_form(area);
-    return is_area(form) ? locate(form, p) : Location::Unknown;
+    return is_area(form) ? location_in_geos_area(form, p) : Location::Unknown;
 }
 
 // A point against an area (either way round), from where the point lies: a point has no

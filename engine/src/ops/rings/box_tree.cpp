@@ -56,14 +56,7 @@ BoxTree::BoxTree(const std::vector<Bounds>& boxes, Scratch<uint32_t> ids) {
     for (const auto& [key, id] : keyed) ids_.push_back(id);
     leaves_.reserve(n);
     for (uint32_t i : ids_) leaves_.push_back(boxes[i]);
-    const std::vector<Bounds>* below = &leaves_;
-    do {
-        Scratch<Bounds> level;
-        for (size_t i = 0; i < below->size(); i += kFan)
-            level.push_back(joined(below->data() + i, below->data() + std::min(i + kFan, below->size())));
-        levels_.push_back(std::move(level));
-        below = &levels_.back();
-    } while (below->size() > kFan);
+    levels_ = packed_levels(leaves_, kFan);
 }
 
 }  // namespace ops

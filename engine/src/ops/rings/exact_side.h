@@ -10,7 +10,9 @@
 namespace ops {
 
 // 1 when p lies left of the line a -> b, -1 right of it, 0 on it: the determinant where its
-// rounding error cannot change its sign, GEOS's robust orientation where it could.
+// rounding error cannot change its sign, GEOS's robust orientation where it could, so that every
+// sign is GEOS's (0 where GEOS refuses a NaN ordinate). The one orientation of the planar
+// operations: rings, a cutter's sides, hulls and simplified lines ask it alike.
 int orientation(const model::Vertex& a, const model::Vertex& b, const model::Vertex& p);
 
 // Whether the segments a -> b and c -> d share a point, decided exactly: crossing, touching at an

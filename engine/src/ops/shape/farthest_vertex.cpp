@@ -95,9 +95,9 @@ double larger(double u, double v) { return std::isnan(u) || std::isnan(v) ? kUnk
 // alone and one of y alone, each monotone on either side of a constant, through operations that
 // round monotonically; so over a box each formula and `along` take their extremes at corners, and
 // the corners bound every rounded value inside exactly, ties included, with no margin.
-template <typename Extent>
-double box_bound(const Extent& box, const Chord& chord) {
-    const std::array<XY, 4> corners{{{box.x0, box.y0}, {box.x0, box.y1}, {box.x1, box.y0}, {box.x1, box.y1}}};
+double box_bound(const Bounds& box, const Chord& chord) {
+    const std::array<XY, 4> corners{
+        {{box.xmin, box.ymin}, {box.xmin, box.ymax}, {box.xmax, box.ymin}, {box.xmax, box.ymax}}};
     const auto largest = [&](auto distance) {
         double top = -1.0;
         for (const XY& c : corners) top = larger(top, distance(c));
@@ -146,7 +146,7 @@ double disc_bound(const Extent& disc, const Chord& chord) {
 // The tighter of the two bounds that are known.
 template <typename Extent>
 double bound(const Extent& e, const Chord& chord) {
-    const double disc = disc_bound(e, chord), box = box_bound(e, chord);
+    const double disc = disc_bound(e, chord), box = box_bound(e.box, chord);
     if (std::isnan(disc)) return box;
     return std::isnan(box) ? disc : std::min(disc, box);
 }
@@ -163,20 +163,15 @@ double reaching_square(double square) { return std::sqrt(square) * (1 + 0x1p-50)
 FarthestVertex::FarthestVertex(Scratch<XY> points) : points_(std::move(points)) {
     if (points_.size() <= kDirect) return;
     // A box's disc is centred in it and reaches every vertex (a run's) or every disc (a join's) inside.
-    const auto boxed = [](double x0, double y0, double x1, double y1) {
-        return Extent{x0, y0, x1, y1, x0 / 2 + x1 / 2, y0 / 2 + y1 / 2, 0.0};
-    };
+    const auto boxed = [](const Bounds& b) { return Extent{b, b.xmin / 2 + b.xmax / 2, b.ymin / 2 + b.ymax / 2, 0.0}; };
     const size_t runs = (points_.size() + kRun - 1) / kRun;
     extents_.reserve(2 * runs);
     starts_.push_back(0);
     for (size_t start = 0; start < points_.size(); start += kRun) {
         const size_t end = std::min(start + kRun, points_.size());
-        double x0 = points_[start].x, y0 = points_[start].y, x1 = x0, y1 = y0;
-        for (size_t k = start + 1; k < end; ++k) {
-            x0 = std::min(x0, points_[k].x), y0 = std::min(y0, points_[k].y);
-            x1 = std::max(x1, points_[k].x), y1 = std::max(y1, points_[k].y);
-        }
-        Extent e = boxed(x0, y0, x1, y1);
+        Bounds box{points_[start].x, points_[start].y, points_[start].x, points_[start].y};
+        for (size_t k = start + 1; k < end; ++k) box.join({points_[k].x, points_[k].y, points_[k].x, points_[k].y});
+        Extent e = boxed(box);
         // The square root and the widening are monotone: one of the largest square is the largest
         // radius any vertex gives.
         double far2 = 0.0;
@@ -193,7 +188,9 @@ FarthestVertex::FarthestVertex(Scratch<XY> points) : points_(std::move(points)) 
         for (size_t k = 0; k < size; k += 2) {
             const Extent& l = extent(below, k);
             const Extent& r = k + 1 < size ? extent(below, k + 1) : l;
-            Extent e = boxed(std::min(l.x0, r.x0), std::min(l.y0, r.y0), std::max(l.x1, r.x1), std::max(l.y1, r.y1));
+            Bounds box = l.box;
+            box.join(r.box);
+            Extent e = boxed(box);
             e.radius = std::max(reaching({e.cx, e.cy}, {l.cx, l.cy}, l.radius),
                                 reaching({e.cx, e.cy}, {r.cx, r.cy}, r.radius));
             extents_.push_back(e);

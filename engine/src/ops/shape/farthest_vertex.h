@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/elliptic_arc.h"
+#include "ops/common/bounds.h"
 #include "ops/common/scratch.h"
 
 namespace ops {
@@ -33,7 +34,7 @@ public:
 private:
     // The box of some vertices, and a disc about its centre holding them.
     struct Extent {
-        double x0, y0, x1, y1;
+        Bounds box;
         double cx, cy, radius;
     };
     // A box waiting to be opened: what its vertices may reach, which of them the section holds.
@@ -47,7 +48,10 @@ private:
     // system and fault in page by page at the next ring.
     Scratch<model::XY> points_;
     // Level 0 bounds runs of kRun vertices; each further level joins pairs of the one below. The
-    // levels one after another, level k from starts_[k].
+    // levels one after another, level k from starts_[k]. (Not the levels of ops/common/bounds.h: a
+    // section is a range of indexes, covered by the fewest boxes only where they join in pairs; each
+    // box carries a disc whose radius is widened against rounding as it is joined; and the whole
+    // hierarchy is one array, read in the order a section's boxes are opened.)
     Scratch<Extent> extents_;
     std::vector<size_t> starts_;
     Scratch<Box> open_;  // kept between calls for its room

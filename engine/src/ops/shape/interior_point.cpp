@@ -4,8 +4,8 @@
 #include <cmath>
 #include <span>
 
-#include "ops/conversion/planar.h"
 #include "ops/conversion/to_geos.h"
+#include "ops/geos/geos_refusals.h"
 
 namespace ops {
 namespace {

@@ -15,6 +15,7 @@
 #include "ops/conversion/to_geos.h"
 #include "ops/curves/curve_densify.h"
 #include "ops/curves/curve_measure.h"
+#include "ops/geos/geos_refusals.h"
 #include "ops/planar/measure.h"
 #include "ops/shape/buffer_paths.h"
 #include "ops/shape/douglas_peucker.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ops/conversion/planar.h"
+#include "ops/conversion/results.h"
 
 namespace ops {
 

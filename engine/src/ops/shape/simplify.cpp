@@ -11,6 +11,7 @@
 #include "ops/conversion/to_geos.h"
 #include "ops/curves/curve_densify.h"
 #include "ops/curves/curve_measure.h"
+#include "ops/geos/geos_refusals.h"
 #include "ops/rings/ring_reading.h"
 #include "ops/shape/valid_rings.h"
 

@@ -6,7 +6,7 @@
 // envelopes need nothing. Vertices without x or y go too.
 #pragma once
 
-#include "ops/conversion/planar.h"
+#include "ops/conversion/results.h"
 
 namespace ops {
 

@@ -1,63 +1,18 @@
-// What the planar operations share: the shape of a result made from its inputs, reading GEOS
-// results back, unions, and the repair of input GEOS refuses.
+// What GEOS refuses and what the engine does then: coordinates past the magnitude its arithmetic
+// survives are refused before it runs, and input it finds invalid is repaired and the operation
+// tried once more.
 #pragma once
 
-#include <memory>
-#include <optional>
-#include <vector>
-
-#include "model/geometry.h"
 #include "ops/common/bounds.h"
-#include "ops/conversion/from_geos.h"
 #include "ops/geos/geos_context.h"
 
 namespace ops {
-
-using GeometryPtr = std::unique_ptr<model::Geometry>;
-using Geometries = std::vector<GeometryPtr>;
-
-// The shape of a result of `kind` from one input: its dimensions and spatial reference.
-ResultShape shape_of(model::GeometryKind kind, const model::Geometry& g);
-
-// The shape of a result of `kind` from two inputs: both dimensions, their common spatial
-// reference (two different ones are an engine error).
-ResultShape shape_of(model::GeometryKind kind, const model::Geometry& a, const model::Geometry& b);
-
-// A GEOS result read back as `shape`, with z and m restored from `inputs`.
-GeometryPtr result_of(const GEOSGeometry* g, const ResultShape& shape,
-                      std::initializer_list<const model::Geometry*> inputs,
-                      VertexAttributes::NewVertices new_vertices = VertexAttributes::NewVertices::Unknown);
-
-// result_of for any number of inputs.
-GeometryPtr result_of(const GEOSGeometry* g, const ResultShape& shape,
-                      const std::vector<const model::Geometry*>& inputs,
-                      VertexAttributes::NewVertices new_vertices = VertexAttributes::NewVertices::Unknown);
-
-// The union of GEOS geometries made from `inputs`, read back as `shape`.
-GeometryPtr united(std::vector<GeosPtr> members, const ResultShape& shape,
-                   const std::vector<const model::Geometry*>& inputs);
-
-// The shape of a result of `kind` from many inputs: all their dimensions, their one spatial
-// reference.
-ResultShape shape_of(model::GeometryKind kind, const std::vector<const model::Geometry*>& inputs);
-
-// Whether an engine geometry holds nothing (an envelope or point without x, no vertex with x).
-bool is_empty(const model::Geometry& g);
 
 // GEOS's orientation tests multiply two coordinate differences (its buffer squares distances too),
 // and the point where two segments cross is a product of three: past the cube root of the largest
 // double (5.6e102) those overflow, and then its hull's sort reads past its input and its buffer
 // builder (buffers, repairs) walks off its arrays or leaks what it built. 1e100 keeps a margin.
 inline constexpr double kGeosMagnitude = 1e100;
-
-// The x and y bounds GEOS keeps of a geometry (computed once and kept in it); none for an empty
-// geometry, or when GEOS cannot tell.
-std::optional<Bounds> geos_bounds(const GEOSGeometry* g);
-
-// The x and y bounds of a geometry where they are known cheaply and finite: from its GEOS form when
-// made already, else from its vertices (straight parts) or its extent (which holds whatever GEOS
-// is given of it, and can be larger). None for an empty geometry.
-std::optional<Bounds> finite_box(const model::Geometry& g);
 
 // Refuses, with a geometry error, a GEOS form holding a coordinate beyond kGeosMagnitude before
 // `operation` ("buffer") runs on it.
