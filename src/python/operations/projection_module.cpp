@@ -1,4 +1,4 @@
-#include "python/operations/projection.h"
+#include "python/operations/projection_module.h"
 
 #include <optional>
 #include <string_view>
