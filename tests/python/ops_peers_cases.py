@@ -4,6 +4,7 @@ import itertools
 import json
 import shapely.wkt as shapely_wkt
 import vornix_geometry as vg
+import pyproj
 
 
 # Points, lines, polygons with holes, multiparts; touching, overlapping, disjoint and nested.
@@ -35,3 +36,9 @@ CASES = {name: (ours(w), shapely_wkt.loads(w)) for name, w in WKT.items()}
 
 
 PAIRS = list(itertools.product(CASES, repeat=2))
+
+
+GEOD = pyproj.Geod(ellps="WGS84")
+
+
+G = vg.GeodeticCurveType.Geodesic
