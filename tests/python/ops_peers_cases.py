@@ -42,3 +42,6 @@ GEOD = pyproj.Geod(ellps="WGS84")
 
 
 G = vg.GeodeticCurveType.Geodesic
+
+
+PREDICATES = ["contains", "crosses", "disjoint", "intersects", "overlaps", "touches", "within"]

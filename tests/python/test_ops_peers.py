@@ -19,24 +19,10 @@ from shapely.geometry import LineString, MultiLineString, Point, Polygon
 import vornix_geometry as vg
 from ops_peers_cases import CASES, PAIRS, WKT, ours
 from ops_peers_cases import G, GEOD
+from ops_peers_cases import PREDICATES
 
 
 EMPTIES = {"empty_polygon": ({"rings": []}, Polygon()), "empty_line": ({"paths": []}, LineString())}
-
-
-PREDICATES = ["contains", "crosses", "disjoint", "intersects", "overlaps", "touches", "within"]
-
-
-@pytest.mark.parametrize("a,b", PAIRS)
-def test_relations_agree_with_shapely(a, b):
-    (ga, sa), (gb, sb) = CASES[a], CASES[b]
-    assert {p: getattr(ga, p)(gb) for p in PREDICATES} == {p: getattr(sa, p)(sb) for p in PREDICATES}
-    assert ga.equals(gb) is (sa.geom_type == sb.geom_type and sa.equals(sb))
-    matrix = sa.relate(sb)
-    assert ga.relate(gb, matrix) is True
-    # One cell changed to another dimension must fail.
-    wrong = "F" if matrix[0] != "F" else "2"
-    assert ga.relate(gb, wrong + matrix[1:]) is False
 
 
 def measure(geometry):

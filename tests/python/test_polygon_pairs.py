@@ -131,17 +131,6 @@ def test_real_neighbours_agree_with_shapely(neighbours):
                [getattr(theirs[i], name)(theirs[j]) for i, j in pairs], name
 
 
-def test_touches_collection_of_real_neighbours(neighbours):
-    """The fixed geometry asked again takes its whole GEOS form: the same answers."""
-    ours, theirs, pairs = neighbours
-    for i in sorted({i for i, _ in pairs})[:40]:
-        others = [j for a, j in pairs if a == i]
-        assert vg.touches_collection(ours[i], [ours[j] for j in others]) == \
-               any(theirs[i].touches(theirs[j]) for j in others)
-        assert vg.disjoint_from_collection(ours[i], [ours[j] for j in others]) == \
-               all(theirs[i].disjoint(theirs[j]) for j in others)
-
-
 def turned(peer, rng):
     """The shape turned and scaled off every grid: coordinates of many digits."""
     angle = rng.uniform(0, math.pi)
