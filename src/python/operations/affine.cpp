@@ -19,13 +19,6 @@ using binding::PyResult;
 using frame::GeometryOwned;
 using frame::Nullable;
 
-// The values of move_relative, the factors of scale or the angle of rotate, as given.
-struct Values {
-    double first;
-    double second;
-};
-PyResult<Values> two_values(double first, double second) { return Values{first, second}; }
-
 auto moved(const GeometryOwned& g, const Values& v) { return engine::move_relative(g, v.first, v.second); }
 
 using Move = Row<two_values, moved>;

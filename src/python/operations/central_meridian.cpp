@@ -11,7 +11,7 @@ namespace {
 
 namespace engine = ::geometry::geometry_engine;
 
-using Normalize = Row<no_arguments, alone<&engine::normalize_central_meridian>>;
+using Normalize = Alone<&engine::normalize_central_meridian>;
 
 constexpr binding::Params kNormalize{"Geometry.normalize_central_meridian", {}};
 constexpr binding::Params kCollectionNormalize{"normalize_central_meridian_collection", {"geometries"}};

@@ -21,8 +21,6 @@ using binding::PyResult;
 using binding::Ref;
 using frame::GeometryOwned;
 
-template <auto Op>
-using Alone = Row<no_arguments, alone<Op>>;
 using Boundary = Alone<&engine::boundary>;
 using Simplify = Alone<&engine::simplify>;
 using IsSimple = Alone<&engine::is_simple>;

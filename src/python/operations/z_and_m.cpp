@@ -10,16 +10,7 @@ namespace vornix::python::operations {
 namespace {
 
 namespace engine = ::geometry::geometry_engine;
-using binding::PyResult;
 using frame::GeometryOwned;
-
-// The values of set_m/set_z/set_z_and_m, as given.
-struct Values {
-    double first;
-    double second;
-};
-PyResult<Values> one_value(double value) { return Values{value, 0.0}; }
-PyResult<Values> two_values(double first, double second) { return Values{first, second}; }
 
 auto with_m(const GeometryOwned& g, const Values& v) { return engine::set_m(g, v.first); }
 auto with_z(const GeometryOwned& g, const Values& v) { return engine::set_z(g, v.first); }
@@ -29,8 +20,6 @@ using SetM = Row<one_value, with_m>;
 using SetZ = Row<one_value, with_z>;
 using SetZAndM = Row<two_values, with_z_and_m>;
 
-template <auto Op>
-using Alone = Row<no_arguments, alone<Op>>;
 using RemoveM = Alone<&frame::retyped<&engine::_remove_m>>;
 using RemoveZ = Alone<&frame::retyped<&engine::_remove_z>>;
 using RemoveZAndM = Alone<&frame::retyped<&engine::_remove_z_and_m>>;
