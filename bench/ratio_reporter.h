@@ -29,13 +29,14 @@ private:
     std::map<std::string, double> times_;
 };
 
-// The main of a benchmark program: runs its benchmarks, then `print_ratios` with their times.
-template <typename Print>
-int run_with_ratios(int argc, char** argv, Print print_ratios) {
+// The main of a benchmark program: runs its benchmarks, then hands the reporter, which holds their
+// times, to `report` (a callable taking `const RatioReporter&`).
+template <typename Report>
+int run_with_ratios(int argc, char** argv, Report report) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    print_ratios(reporter);
+    report(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace core {
+namespace base {
 
 // This thread's fault counters, kept together so that a lock guard finds both with one
 // thread-local lookup and keeps their address for its release (a guard never changes thread).
@@ -36,4 +36,4 @@ public:
 // Stops the current call with the given message.
 [[noreturn]] inline void stop(const std::string& message) { throw Fault(message); }
 
-}  // namespace core
+}  // namespace base

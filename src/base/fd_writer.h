@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace core {
+namespace base {
 
 // Writes all of `text` to `fd` at once. A closed or full descriptor loses the text, never the
 // caller's work.
@@ -21,4 +21,4 @@ inline void write_fd(int fd, std::string_view text) noexcept {
     }
 }
 
-}  // namespace core
+}  // namespace base

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace core {
+namespace base {
 
 template <size_t N>
 struct FixedString {
@@ -25,4 +25,4 @@ constexpr FixedString<N + M - 1> operator+(const FixedString<N>& a, const FixedS
     return joined;
 }
 
-}  // namespace core
+}  // namespace base

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace core::interior_nul {
+namespace base::interior_nul {
 
 // The position of the first NUL in `text`, in bytes; none when there is none.
 inline std::optional<size_t> first(std::string_view text) {
@@ -35,4 +35,4 @@ inline std::string refusal(std::string_view what, size_t position) {
     return text;
 }
 
-}  // namespace core::interior_nul
+}  // namespace base::interior_nul

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace core::kept_texts {
+namespace base::kept_texts {
 
 // The panic exception class: module "pyo3_runtime", class "PanicException".
 inline constexpr const char* panic_exception = "pyo3_runtime.PanicException";
@@ -33,4 +33,4 @@ inline constexpr std::string_view io_error_open = "I/O error `";
 inline constexpr std::string_view quoted_close = "`";
 inline constexpr std::string_view geometry_format = "geometry format";
 
-}  // namespace core::kept_texts
+}  // namespace base::kept_texts

@@ -11,7 +11,7 @@
 
 #include "base/fault.h"
 
-namespace core {
+namespace base {
 
 class OnceState {
 public:
@@ -64,4 +64,4 @@ private:
     std::condition_variable done_;
 };
 
-}  // namespace core
+}  // namespace base

@@ -21,7 +21,7 @@
 #include "base/fault.h"
 #include "base/fd_writer.h"
 
-namespace core {
+namespace base {
 
 namespace detail {
 
@@ -83,4 +83,4 @@ private:
     bool outer_pending_;
 };
 
-}  // namespace core
+}  // namespace base

@@ -17,7 +17,7 @@
 
 #include "base/pending_fault.h"
 
-namespace core {
+namespace base {
 
 struct PoisonError {};
 
@@ -91,4 +91,4 @@ private:
     bool poisoned_ = false;
 };
 
-}  // namespace core
+}  // namespace base

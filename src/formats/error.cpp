@@ -5,7 +5,7 @@
 namespace formats {
 
 std::string Error::display() const {
-    using namespace core::kept_texts;
+    using namespace base::kept_texts;
     switch (kind) {
         case Kind::geometry:
             return std::string(processing_geometry_open).append(text).append(quoted_close);

@@ -38,7 +38,7 @@ struct RuntimeFfi {
 };
 
 RuntimeFfi runtime_ffi;
-core::OnceState RUNTIME_FFI;
+base::OnceState RUNTIME_FFI;
 
 // Looks up every name in slot order; the first one missing ends the binding.
 std::expected<Addresses, std::string> bind_all(void* library) {
@@ -83,7 +83,7 @@ std::expected<RuntimeFfi, std::string> open_and_bind(const std::string& path) {
     }
     auto addresses = bind_all(library);
     if (!addresses) {
-        if (dlclose(library) != 0) core::stop("Call to dlclose() failed");
+        if (dlclose(library) != 0) base::stop("Call to dlclose() failed");
         return std::unexpected(addresses.error());
     }
     return RuntimeFfi{table_of(*addresses), library};
@@ -92,14 +92,14 @@ std::expected<RuntimeFfi, std::string> open_and_bind(const std::string& path) {
 void load() {
     const std::string path = runtime_loader::find_library_path();
     auto loaded = open_and_bind(path);
-    if (!loaded) core::stop("Failed to load corvane library at " + unicode::lossy(path) + ": " + loaded.error());
+    if (!loaded) base::stop("Failed to load corvane library at " + unicode::lossy(path) + ": " + loaded.error());
     runtime_ffi = *loaded;
 }
 
 }  // namespace
 
 const CorvaneFFI& ffi() {
-    RUNTIME_FFI.run(load, core::kept_texts::lazy_lock_poisoned);
+    RUNTIME_FFI.run(load, base::kept_texts::lazy_lock_poisoned);
     return runtime_ffi.table;
 }
 

@@ -19,7 +19,7 @@ std::string name(KX_DatumTransformationHandle transformation) {
 datum_transformation_type::DatumTransformationType object_type(KX_DatumTransformationHandle transformation) {
     auto kind = datum_transformation_type::try_from(
         call_or_stop(NAMED_ENGINE_CALL(DatumTransformation_getObjectType, transformation)));
-    if (!kind) core::stop("Internal error: Unexpected failure to transform return value");
+    if (!kind) base::stop("Internal error: Unexpected failure to transform return value");
     return *kind;
 }
 

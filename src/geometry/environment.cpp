@@ -9,7 +9,7 @@
 namespace geometry::environment {
 namespace {
 
-core::OnceState INIT_ONCE;
+base::OnceState INIT_ONCE;
 
 void start() {
     const auto& ffi = bindings::ffi();
@@ -24,6 +24,6 @@ void start() {
 
 }  // namespace
 
-void init() { INIT_ONCE.run(start, core::kept_texts::once_poisoned); }
+void init() { INIT_ONCE.run(start, base::kept_texts::once_poisoned); }
 
 }  // namespace geometry::environment

@@ -151,7 +151,7 @@ extern "C" void write_error(void* slot, KX_ErrorHandle handle) {
 extern "C" void discard_error(void*, KX_ErrorHandle handle) {
     const Error error = read_error_or_fallback(handle);
     try {
-        core::write_fd(STDERR_FILENO,
+        base::write_fd(STDERR_FILENO,
                        "WARNING: Unexpected error occurred in corvane and was discarded " + error.display() + "\n");
     } catch (...) {
         // Nothing may unwind into the engine; a line that cannot be formatted is lost.
@@ -166,7 +166,7 @@ bool Error::is_out_of_memory() const { return code == KX_ERROR_INTERNAL && msg =
 
 void stop_with(std::string_view message, const Error& error) {
     if (error.is_out_of_memory()) throw std::bad_alloc();
-    core::stop(stop_text(message, error));
+    base::stop(stop_text(message, error));
 }
 
 void stop_unexpected(std::string_view function, const Error& error) {

@@ -6,9 +6,9 @@ namespace geometry::handle {
 
 void destroy_failed(std::string_view text, const Error& error) noexcept {
     try {
-        core::defer(stop_text(text, error));
+        base::defer(stop_text(text, error));
     } catch (const std::exception& failed) {
-        core::defer(failed.what());
+        base::defer(failed.what());
     }
 }
 

@@ -16,7 +16,7 @@
 
 namespace geometry::handle {
 
-using core::FixedString;
+using base::FixedString;
 
 // The handle type that a destroy slot of the function table takes.
 template <typename Slot>
@@ -60,7 +60,7 @@ public:
 
     static Derived from_handle(Handle handle) {
         if constexpr (!NullText.empty()) {
-            if (handle == nullptr) core::stop(std::string(NullText.view()));
+            if (handle == nullptr) base::stop(std::string(NullText.view()));
         }
         return Derived(Adopt{}, handle);
     }
@@ -96,7 +96,7 @@ private:
                 if (!done) destroy_failed(DestroyText.view(), done.error());
             }
         } catch (const std::exception& error) {
-            core::defer(error.what());  // the engine's error could not even be held
+            base::defer(error.what());  // the engine's error could not even be held
         }
     }
 

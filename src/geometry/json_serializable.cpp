@@ -12,7 +12,7 @@ std::string detail::to_json(KX_GeometryHandle geometry) {
 
 Result<geometry::GeometryOwned> from_json(std::string_view text) {
     environment::init();
-    if (core::interior_nul::first(text)) core::stop("Internal error: The module's strings are always valid UTF-8");
+    if (base::interior_nul::first(text)) base::stop("Internal error: The module's strings are always valid UTF-8");
     const std::string buffer(text);
     return handle::create<geometry::GeometryOwned>(ENGINE_CALL(Geometry_fromJSON, buffer.c_str()));
 }

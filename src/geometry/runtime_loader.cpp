@@ -66,7 +66,7 @@ std::optional<fs::path> current_executable() {
     return path;
 }
 
-[[noreturn]] void stop_poisoned() { core::stop(core::kept_texts::library_path_poisoned); }
+[[noreturn]] void stop_poisoned() { base::stop(base::kept_texts::library_path_poisoned); }
 
 }  // namespace
 

@@ -30,7 +30,7 @@ std::string search(const std::optional<std::string>& environment_value,
                    const std::optional<std::filesystem::path>& executable,
                    const std::filesystem::path& build_directory);
 
-using PathStore = core::PoisonMutex<std::optional<std::string>>;
+using PathStore = base::PoisonMutex<std::optional<std::string>>;
 void store_path(PathStore& store, const std::string& path);
 std::optional<std::string> stored_path(PathStore& store);
 

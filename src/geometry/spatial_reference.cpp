@@ -19,7 +19,7 @@ Result<SpatialReference> SpatialReference::with_wkid_vertical_wkid(uint32_t wkid
 
 Result<SpatialReference> SpatialReference::with_wktext(std::string_view wktext) {
     environment::init();
-    if (core::interior_nul::first(wktext))
+    if (base::interior_nul::first(wktext))
         return std::unexpected(Error{c_string::kInteriorNulCode, "Failed to convert string to CString.",
                                      "The well-known text holds a NUL character."});
     const std::string text(wktext);

@@ -33,7 +33,7 @@ get_transformations_by_suitability_with_area_of_interest_and_ignore_vertical(
         TransformationCatalog_getTransformationsBySuitabilityWithAreaOfInterestAndIgnoreVertical, input.handle(),
         output.handle(), handle::raw_or_null(area_of_interest), ignore_vertical ? 1 : 0));
     auto list = std::move(array).into_list<datum_transformation::DatumTransformationOwned>();
-    if (!list) core::stop("Internal error: Unexpected failure to transform return value");
+    if (!list) base::stop("Internal error: Unexpected failure to transform return value");
     return std::move(*list);
 }
 

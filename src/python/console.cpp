@@ -6,6 +6,6 @@
 
 namespace vornix {
 
-void write_stdout(std::string_view text) { core::write_fd(STDOUT_FILENO, text); }
+void write_stdout(std::string_view text) { base::write_fd(STDOUT_FILENO, text); }
 
 }  // namespace vornix

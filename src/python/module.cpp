@@ -22,7 +22,7 @@
 #include "python/module_init.h"
 #include "python/operations/collection_functions.h"
 #include "python/operations/operations.h"
-#include "python/operations/projection.h"
+#include "python/operations/projection_module.h"
 #include "python/utils/submodule.h"
 
 namespace vornix {

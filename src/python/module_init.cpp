@@ -30,7 +30,7 @@ enum class FileKind { Unreadable, Regular, Other };
 // The status of `path`, following symbolic links; a path holding NUL cannot name a file.
 FileKind file_kind(const std::string& path) {
     struct stat status {};
-    if (core::interior_nul::first(path) || ::stat(path.c_str(), &status) != 0) return FileKind::Unreadable;
+    if (base::interior_nul::first(path) || ::stat(path.c_str(), &status) != 0) return FileKind::Unreadable;
     return S_ISREG(status.st_mode) ? FileKind::Regular : FileKind::Other;
 }
 

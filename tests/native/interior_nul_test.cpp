@@ -27,10 +27,10 @@ TEST(InteriorNul, FirstInBytesAndInCharacters) {
         {"a\0\xE2\x82\xAC"s, 1, 1},             // characters after the NUL do not count
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(core::interior_nul::first(c.text), c.bytes) << testing::PrintToString(c.text);
-        EXPECT_EQ(core::interior_nul::first_character(c.text), c.characters) << testing::PrintToString(c.text);
+        EXPECT_EQ(base::interior_nul::first(c.text), c.bytes) << testing::PrintToString(c.text);
+        EXPECT_EQ(base::interior_nul::first_character(c.text), c.characters) << testing::PrintToString(c.text);
     }
-    EXPECT_EQ(core::interior_nul::refusal("The path", 5), "The path holds a NUL character at position 5.");
+    EXPECT_EQ(base::interior_nul::refusal("The path", 5), "The path holds a NUL character at position 5.");
 }
 
 }  // namespace

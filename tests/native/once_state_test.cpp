@@ -13,16 +13,16 @@
 namespace {
 
 TEST(OnceState, FailedStartIsNeverRetried) {
-    core::OnceState once;
-    EXPECT_EQ(stop_message([&] { once.run([] { core::stop("engine missing"); }, "poisoned"); }), "engine missing");
+    base::OnceState once;
+    EXPECT_EQ(stop_message([&] { once.run([] { base::stop("engine missing"); }, "poisoned"); }), "engine missing");
     int runs = 0;
     EXPECT_EQ(stop_message([&] { once.run([&] { ++runs; }, "poisoned"); }), "poisoned");
     EXPECT_EQ(runs, 0);
-    EXPECT_EQ(once.state(), core::OnceState::State::Failed);
+    EXPECT_EQ(once.state(), base::OnceState::State::Failed);
 }
 
 TEST(OnceState, ConcurrentCallersWaitForTheOneStart) {
-    core::OnceState once;
+    base::OnceState once;
     std::atomic<int> runs = 0;
     std::atomic<int> saw_incomplete = 0;
     std::vector<std::thread> threads;
@@ -39,7 +39,7 @@ TEST(OnceState, ConcurrentCallersWaitForTheOneStart) {
     for (auto& t : threads) t.join();
     EXPECT_EQ(runs.load(), 1);
     EXPECT_EQ(saw_incomplete.load(), 0);
-    EXPECT_EQ(once.state(), core::OnceState::State::Complete);
+    EXPECT_EQ(once.state(), base::OnceState::State::Complete);
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ TEST_F(OwnerTest, FailedDestroyInAnyHolderIsTheStop) {
     KeepFailedPart::engine = parts.original();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.holder);
-        core::PoisonMutex<int> lock;
+        base::PoisonMutex<int> lock;
         const auto message = stop_message([&] {
             auto held = lock.lock();
             c.drop();
@@ -235,7 +235,7 @@ TEST_F(OwnerTest, FailedDestroyDuringAnotherFaultIsReportedNotThrown) {
         auto point = point::Point::with_x_y(0, 0);
         raw = point.handle();
         fail_next("KX_Geometry_destroy");
-        core::stop("the first fault");
+        base::stop("the first fault");
     });
     const auto written = testing::internal::GetCapturedStderr();
     EXPECT_EQ(message, "the first fault");

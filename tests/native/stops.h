@@ -12,11 +12,11 @@
 // as at a Python entry point.
 template <typename F>
 std::string stop_message(F&& f) {
-    const core::PendingScope pending;
+    const base::PendingScope pending;
     try {
         std::forward<F>(f)();
         pending.raise();
-    } catch (const core::Fault& fault) {
+    } catch (const base::Fault& fault) {
         if (auto first = pending.take()) return first->what();
         return fault.what();
     }
@@ -34,7 +34,7 @@ template <typename Lockable>
 void poison(Lockable& lockable) {
     try {
         auto guard = lockable.lock();
-        core::stop("a stop while the lock is held");
-    } catch (const core::Fault&) {
+        base::stop("a stop while the lock is held");
+    } catch (const base::Fault&) {
     }
 }

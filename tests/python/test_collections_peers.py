@@ -1,60 +1,17 @@
 """Collection answers against shapely over a table of geometries (points, lines, polygons with holes,
 multiparts; touching, overlapping, disjoint), and project_collection against pyproj's Transformer."""
-import json
 import math
 
 import pyproj
 import pytest
-import shapely.wkt as shapely_wkt
 from shapely.ops import unary_union
 
 import vornix_geometry as vg
 from test_ops_peers import PROJECTIONS  # the same points as the single project
-
-WKT = {
-    "point": "POINT (1 1)",
-    "corner point": "POINT (0 0)",
-    "multipoint": "MULTIPOINT ((2 2), (20 20))",
-    "line": "LINESTRING (-1 5, 11 5)",
-    "edge line": "LINESTRING (0 0, 0 10)",
-    "inner line": "LINESTRING (2 2, 3 3)",
-    "multiline": "MULTILINESTRING ((0 -2, 4 -2), (12 12, 14 16))",
-    "square": "POLYGON ((0 0, 10 0, 10 10, 0 10, 0 0))",
-    "holed": "POLYGON ((0 0, 10 0, 10 10, 0 10, 0 0), (4 4, 6 4, 6 6, 4 6, 4 4))",
-    "overlapping": "POLYGON ((5 5, 15 5, 15 15, 5 15, 5 5))",
-    "touching": "POLYGON ((10 0, 20 0, 20 10, 10 10, 10 0))",
-    "inside": "POLYGON ((1 1, 3 1, 3 3, 1 3, 1 1))",
-    "disjoint": "POLYGON ((30 30, 31 30, 31 31, 30 31, 30 30))",
-    "multipolygon": "MULTIPOLYGON (((0 0, 2 0, 2 2, 0 0)), ((40 40, 42 40, 42 42, 40 40)))",
-}
-SHAPELY = {name: shapely_wkt.loads(text) for name, text in WKT.items()}
+from collections_peers_cases import ALL, OURS, SHAPELY
 
 
-def ours(name):
-    return vg.Geometry(json.loads(json.dumps(vg.utils.wkt_to_veltjson_dict(WKT[name]))))
-
-
-OURS = {name: ours(name) for name in WKT}
 AREAL = ["square", "holed", "overlapping", "touching", "inside", "disjoint", "multipolygon"]
-ALL = list(WKT)
-
-EVERY = [(vg.contains_collection, "contains"), (vg.within_collection, "within"),
-         (vg.disjoint_from_collection, "disjoint")]
-SOME = [(vg.crosses_collection, "crosses"), (vg.touches_collection, "touches"),
-        (vg.overlaps_collection, "overlaps"), (vg.intersects_collection, "intersects")]
-
-
-@pytest.mark.parametrize("primary", ALL)
-def test_relation_tests_agree_with_shapely(primary):
-    p = SHAPELY[primary]
-    for group in (ALL[:5], ALL[5:9], ALL[9:], [ALL[ALL.index(primary) - 1]], ALL):
-        items = [SHAPELY[n] for n in group]
-        for function, predicate in EVERY:
-            assert function(OURS[primary], [OURS[n] for n in group]) is all(getattr(p, predicate)(i) for i in items), \
-                (function.__name__, group)
-        for function, predicate in SOME:
-            assert function(OURS[primary], (OURS[n] for n in group)) is any(getattr(p, predicate)(i) for i in items), \
-                (function.__name__, group)
 
 
 def test_sums_agree_with_shapely():

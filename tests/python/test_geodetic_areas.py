@@ -11,6 +11,8 @@ import shapely.geometry
 from pyproj import Geod, Transformer
 
 import vornix_geometry as vg
+from ops_peers_cases import G
+from ring_reading_cases import square
 
 GEOD = Geod(ellps="WGS84")
 WHOLE = 510065621724088.44  # WGS84's area, m²
@@ -322,3 +324,72 @@ def test_tiny_loxodrome_rings_keep_1e_9_of_their_area(name):
     ring, pieces = TINY_RHUMB[name]
     got = vg.Polygon({"rings": [ring], "spatialReference": {"wkid": 4326}}).calculate_area(CURVES.Loxodrome)
     assert got == pytest.approx(laea_area(rhumb_densified(ring, pieces)), rel=1e-9, abs=1e-12)
+
+
+# Geodesy on WGS84 against Geod, to 1e-9 relative. Polygons as lists of rings in lon/lat, the
+# exterior first and clockwise on the ellipsoid, holes counter-clockwise, as this module keeps them.
+GEODETIC = {
+    "degree": [[[0, 0], [0, 1], [1, 1], [1, 0], [0, 0]]],
+    "holed": [[[-10, 40], [-10, 60], [20, 60], [20, 40], [-10, 40]], [[0, 45], [5, 45], [5, 50], [0, 50], [0, 45]]],
+    "antimeridian": [[[170, -10], [170, 10], [-170, 10], [-170, -10], [170, -10]]],
+    "polar_cap": [[[0, 80], [-120, 80], [-240, 80], [0, 80]]],
+    "two_parts": [[[0, 0], [0, 1], [1, 1], [0, 0]], [[10, 10], [10, 12], [12, 12], [10, 10]]],
+}
+
+
+def geod_area_perimeter(rings):
+    area = perimeter = 0.0
+    for ring in rings:
+        lons, lats = zip(*ring)
+        signed, length = GEOD.polygon_area_perimeter(lons, lats)
+        area -= signed  # Geod counts counter-clockwise rings positive
+        perimeter += length
+    return area, perimeter
+
+
+@pytest.mark.parametrize("name", GEODETIC)
+def test_geodetic_area_and_perimeter_agree_with_geod(name):
+    rings = GEODETIC[name]
+    g = vg.Geometry({"rings": rings, "spatialReference": {"wkid": 4326}})
+    area, perimeter = geod_area_perimeter(rings)
+    assert g.calculate_area(G) == pytest.approx(area, rel=1e-9)
+    assert g.calculate_area(G, vg.AreaUnitId.SquareKilometers) == pytest.approx(area / 1e6, rel=1e-9)
+    assert g.boundary().calculate_length(G) == pytest.approx(perimeter, rel=1e-9)
+
+
+# Squares from about a square millimetre to about 1e13 m2, at a latitude where a degree of longitude
+# and of latitude differ, wound either way, whichever side the region lies on as the ring runs:
+# every digit GeographicLib gives where its series' own rounding (about 1e-4 m²) stays under 1e-9
+# of the area, and below that the exact plane's area (test_geodetic_areas.laea_area) to 1e-9.
+@pytest.mark.parametrize("side", [1e-8, 1e-6, 1e-4, 0.01, 1.0, 30.0])
+@pytest.mark.parametrize("clockwise", [True, False])
+def test_geodetic_area_keeps_geods_precision_at_every_size(side, clockwise):
+    lon, lat = 12.345678901234, 47.123456789012
+    ring = [[lon, lat], [lon, lat + side], [lon + side, lat + side], [lon + side, lat], [lon, lat]]
+    ring = ring if clockwise else ring[::-1]
+    lons, lats = zip(*ring)
+    g = vg.Geometry({"rings": [ring], "spatialReference": {"wkid": 4326}})
+    if side <= 1e-4:
+        assert g.calculate_area(G) == pytest.approx(laea_area(ring[:-1]), rel=1e-9, abs=1e-12)
+    else:
+        assert g.calculate_area(G) == pytest.approx(abs(GEOD.polygon_area_perimeter(lons, lats)[0]), rel=1e-12)
+
+
+def test_geodetic_area_does_not_depend_on_winding():
+    rings = [square(0, 0, 1, clockwise) for clockwise in (True, False)]
+    areas = [vg.Polygon({"rings": [r], "spatialReference": {"wkid": 4326}}).calculate_area(vg.GeodeticCurveType.Geodesic)
+             for r in rings]
+    # pyproj's signed area only says which way the ring runs; the region is the degree square.
+    expected = abs(Geod(ellps="WGS84").polygon_area_perimeter(*zip(*rings[0]))[0])
+    assert areas[0] == areas[1] and areas[0] == pytest.approx(expected, rel=1e-12)
+
+
+def test_geodetic_area_reads_rings_as_every_operation_does():
+    wgs84 = {"wkid": 4326}
+    one = vg.Polygon({"rings": [square(0, 0, 1, True)], "spatialReference": wgs84})
+    overlapping = vg.Polygon({"rings": [square(0, 0, 1, True), square(0.25, 0.25, 0.5, True)], "spatialReference": wgs84})
+    holed = vg.Polygon({"rings": [square(0, 0, 1, True), square(0.25, 0.25, 0.5, False)], "spatialReference": wgs84})
+    inner = vg.Polygon({"rings": [square(0.25, 0.25, 0.5, True)], "spatialReference": wgs84})
+    area = lambda g: g.calculate_area(vg.GeodeticCurveType.Geodesic)
+    assert area(overlapping) == pytest.approx(area(one) + area(inner), rel=1e-12)
+    assert area(holed) == pytest.approx(area(one) - area(inner), rel=1e-12)

@@ -7,16 +7,12 @@ import pytest
 
 import engine_hooks
 import vornix_geometry as vg
+from ops_arguments_cases import SQUARE, geometry
 
-SQUARE = {"rings": [[[0, 0], [0, 10], [10, 10], [10, 0], [0, 0]]]}
 L_SHAPE = {"rings": [[[0, 0], [0, 10], [2, 10], [2, 2], [10, 2], [10, 0], [0, 0]]]}
 LINE = {"paths": [[[0, 0], [3, 4]]]}
 G = vg.GeodeticCurveType.Geodesic
 METERS = vg.LinearUnitId.Meters
-
-
-def geometry(d):
-    return vg.Geometry(d)
 
 
 @pytest.fixture(autouse=True)
@@ -150,19 +146,6 @@ def test_none_defaults_equal_omission():
     assert g.calculate_length() == g.calculate_length(None, None) == 40.0
 
 
-def test_planar_measures_leave_a_given_unit_aside():
-    g = geometry(SQUARE)
-    assert g.calculate_area(unit=vg.AreaUnitId.SquareKilometers) == 100.0
-    assert g.calculate_area(unit=vg.AreaUnit(vg.AreaUnitId.SquareKilometers)) == 100.0
-    assert g.calculate_length(unit=vg.LinearUnitId.Kilometers) == 40.0
-
-
-def test_area_unit_refused_by_the_engine_is_a_runtime_error_even_for_the_planar_area():
-    with engine_hooks.failing("KX_AreaUnit_create", engine_hooks.REPORT_ERROR):
-        with pytest.raises(RuntimeError, match=r'^Error \{ code: \d+, msg: "Injected failure in KX_AreaUnit_create\.", '):
-            geometry(SQUARE).calculate_area(unit=vg.AreaUnitId.Acres)
-
-
 @pytest.mark.parametrize("d,area,length", [
     (SQUARE, 100.0, 40.0),
     ({"x": 1, "y": 1}, None, 0.0),
@@ -282,27 +265,6 @@ def test_label_point_is_the_extent_centre_except_on_polygons():
     point = line.label_point
     assert type(point) is vg.Point and (point.x, point.y) == (1.5, 2.0)
     assert callable(geometry(L_SHAPE).label_point)
-
-
-def test_empty_extent_and_distance_are_nan():
-    empty = geometry({"paths": []})
-    assert all(math.isnan(v) for v in empty.extent)
-    assert math.isnan(empty.distance_to(geometry(SQUARE)))
-    assert math.isnan(geometry(SQUARE).distance_to(empty))
-
-
-def test_distance_combine_and_lists():
-    a, b = geometry(SQUARE), geometry({"x": 13, "y": 14})
-    assert a.distance_to(b) == 5.0 and b.distance_to(other=a) == 5.0
-    combined = a.combine_extents(b)
-    assert type(combined) is vg.Envelope and (combined.xmax, combined.ymax) == (13.0, 14.0)
-    pieces = a.cut(vg.Polyline({"paths": [[[5, -1], [5, 11]]]}))
-    assert [type(p) for p in pieces] == [vg.Polygon, vg.Polygon]
-    assert sorted(p.area for p in pieces) == [50.0, 50.0]
-    assert a.cut(vg.Polyline({"paths": [[[20, -1], [20, 11]]]})) == []
-    assert a.intersections(geometry({"x": 50, "y": 50})) == []
-    touching = a.intersections(geometry({"paths": [[[5, 5], [5, 20]]]}))
-    assert [type(p) for p in touching] == [vg.Polyline]
 
 
 def test_cut_uses_the_cutter_model_not_its_protocol():

@@ -17,52 +17,12 @@ import shapely.wkt as shapely_wkt
 from shapely.geometry import LineString, MultiLineString, Point, Polygon
 
 import vornix_geometry as vg
-from test_geodetic_areas import laea_area
+from ops_peers_cases import CASES, PAIRS, WKT, ours
+from ops_peers_cases import G, GEOD
+from ops_peers_cases import PREDICATES
 
-GEOD = pyproj.Geod(ellps="WGS84")
-G = vg.GeodeticCurveType.Geodesic
 
-# Points, lines, polygons with holes, multiparts; touching, overlapping, disjoint and nested.
-WKT = {
-    "point_in": "POINT (2 2)",
-    "point_on_edge": "POINT (10 5)",
-    "point_out": "POINT (30 30)",
-    "multipoint": "MULTIPOINT ((1 1), (12 12))",
-    "diagonal": "LINESTRING (0 0, 10 10)",
-    "crossing": "LINESTRING (-5 5, 15 5)",
-    "edge_line": "LINESTRING (10 0, 10 10)",
-    "multiline": "MULTILINESTRING ((0 20, 5 25), (2 2, 3 3))",
-    "holed": "POLYGON ((0 0, 10 0, 10 10, 0 10, 0 0), (4 4, 6 4, 6 6, 4 6, 4 4))",
-    "overlapping": "POLYGON ((5 5, 15 5, 15 15, 5 15, 5 5))",
-    "touching": "POLYGON ((10 0, 20 0, 20 10, 10 10, 10 0))",
-    "inner": "POLYGON ((1 1, 3 1, 3 3, 1 3, 1 1))",
-    "in_hole": "POLYGON ((4.5 4.5, 5.5 4.5, 5.5 5.5, 4.5 5.5, 4.5 4.5))",
-    "disjoint": "POLYGON ((30 0, 40 0, 40 10, 30 10, 30 0))",
-    "multipolygon": "MULTIPOLYGON (((0 0, 2 0, 2 2, 0 2, 0 0)), ((8 8, 12 8, 12 12, 8 12, 8 8)))",
-}
 EMPTIES = {"empty_polygon": ({"rings": []}, Polygon()), "empty_line": ({"paths": []}, LineString())}
-
-
-def ours(wkt):
-    # The builder writes tuples; the classes read lists, as json.loads gives them.
-    return vg.Geometry(json.loads(json.dumps(vg.utils.wkt_to_veltjson_dict(wkt))))
-
-
-CASES = {name: (ours(w), shapely_wkt.loads(w)) for name, w in WKT.items()}
-PAIRS = list(itertools.product(CASES, repeat=2))
-PREDICATES = ["contains", "crosses", "disjoint", "intersects", "overlaps", "touches", "within"]
-
-
-@pytest.mark.parametrize("a,b", PAIRS)
-def test_relations_agree_with_shapely(a, b):
-    (ga, sa), (gb, sb) = CASES[a], CASES[b]
-    assert {p: getattr(ga, p)(gb) for p in PREDICATES} == {p: getattr(sa, p)(sb) for p in PREDICATES}
-    assert ga.equals(gb) is (sa.geom_type == sb.geom_type and sa.equals(sb))
-    matrix = sa.relate(sb)
-    assert ga.relate(gb, matrix) is True
-    # One cell changed to another dimension must fail.
-    wrong = "F" if matrix[0] != "F" else "2"
-    assert ga.relate(gb, wrong + matrix[1:]) is False
 
 
 def measure(geometry):
@@ -89,12 +49,6 @@ def test_overlay_measures_agree_with_shapely(a, b):
         theirs = getattr(sa, theirs_name)(sb)
         expected = theirs.area if a in AREAL else theirs.length
         assert our_measure(getattr(ga, ours_name)(gb)) == pytest.approx(expected, rel=1e-9, abs=1e-9), ours_name
-
-
-@pytest.mark.parametrize("a,b", PAIRS)
-def test_distance_agrees_with_shapely(a, b):
-    (ga, sa), (gb, sb) = CASES[a], CASES[b]
-    assert ga.distance_to(gb) == pytest.approx(sa.distance(sb), rel=1e-12, abs=1e-12)
 
 
 @pytest.mark.parametrize("name", CASES)
@@ -179,55 +133,6 @@ def test_empties_agree_with_shapely(name):
     assert other.intersect(g).is_empty
     if type(g) is vg.Polygon:
         assert other.union(g).area == pytest.approx(shapely_other.area)
-
-
-# Geodesy on WGS84 against Geod, to 1e-9 relative. Polygons as lists of rings in lon/lat, the
-# exterior first and clockwise on the ellipsoid, holes counter-clockwise, as this module keeps them.
-GEODETIC = {
-    "degree": [[[0, 0], [0, 1], [1, 1], [1, 0], [0, 0]]],
-    "holed": [[[-10, 40], [-10, 60], [20, 60], [20, 40], [-10, 40]], [[0, 45], [5, 45], [5, 50], [0, 50], [0, 45]]],
-    "antimeridian": [[[170, -10], [170, 10], [-170, 10], [-170, -10], [170, -10]]],
-    "polar_cap": [[[0, 80], [-120, 80], [-240, 80], [0, 80]]],
-    "two_parts": [[[0, 0], [0, 1], [1, 1], [0, 0]], [[10, 10], [10, 12], [12, 12], [10, 10]]],
-}
-
-
-def geod_area_perimeter(rings):
-    area = perimeter = 0.0
-    for ring in rings:
-        lons, lats = zip(*ring)
-        signed, length = GEOD.polygon_area_perimeter(lons, lats)
-        area -= signed  # Geod counts counter-clockwise rings positive
-        perimeter += length
-    return area, perimeter
-
-
-@pytest.mark.parametrize("name", GEODETIC)
-def test_geodetic_area_and_perimeter_agree_with_geod(name):
-    rings = GEODETIC[name]
-    g = vg.Geometry({"rings": rings, "spatialReference": {"wkid": 4326}})
-    area, perimeter = geod_area_perimeter(rings)
-    assert g.calculate_area(G) == pytest.approx(area, rel=1e-9)
-    assert g.calculate_area(G, vg.AreaUnitId.SquareKilometers) == pytest.approx(area / 1e6, rel=1e-9)
-    assert g.boundary().calculate_length(G) == pytest.approx(perimeter, rel=1e-9)
-
-
-# Squares from about a square millimetre to about 1e13 m2, at a latitude where a degree of longitude
-# and of latitude differ, wound either way, whichever side the region lies on as the ring runs:
-# every digit GeographicLib gives where its series' own rounding (about 1e-4 m²) stays under 1e-9
-# of the area, and below that the exact plane's area (test_geodetic_areas.laea_area) to 1e-9.
-@pytest.mark.parametrize("side", [1e-8, 1e-6, 1e-4, 0.01, 1.0, 30.0])
-@pytest.mark.parametrize("clockwise", [True, False])
-def test_geodetic_area_keeps_geods_precision_at_every_size(side, clockwise):
-    lon, lat = 12.345678901234, 47.123456789012
-    ring = [[lon, lat], [lon, lat + side], [lon + side, lat + side], [lon + side, lat], [lon, lat]]
-    ring = ring if clockwise else ring[::-1]
-    lons, lats = zip(*ring)
-    g = vg.Geometry({"rings": [ring], "spatialReference": {"wkid": 4326}})
-    if side <= 1e-4:
-        assert g.calculate_area(G) == pytest.approx(laea_area(ring[:-1]), rel=1e-9, abs=1e-12)
-    else:
-        assert g.calculate_area(G) == pytest.approx(abs(GEOD.polygon_area_perimeter(lons, lats)[0]), rel=1e-12)
 
 
 GEODETIC_LINES = [

@@ -11,9 +11,9 @@ from shapely import affinity
 from shapely.geometry import MultiPolygon, Polygon, box
 from shapely.ops import unary_union
 
-import real_features
 import vornix_geometry as vg
 from test_small_questions import module_polygon
+from polygon_pairs_cases import neighbours
 
 RELATIONS = ["contains", "within", "intersects", "disjoint", "touches", "crosses", "overlaps", "equals"]
 
@@ -124,32 +124,11 @@ def test_pairs_real_data_has(name):
         assert ours[0].intersect(path).length == pytest.approx(region[0].intersection(line.exterior).length, abs=1e-12)
 
 
-@pytest.fixture(scope="module", params=sorted(real_features.FILES))
-def neighbours(request):
-    ours, theirs, _, _ = real_features.read(request.param)
-    bounds = [s.bounds for s in theirs]
-    pairs = [(i, j) for i in range(len(bounds)) for j in range(len(bounds)) if i != j and
-             bounds[i][0] <= bounds[j][2] and bounds[j][0] <= bounds[i][2] and
-             bounds[i][1] <= bounds[j][3] and bounds[j][1] <= bounds[i][3]]
-    return ours, theirs, pairs
-
-
 def test_real_neighbours_agree_with_shapely(neighbours):
     ours, theirs, pairs = neighbours
     for name in RELATIONS[:-1]:
         assert [getattr(ours[i], name)(ours[j]) for i, j in pairs] == \
                [getattr(theirs[i], name)(theirs[j]) for i, j in pairs], name
-
-
-def test_touches_collection_of_real_neighbours(neighbours):
-    """The fixed geometry asked again takes its whole GEOS form: the same answers."""
-    ours, theirs, pairs = neighbours
-    for i in sorted({i for i, _ in pairs})[:40]:
-        others = [j for a, j in pairs if a == i]
-        assert vg.touches_collection(ours[i], [ours[j] for j in others]) == \
-               any(theirs[i].touches(theirs[j]) for j in others)
-        assert vg.disjoint_from_collection(ours[i], [ours[j] for j in others]) == \
-               all(theirs[i].disjoint(theirs[j]) for j in others)
 
 
 def turned(peer, rng):
@@ -182,20 +161,3 @@ def test_distances_of_random_pairs_agree_with_shapely(seed):
         check_distance((module_line(line), module_polygon(b)), (line, b))
         other = (b if b.geom_type == "Polygon" else b.geoms[0]).exterior
         check_distance((module_line(line), module_line(other)), (line, other))
-
-
-def test_distance_of_shapes_nothing_or_little_of_which_geos_holds():
-    square = module_polygon(box(0, 0, 1, 1))
-    nothing = vg.Polygon({"rings": [[[5, 5], [6, 6], [5, 5]]]})  # no area: GEOS holds no ring
-    assert math.isnan(square.distance_to(nothing)) and math.isnan(nothing.distance_to(square))
-    with_nan = vg.Polygon({"rings": [[[5, 5], [5, 6], [float("nan"), 7], [6, 6], [6, 5], [5, 5]]]})
-    assert square.distance_to(with_nan) == pytest.approx(box(0, 0, 1, 1).distance(box(5, 5, 6, 6)), rel=1e-15)
-    point_path = vg.Polyline({"paths": [[[3, 4], [3, 4]]]})  # a path of no length is its point
-    assert square.distance_to(point_path) == pytest.approx(math.hypot(2, 3), rel=1e-15)
-
-
-def test_real_distances_agree_with_shapely(neighbours):
-    ours, theirs, _ = neighbours
-    pairs = [(i, j) for i in range(len(ours)) for j in range(i + 1, len(ours))][:2000]
-    for i, j in pairs:
-        assert ours[i].distance_to(ours[j]) == theirs[i].distance(theirs[j])

@@ -9,17 +9,12 @@ import math
 import random
 
 import pytest
-from pyproj import Geod
 from shapely.geometry import LinearRing, MultiPolygon, Point, Polygon
 from shapely.ops import unary_union
 
 import vornix_geometry as vg
 from vornix_geometry.utils import is_clockwise
-
-
-def square(x0, y0, size, clockwise):
-    ring = [[x0, y0], [x0 + size, y0], [x0 + size, y0 + size], [x0, y0 + size], [x0, y0]]
-    return ring[::-1] if clockwise else ring
+from ring_reading_cases import square
 
 
 def peer_multipolygon(polygons):
@@ -367,26 +362,6 @@ def test_a_ring_too_thin_to_enclose_area_is_measured_as_a_path():
     g = vg.Polygon({"rings": [[[0, 0], [0, 100], [0, 100], [0, 0]]]})
     assert g.length == pytest.approx(Polygon([(0, 0), (0, 100), (0, 100), (0, 0)]).length)
     assert g.area == 0.0
-
-
-def test_geodetic_area_does_not_depend_on_winding():
-    rings = [square(0, 0, 1, clockwise) for clockwise in (True, False)]
-    areas = [vg.Polygon({"rings": [r], "spatialReference": {"wkid": 4326}}).calculate_area(vg.GeodeticCurveType.Geodesic)
-             for r in rings]
-    # pyproj's signed area only says which way the ring runs; the region is the degree square.
-    expected = abs(Geod(ellps="WGS84").polygon_area_perimeter(*zip(*rings[0]))[0])
-    assert areas[0] == areas[1] and areas[0] == pytest.approx(expected, rel=1e-12)
-
-
-def test_geodetic_area_reads_rings_as_every_operation_does():
-    wgs84 = {"wkid": 4326}
-    one = vg.Polygon({"rings": [square(0, 0, 1, True)], "spatialReference": wgs84})
-    overlapping = vg.Polygon({"rings": [square(0, 0, 1, True), square(0.25, 0.25, 0.5, True)], "spatialReference": wgs84})
-    holed = vg.Polygon({"rings": [square(0, 0, 1, True), square(0.25, 0.25, 0.5, False)], "spatialReference": wgs84})
-    inner = vg.Polygon({"rings": [square(0.25, 0.25, 0.5, True)], "spatialReference": wgs84})
-    area = lambda g: g.calculate_area(vg.GeodeticCurveType.Geodesic)
-    assert area(overlapping) == pytest.approx(area(one) + area(inner), rel=1e-12)
-    assert area(holed) == pytest.approx(area(one) - area(inner), rel=1e-12)
 
 
 # A full circle keeps no direction of its own: it runs counter-clockwise, and so is a hole inside

@@ -166,7 +166,7 @@ std::optional<VeltCurvePart::Vertex> VeltCurvePart::get(std::size_t index) const
     auto coord = part_.get(index);
     if (!coord) return std::nullopt;
     auto curve = curves_.get(index);
-    if (!curve) core::stop("Internal error: vertex without curve record");
+    if (!curve) base::stop("Internal error: vertex without curve record");
     return Vertex{*coord, *curve};
 }
 
@@ -178,7 +178,7 @@ GeoResult<std::optional<VeltCurvePart::Vertex>> VeltCurvePart::set(std::size_t i
     auto old_curve = curves_.set(index, curve);
     if (!old_curve) return std::nullopt;
     auto old_coord = part_.set_coord(index, coord);
-    if (!old_coord) core::stop("Internal error: curve record without vertex");
+    if (!old_coord) base::stop("Internal error: curve record without vertex");
     return Vertex{*old_coord, *old_curve};
 }
 
@@ -203,7 +203,7 @@ GeoResult<std::optional<VeltCurvePart::Vertex>> VeltCurvePart::remove(std::size_
     auto coord = part_.remove(index);
     if (!coord) return std::nullopt;
     auto curve = curves_.remove(index);
-    if (!curve) core::stop("Internal error: vertex without curve record");
+    if (!curve) base::stop("Internal error: vertex without curve record");
     return Vertex{*coord, *curve};
 }
 
@@ -211,7 +211,7 @@ std::optional<VeltCurvePart::Vertex> VeltCurvePart::pop() {
     if (is_empty()) return std::nullopt;
     auto coord = part_.pop();
     auto curve = curves_.remove(curves_.len() - 1);
-    if (!curve) core::stop("Internal error: vertex without curve record");
+    if (!curve) base::stop("Internal error: vertex without curve record");
     return Vertex{*coord, *curve};
 }
 

@@ -62,7 +62,7 @@ VeltGeoErr VeltGeoErr::poisoned_lock() {
     return VeltGeoErr(ErrorKind::Lock, "poisoned lock: another task failed inside");
 }
 VeltGeoErr VeltGeoErr::python_cast(std::string_view type_name, std::string_view target) {
-    return VeltGeoErr(ErrorKind::PythonCast, core::kept_texts::cast_text(type_name, target));
+    return VeltGeoErr(ErrorKind::PythonCast, base::kept_texts::cast_text(type_name, target));
 }
 
 std::string VeltGeoErr::display() const {

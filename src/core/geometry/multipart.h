@@ -61,7 +61,7 @@ public:
     }
     // index must be at most len(): the callers resolve it first.
     GeoResult<void> insert_line(std::size_t index, Shared<P> part) {
-        if (index > len()) core::stop("Internal error: insertion index beyond the end of the collection");
+        if (index > len()) base::stop("Internal error: insertion index beyond the end of the collection");
         if (auto checked = check(part); !checked) return checked;
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), std::move(part));
         return {};

@@ -41,7 +41,7 @@ void VeltPart::push_slice_coord(std::span<const double> values) {
 }
 
 void VeltPart::insert_coord(std::size_t index, const VeltCoord& coord) {
-    if (index > len()) core::stop("Internal error: insertion index beyond the end of the part");
+    if (index > len()) base::stop("Internal error: insertion index beyond the end of the part");
     box_.reset();
     insert_at(xs_, index, coord.x());
     insert_at(ys_, index, coord.y());

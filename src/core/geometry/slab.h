@@ -41,7 +41,7 @@ public:
 private:
     // A key that names no record means the curve index and its stores disagree.
     const std::optional<T>& checked(std::size_t key) const {
-        if (key >= slots_.size() || !slots_[key]) core::stop("Internal error: curve record missing from its store");
+        if (key >= slots_.size() || !slots_[key]) base::stop("Internal error: curve record missing from its store");
         return slots_[key];
     }
     std::optional<T>& checked(std::size_t key) {

@@ -18,7 +18,7 @@
 // - Results: R or PyResult<R> with R one of Ref, double, bool, integers, std::string(_view)
 //   (UTF-8 decoded with replacement), std::monostate or void (None).
 // - Errors: return `binding::fail(PyExc_ValueError, "text")`, `binding::fail(binding::cast_error(
-//   obj, "list"))`, or `binding::fail()` right after a C API call failed. A core::Fault (and any
+//   obj, "list"))`, or `binding::fail()` right after a C API call failed. A base::Fault (and any
 //   other C++ exception) thrown anywhere below becomes pyo3_runtime.PanicException, and so does a
 //   fault deferred by a destructor (base/pending_fault.h).
 // - Methods: binding::method<Params, impl> with impl(PyObject* self, ...) or impl(T& self, ...);

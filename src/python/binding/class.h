@@ -46,7 +46,7 @@ template <typename T>
 void dealloc(PyObject* self) {
     static_assert(std::is_nothrow_destructible_v<T>, "a bound value defers its faults, never throws them");
     PyTypeObject* type = Py_TYPE(self);
-    const core::PendingScope pending;
+    const base::PendingScope pending;
     reinterpret_cast<Instance<T>*>(self)->value.~T();
     if (auto fault = pending.take()) report_unraisable(type, fault->what());
     type->tp_free(self);

@@ -2,11 +2,11 @@
 
 namespace binding::detail {
 
-void raise_escaped(const core::PendingScope& pending, const char* what, bool out_of_memory) noexcept {
+void raise_escaped(const base::PendingScope& pending, const char* what, bool out_of_memory) noexcept {
     if (what == nullptr) what = "unknown C++ exception";
     try {
         if (auto first = pending.take()) {
-            core::write_unraised_fault(what);
+            base::write_unraised_fault(what);
             panic(first->what()).restore();
             return;
         }

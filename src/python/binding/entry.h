@@ -22,7 +22,7 @@ namespace detail {
 // the exception carried no message. A fault deferred before it was thrown came first and is
 // raised instead; the escaped one is then written to standard error. A failed allocation is
 // MemoryError, an ordinary Exception: it left nothing broken behind.
-void raise_escaped(const core::PendingScope& pending, const char* what, bool out_of_memory) noexcept;
+void raise_escaped(const base::PendingScope& pending, const char* what, bool out_of_memory) noexcept;
 
 // Raises RecursionError when the thread's stack is nearly used up (see stack_room.h).
 bool refused_for_depth() noexcept;
@@ -30,7 +30,7 @@ bool refused_for_depth() noexcept;
 // Runs `body`, unless the stack is too deep for it; what it throws becomes the Python exception
 // (see raise_escaped), and false.
 template <typename Body>
-bool ran(const core::PendingScope& pending, Body&& body) noexcept {
+bool ran(const base::PendingScope& pending, Body&& body) noexcept {
     if (refused_for_depth()) return false;
     try {
         body();
@@ -49,7 +49,7 @@ bool ran(const core::PendingScope& pending, Body&& body) noexcept {
 // Runs `body` (returning PyResult<Ref>) and gives a new reference or null with an exception set.
 template <typename Body>
 PyObject* guard(Body&& body) noexcept {
-    const core::PendingScope pending;
+    const base::PendingScope pending;
     PyObject* object = nullptr;
     detail::ran(pending, [&] {
         PyResult<Ref> result = body();
@@ -67,7 +67,7 @@ PyObject* guard(Body&& body) noexcept {
 // The same for slots that report by status (setters, item assignment): 0 or -1.
 template <typename Body>
 int guard_status(Body&& body) noexcept {
-    const core::PendingScope pending;
+    const base::PendingScope pending;
     int status = -1;
     detail::ran(pending, [&] {
         PyResult<void> result = body();

@@ -10,7 +10,7 @@ PyObject* panic_exception_type() {
     static PyObject* type = nullptr;
     if (type == nullptr) {
         type = PyErr_NewExceptionWithDoc(
-            core::kept_texts::panic_exception,
+            base::kept_texts::panic_exception,
             "The exception raised when an internal error stops a call.\n\n"
             "Like SystemExit, it derives from BaseException, so that catching Exception does not "
             "hide it.",

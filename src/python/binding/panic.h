@@ -1,4 +1,4 @@
-// PanicException: what a fault (core::Fault) or any other C++ exception becomes in Python. It
+// PanicException: what a fault (base::Fault) or any other C++ exception becomes in Python. It
 // derives from BaseException, so that `except Exception` does not swallow an internal error, and
 // keeps the qualified name `pyo3_runtime.PanicException` that callers already catch.
 #pragma once

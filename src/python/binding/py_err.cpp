@@ -52,7 +52,7 @@ std::string type_qualname(PyObject* object) {
 }
 
 std::string cast_text(PyObject* object, std::string_view target) {
-    return core::kept_texts::cast_text(type_qualname(object), target);
+    return base::kept_texts::cast_text(type_qualname(object), target);
 }
 
 PyErr cast_error(PyObject* object, std::string_view target) {

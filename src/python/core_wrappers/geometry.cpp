@@ -86,7 +86,7 @@ OperationMembers& operation_members() {
 
 void set_operation_members(std::vector<PyMethodDef> methods, std::vector<PyGetSetDef> getsets) {
     OperationMembers& members = operation_members();
-    if (members.used) core::stop("Internal error: Geometry members set after its type was made");
+    if (members.used) base::stop("Internal error: Geometry members set after its type was made");
     members.methods = std::move(methods);
     members.getsets = std::move(getsets);
 }
@@ -115,7 +115,7 @@ PyResult<PyTypeObject*> geometry_type() { return binding::Type<PyGeometry>::get(
 
 PyResult<Ref> new_kxc_geo(GeometryOwned geometry) {
     // The holder owns the geometry from here: a failed creation destroys it with the holder value.
-    KXCGeo holder{std::make_unique<core::PoisonMutex<std::optional<GeometryOwned>>>(std::move(geometry))};
+    KXCGeo holder{std::make_unique<base::PoisonMutex<std::optional<GeometryOwned>>>(std::move(geometry))};
     return binding::Type<KXCGeo>::wrap(std::move(holder));
 }
 
@@ -125,9 +125,9 @@ PyResult<GeometryOwned> take_from_holder(PyObject* result) {
     KXCGeo* holder = binding::Type<KXCGeo>::value_of(result);
     if (holder == nullptr) return fail(binding::cast_error(result, "KXCGeo"));
     auto guard = holder->geometry->lock();
-    if (!guard) core::stop("Lock poisoned");
+    if (!guard) base::stop("Lock poisoned");
     std::optional<GeometryOwned> taken = std::exchange(**guard, std::nullopt);
-    if (!taken) core::stop("Internal error: KXCGeo holder was already taken");
+    if (!taken) base::stop("Internal error: KXCGeo holder was already taken");
     return std::move(*taken);
 }
 

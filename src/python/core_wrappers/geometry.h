@@ -23,7 +23,7 @@ struct PyGeometry {
 
 // A full holder after creation, empty after the one take.
 struct KXCGeo {
-    std::unique_ptr<core::PoisonMutex<std::optional<::geometry::geometry::GeometryOwned>>> geometry;
+    std::unique_ptr<base::PoisonMutex<std::optional<::geometry::geometry::GeometryOwned>>> geometry;
     static binding::ClassSpec class_spec();
 };
 

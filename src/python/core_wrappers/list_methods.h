@@ -10,16 +10,16 @@
 namespace vornix::python {
 
 // The full name of a class of the module ("vornix_geometry.<Class>"), as its ClassSpec takes it.
-template <core::FixedString Class>
-inline constexpr auto kClassName = core::FixedString("vornix_geometry.") + Class;
+template <base::FixedString Class>
+inline constexpr auto kClassName = base::FixedString("vornix_geometry.") + Class;
 
-template <core::FixedString Class>
+template <base::FixedString Class>
 struct ListNames {
-    static constexpr auto kAppend = Class + core::FixedString(".append");
-    static constexpr auto kInsert = Class + core::FixedString(".insert");
-    static constexpr auto kRemove = Class + core::FixedString(".remove");
-    static constexpr auto kPop = Class + core::FixedString(".pop");
-    static constexpr auto kClear = Class + core::FixedString(".clear");
+    static constexpr auto kAppend = Class + base::FixedString(".append");
+    static constexpr auto kInsert = Class + base::FixedString(".insert");
+    static constexpr auto kRemove = Class + base::FixedString(".remove");
+    static constexpr auto kPop = Class + base::FixedString(".pop");
+    static constexpr auto kClear = Class + base::FixedString(".clear");
     static constexpr binding::Params append{kAppend.view(), {"value"}};
     static constexpr binding::Params insert{kInsert.view(), {"index", "value"}};
     static constexpr binding::Params remove{kRemove.view(), {"index"}};
@@ -27,7 +27,7 @@ struct ListNames {
     static constexpr binding::Params clear{kClear.view(), {}};
 };
 
-template <core::FixedString Class, auto Append, auto Insert, auto Remove, auto Pop, auto Clear>
+template <base::FixedString Class, auto Append, auto Insert, auto Remove, auto Pop, auto Clear>
 std::vector<PyMethodDef> list_methods() {
     using Names = ListNames<Class>;
     return {binding::method<Names::append, Append>("append($self, value)\n--\n\n"),

@@ -17,7 +17,7 @@
 
 namespace vornix::python {
 
-template <typename Part, typename ViewClass, core::FixedString Name>
+template <typename Part, typename ViewClass, base::FixedString Name>
 struct MultipartOps {
     using P = Part;
     using Collection = core::geometry::DimensionedCollection<P>;

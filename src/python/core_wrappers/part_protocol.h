@@ -125,7 +125,7 @@ binding::ClassSpec PartView<Model>::class_spec() {
 
 template <typename Model>
 binding::ClassSpec PartViewIterator<Model>::class_spec() {
-    return {.name = kClassName<PartViewName<Model>::value + core::FixedString("Iterator")>.text,
+    return {.name = kClassName<PartViewName<Model>::value + base::FixedString("Iterator")>.text,
             .slots = {binding::iter_self_slot(), binding::next_slot<PartProtocol<Model>::next>()}};
 }
 

@@ -21,11 +21,11 @@ template <typename Model>
 struct PartViewName;
 template <>
 struct PartViewName<core::geometry::VeltPart> {
-    static constexpr core::FixedString value = "Part";
+    static constexpr base::FixedString value = "Part";
 };
 template <>
 struct PartViewName<core::geometry::VeltCurvePart> {
-    static constexpr core::FixedString value = "CurvePart";
+    static constexpr base::FixedString value = "CurvePart";
 };
 
 template <typename Model>

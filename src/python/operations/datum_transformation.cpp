@@ -23,7 +23,7 @@ std::string_view object_type(PyDatumTransformation& self) {
         case DatumTransformationType::HorizontalVertical:
             return "HorizontalVertical";
     }
-    throw core::Fault("Internal error: Unexpected failure to transform return value");
+    throw base::Fault("Internal error: Unexpected failure to transform return value");
 }
 
 // None when the engine has no spatial reference; otherwise a new SpatialReference of its record.

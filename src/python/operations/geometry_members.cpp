@@ -13,8 +13,9 @@ void append(std::vector<T>& table, const std::vector<T>& group) {
 
 std::vector<PyMethodDef> geometry_methods() {
     std::vector<PyMethodDef> methods;
-    for (const auto& group : {relation_methods(), overlay_methods(), transform_methods(), measure_methods(),
-                              extent_methods(), collection_methods()})
+    for (const auto& group : {relation_methods(), overlay_methods(), difference_methods(), z_and_m_methods(),
+                              affine_methods(), shape_methods(), central_meridian_methods(), projection_methods(),
+                              measure_methods(), buffer_methods(), extent_methods(), distance_methods()})
         append(methods, group);
     return methods;
 }

@@ -1,7 +1,7 @@
-// The measures of Geometry: buffer, densify, area and length, each planar or geodetic. The
-// dispatchers decide from the optional arguments alone, before `self` is converted, so a call
-// that cannot run is refused without touching the engine. Densify, area and length are rows
-// (operation_row.h) that also make densify_collection, area_collection and length_collection.
+// The measures of Geometry: densify, area and length, each planar or geodetic. The argument forms
+// decide from the optional arguments alone, before `self` is converted, so a call that cannot run
+// is refused without touching the engine. Each is a row (operation_row.h) that also makes
+// densify_collection, area_collection or length_collection. The buffers live in buffers.cpp.
 #include <optional>
 
 #include "geometry/geometry_engine.h"
@@ -21,52 +21,13 @@ using binding::fail;
 using binding::PyResult;
 using binding::Ref;
 using frame::GeometryOwned;
+using frame::lent;
+using frame::linear_unit;
 using frame::Nullable;
 using ::geometry::linear_unit::LinearUnit;
 
 using UnitArg = std::optional<PyLinearUnitId*>;
 using CurveArg = std::optional<PyGeodeticCurveType*>;
-
-// The engine unit of a given code (none without one); the engine's refusal is ValueError
-// "Invalid LinearUnitId: ...".
-PyResult<std::optional<LinearUnit>> linear_unit(const PyLinearUnitId* unit) {
-    if (unit == nullptr) return std::optional<LinearUnit>();
-    auto made = to_linear_unit(*unit);
-    if (!made) return fail(std::move(made.error()));
-    return std::optional<LinearUnit>(std::move(*made));
-}
-
-const LinearUnit* lent(const std::optional<LinearUnit>& unit) { return unit ? &*unit : nullptr; }
-
-PyResult<Ref> planar_buffer(PyObject* self, double distance) {
-    return frame::apply(self, [&](const GeometryOwned& g) { return engine::buffer(g, distance); });
-}
-
-// The unit is made before `self` and destroyed last.
-PyResult<Ref> geodetic_buffer(PyObject* self, double distance, const PyLinearUnitId* unit, double max_deviation,
-                              const PyGeodeticCurveType& curve_type) {
-    auto engine_unit = linear_unit(unit);
-    if (!engine_unit) return fail(std::move(engine_unit.error()));
-    return frame::apply(self, [&](const GeometryOwned& g) {
-        return engine::buffer_geodetic(g, lent(*engine_unit), curve_type.code, distance, max_deviation);
-    });
-}
-
-PyResult<Ref> buffer(PyObject* self, double distance, UnitArg unit, std::optional<double> max_deviation,
-                     CurveArg curve_type) {
-    if (!unit) {
-        if (!max_deviation && !curve_type) return planar_buffer(self, distance);
-        return fail(PyExc_ValueError, "LinearUnitId must be provided for geodetic buffer");
-    }
-    if (!max_deviation) return fail(PyExc_ValueError, "max_deviation must be provided for geodetic buffer");
-    if (!curve_type) return fail(PyExc_ValueError, "GeodeticCurveType must be provided for geodetic buffer");
-    return geodetic_buffer(self, distance, *unit, *max_deviation, **curve_type);
-}
-
-PyResult<Ref> buffer_geodetic(PyObject* self, double distance, Nullable<PyLinearUnitId> unit, double max_deviation,
-                              PyGeodeticCurveType* curve_type) {
-    return geodetic_buffer(self, distance, unit.value, max_deviation, *curve_type);
-}
 
 // How a densify is asked: planar, or geodetic with an engine unit and a curve type.
 struct Densification {
@@ -191,10 +152,6 @@ PyResult<Ref> area(PyObject* self) {
 
 PyResult<Ref> length(PyObject* self) { return Length<planar_length_form>::method(self); }
 
-constexpr binding::Params kBuffer{"Geometry.buffer", {"distance", "unit", "max_deviation", "curve_type"}};
-constexpr binding::Params kPlanarBuffer{"Geometry._buffer", {"distance"}};
-constexpr binding::Params kGeodeticBuffer{"Geometry._buffer_geodetic",
-                                          {"distance", "unit", "max_deviation", "curve_type"}};
 constexpr binding::Params kDensify{"Geometry.densify", {"max_segment_length", "unit", "curve_type"}};
 constexpr binding::Params kPlanarDensify{"Geometry._densify", {"max_segment_length"}};
 constexpr binding::Params kGeodeticDensify{"Geometry._densify_geodetic", {"max_segment_length", "unit", "curve_type"}};
@@ -230,19 +187,6 @@ constexpr char kLengthCollectionDoc[] =
     "mixed spatial references may be meaningless.\n\n"
     "Args:\n    geometries: an iterable of geometries.\n\n"
     "Returns:\n    A float; 0.0 for an empty collection.";
-constexpr char kBufferDoc[] =
-    "buffer($self, distance, unit=None, max_deviation=None, curve_type=None)\n--\n\n"
-    "Constructs a polygon at the given distance around the geometry.\n\n"
-    "Without the geodetic arguments the buffer is planar and the distance is in the units of the "
-    "geometry's spatial reference. Giving unit, max_deviation and curve_type makes it geodetic.\n\n"
-    "Args:\n"
-    "    distance: the buffer distance.\n"
-    "    unit: the LinearUnitId of the distance (geodetic buffer).\n"
-    "    max_deviation: the largest allowed deviation between a true curve of the result and its "
-    "densified form (geodetic buffer).\n"
-    "    curve_type: the GeodeticCurveType along which the geometry's own segments run (geodetic "
-    "buffer); the distance is the geodesic one whatever the type.\n\n"
-    "Returns:\n    A new Polygon.";
 constexpr char kDensifyDoc[] =
     "densify($self, max_segment_length, unit=None, curve_type=None)\n--\n\n"
     "Adds vertices so that no segment is longer than max_segment_length, in the units of the geometry's "
@@ -274,10 +218,6 @@ constexpr char kCalculateLengthDoc[] =
 
 std::vector<PyMethodDef> measure_methods() {
     return {
-        binding::method<kBuffer, buffer>(kBufferDoc),
-        binding::method<kPlanarBuffer, planar_buffer>("_buffer($self, distance)\n--\n\n"),
-        binding::method<kGeodeticBuffer, buffer_geodetic>(
-            "_buffer_geodetic($self, distance, unit, max_deviation, curve_type)\n--\n\n"),
         binding::method<kDensify, Densify<optional_form>::method>(kDensifyDoc),
         binding::method<kPlanarDensify, Densify<planar_form>::method>("_densify($self, max_segment_length)\n--\n\n"),
         binding::method<kGeodeticDensify, Densify<geodetic_form>::method>(

@@ -145,6 +145,14 @@ PyResult<::geometry::envelope::Envelope> engine_envelope(const PyEnvelope& envel
     return raise_geo(envelope.get_geom());
 }
 
+PyResult<std::optional<::geometry::linear_unit::LinearUnit>> linear_unit(const PyLinearUnitId* unit) {
+    using ::geometry::linear_unit::LinearUnit;
+    if (unit == nullptr) return std::optional<LinearUnit>();
+    auto made = to_linear_unit(*unit);
+    if (!made) return fail(std::move(made.error()));
+    return std::optional<LinearUnit>(std::move(*made));
+}
+
 }  // namespace vornix::python::frame
 
 binding::PyResult<vornix::python::frame::GeometryParam> binding::FromPy<vornix::python::frame::GeometryParam>::convert(

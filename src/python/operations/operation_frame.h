@@ -21,10 +21,12 @@
 #include "geometry/error.h"
 #include "geometry/geometry.h"
 #include "geometry/geometry_engine.h"
+#include "geometry/linear_unit.h"
 #include "geometry/point.h"
 #include "geometry/polygon.h"
 #include "geometry/spatial_reference.h"
 #include "python/binding/binding.h"
+#include "python/core_wrappers/enums.h"
 #include "python/core_wrappers/envelope.h"
 #include "python/core_wrappers/geometry.h"
 #include "python/core_wrappers/point.h"
@@ -167,6 +169,13 @@ GeometryOwned retyped(::geometry::geometry_engine::GeometryArg geometry) {
 // None for a null origin.
 binding::PyResult<std::optional<::geometry::point::Point>> origin_point(Nullable<PyPoint> origin);
 binding::PyResult<::geometry::envelope::Envelope> engine_envelope(const PyEnvelope& envelope);
+// The engine unit of a given code (none without one); the engine's refusal is ValueError
+// "Invalid LinearUnitId: ...".
+binding::PyResult<std::optional<::geometry::linear_unit::LinearUnit>> linear_unit(const PyLinearUnitId* unit);
+// The unit lent to an engine call: null for none.
+inline const ::geometry::linear_unit::LinearUnit* lent(const std::optional<::geometry::linear_unit::LinearUnit>& unit) {
+    return unit ? &*unit : nullptr;
+}
 
 }  // namespace vornix::python::frame
 

@@ -113,6 +113,17 @@ template <auto Op>
 auto alone(const frame::GeometryOwned& geometry, const NoArguments&) {
     return Op(geometry);
 }
+template <auto Op>
+using Alone = Row<no_arguments, alone<Op>>;
+
+// One or two numbers as given (z and m values, distances along the axes, an angle); the second
+// is 0 where one is given.
+struct Values {
+    double first;
+    double second;
+};
+inline binding::PyResult<Values> one_value(double value) { return Values{value, 0.0}; }
+inline binding::PyResult<Values> two_values(double first, double second) { return Values{first, second}; }
 
 // The fixed geometry argument's fresh engine geometry.
 inline binding::PyResult<frame::GeometryOwned> fixed_geometry(frame::GeometryParam geometry) {

@@ -1,123 +1,106 @@
-#include "python/operations/projection.h"
-
+// Projection of one geometry into another spatial reference, with the default datum
+// transformation or a given one: rows (operation_row.h) that make both the Geometry methods and
+// the projection submodule's collection functions.
 #include <optional>
-#include <string_view>
-#include <vector>
 
-#include "geometry/environment.h"
-#include "geometry/transformation_catalog.h"
-#include "python/core_wrappers/envelope.h"
-#include "python/core_wrappers/errors.h"
+#include "geometry/geometry_engine.h"
 #include "python/core_wrappers/spatial_reference.h"
 #include "python/operations/datum_transformation.h"
 #include "python/operations/operation_frame.h"
+#include "python/operations/operation_row.h"
 #include "python/operations/operations.h"
 
-namespace vornix::projection {
+namespace vornix::python::operations {
 
 namespace {
 
-namespace catalog = ::geometry::transformation_catalog;
+namespace engine = ::geometry::geometry_engine;
 using binding::fail;
 using binding::PyResult;
-using binding::Ref;
-using python::frame::Flag;
+using frame::GeometryOwned;
+using projection::PyDatumTransformation;
 
-PyResult<Ref> get_tarnel_dir() {
-    auto directory = catalog::tarnel_directory();
-    if (!directory) return Ref::borrow(Py_None);
-    return binding::str_from_utf8(*directory);
-}
+// A projection's target, with the datum transformation when one is given. The engine reference is
+// made before `self` (or the items) and outlives the results' conversion. Every projected geometry
+// carries the target (the engine's contract), so a collection reads its model form once.
+struct Target {
+    ::geometry::spatial_reference::SpatialReference reference;
+    PyDatumTransformation* transformation = nullptr;  // the caller's argument, alive for the call
 
-// A path holding a NUL would reach the engine cut short: it is refused before anything is sent.
-PyResult<void> set_tarnel_dir(PyObject* value) {
-    auto path = binding::extract<std::optional<std::string_view>>(value, "value");
-    if (!path) return fail(std::move(path.error()));
-    if (*path)
-        if (auto refused = binding::refuse_nul(value, **path, "The Tarnel directory"); !refused) return refused;
-    ::geometry::environment::init();
-    auto set = catalog::_set_tarnel_directory(*path);
-    if (!set) return fail(python::frame::library_error(set.error()));
-    return {};
-}
-
-PyResult<Ref> get_transformations(PyObject* input_spatial_reference, PyObject* output_spatial_reference,
-                                  std::optional<PyObject*> area_of_interest, std::optional<Flag> ignore_vertical) {
-    auto input = python::geom_sr_from_py(input_spatial_reference);
-    if (!input) return fail(std::move(input.error()));
-    auto output = python::geom_sr_from_py(output_spatial_reference);
-    if (!output) return fail(std::move(output.error()));
-    std::optional<::geometry::envelope::Envelope> area;
-    if (area_of_interest) {
-        auto envelope = python::PyEnvelope::from_py(*area_of_interest);
-        if (!envelope) return fail(std::move(envelope.error()));
-        auto engine_envelope = python::frame::engine_envelope(*envelope);
-        if (!engine_envelope) return fail(std::move(engine_envelope.error()));
-        area = std::move(*engine_envelope);
+    std::optional<core::geometry::SpatialReference> results_reference() const {
+        return core::geometry::sr_convert(reference);
     }
-    auto found = catalog::get_transformations_by_suitability_with_area_of_interest_and_ignore_vertical(
-        *input, *output, area ? &*area : nullptr, ignore_vertical && ignore_vertical->value);
-    Ref list = Ref::steal(PyList_New(0));
-    if (!list) return fail();
-    for (auto& transformation : found) {
-        auto object = wrap(std::move(transformation));
-        if (!object) return fail(std::move(object.error()));
-        if (PyList_Append(list.get(), object->get()) != 0) return fail();
-    }
-    return list;
+};
+PyResult<Target> target(PyObject* spatial_reference) {
+    auto sr = geom_sr_from_py(spatial_reference);
+    if (!sr) return fail(std::move(sr.error()));
+    return Target{std::move(*sr)};
+}
+PyResult<Target> target_through(PyObject* spatial_reference, PyDatumTransformation* transformation) {
+    auto made = target(spatial_reference);
+    if (made) made->transformation = transformation;
+    return made;
+}
+auto projected(const GeometryOwned& g, const Target& to) {
+    if (to.transformation != nullptr)
+        return engine::project_with_transformation(g, to.reference, to.transformation->transformation);
+    return engine::project(g, to.reference);
 }
 
-constexpr binding::Params kGetTarnelDir{"get_tarnel_dir", {}};
-constexpr binding::Params kGetTransformations{
-    "get_transformations",
-    {"input_spatial_reference", "output_spatial_reference", "area_of_interest", "ignore_vertical"}};
-constexpr binding::Params kSetTarnelDir{"set_tarnel_dir", {"value"}};
+using Project = Row<target, projected, Operands::ItemFirst, Steps::ArgumentsFirst>;
+using ProjectThrough = Row<target_through, projected, Operands::ItemFirst, Steps::ArgumentsFirst>;
 
-constexpr char kGetTarnelDirDoc[] =
-    "get_tarnel_dir()\n--\n\n"
-    "The directory of the Tarnel data files on the local file system, or None when none is set. Set it "
-    "once at process start, before any geometry or projection work.";
-constexpr char kSetTarnelDirDoc[] =
-    "set_tarnel_dir(value)\n--\n\n"
-    "Sets the directory of the Tarnel data files on the local file system; None clears it. Set it once at "
-    "process start, before any geometry or projection work.\n\n"
-    "Args:\n    value: a str or None.";
-constexpr char kGetTransformationsDoc[] =
-    "get_transformations(input_spatial_reference, output_spatial_reference, area_of_interest=None, "
-    "ignore_vertical=False)\n--\n\n"
-    "The datum transformations suitable for projecting between the two spatial references, most suitable "
-    "first. The area of interest can change their number and order; with none (None or empty) the whole "
-    "world is assumed. An area of interest that does not meet the input spatial reference's area of use "
-    "gives an empty list; one in another spatial reference is reprojected to the input one. An empty list "
-    "also means that no transformation is needed (the same underlying geographic coordinate system and, "
-    "for vertical transformations, the same datums). With ignore_vertical True only horizontal "
-    "(geographic) transformations are considered. For projected spatial references the underlying "
-    "geographic ones are used, so the transformations' input and output spatial references are those base "
-    "geographic systems. Transformations whose Tarnel data files are missing may be listed; their "
-    "is_missing_tarnel_files() is True.\n\n"
-    "Args:\n    input_spatial_reference: a SpatialReference or dict.\n"
-    "    output_spatial_reference: a SpatialReference or dict.\n"
-    "    area_of_interest: an Envelope, an envelope dict or None.\n    ignore_vertical: a bool.\n\n"
-    "Returns:\n    A list of DatumTransformation.";
-// In the order they are added; the definitions live as long as the process.
-std::vector<PyMethodDef>& functions() {
-    static std::vector<PyMethodDef> all = [] {
-        std::vector<PyMethodDef> defs{
-            binding::function<kGetTarnelDir, get_tarnel_dir>(kGetTarnelDirDoc),
-            binding::function<kGetTransformations, get_transformations>(kGetTransformationsDoc)};
-        for (const PyMethodDef& def : python::operations::projection_functions()) defs.push_back(def);
-        defs.push_back(binding::function<kSetTarnelDir, set_tarnel_dir>(kSetTarnelDirDoc));
-        return defs;
-    }();
-    return all;
-}
+constexpr binding::Params kProject{"Geometry.project", {"spatial_reference"}};
+constexpr binding::Params kProjectWith{"Geometry.project_with_transformation", {"spatial_reference", "transformation"}};
+constexpr binding::Params kProjectCollection{"project_collection", {"geometries", "spatial_reference"}};
+constexpr binding::Params kProjectCollectionWith{"project_collection_with_transformation",
+                                                 {"geometries", "spatial_reference", "datum_transformation"}};
+
+constexpr char kProjectDoc[] =
+    "project($self, spatial_reference)\n--\n\n"
+    "Projects the geometry into another spatial reference, applying a default best-choice datum "
+    "transformation. Z-values are transformed when both spatial references have a vertical coordinate "
+    "system. A geometry without a spatial reference is not projected: it is returned as an identical "
+    "geometry with the given spatial reference. Supports true curves.\n\n"
+    "Args:\n    spatial_reference: a SpatialReference, or a dict in its layout.\n\n"
+    "Returns:\n    A new geometry.";
+constexpr char kProjectWithDoc[] =
+    "project_with_transformation($self, spatial_reference, transformation)\n--\n\n"
+    "Projects the geometry into another spatial reference through the given datum transformation, for a "
+    "change of datum where the default transformation is not wanted. For z-values with vertical "
+    "coordinate systems on both sides a horizontal-vertical transformation is used. A geometry without a "
+    "spatial reference is returned unprojected with the given spatial reference.\n\n"
+    "Args:\n    spatial_reference: a SpatialReference, or a dict in its layout.\n"
+    "    transformation: a DatumTransformation.\n\n"
+    "Returns:\n    A new geometry.";
+
+constexpr char kProjectCollectionDoc[] =
+    "project_collection(geometries, spatial_reference)\n--\n\n"
+    "Projects each geometry into the spatial reference, as Geometry.project does.\n\n"
+    "Args:\n    geometries: an iterable of geometries.\n    spatial_reference: a SpatialReference or dict.\n\n"
+    "Returns:\n    A list of new geometries, in the order of the input.";
+constexpr char kProjectCollectionWithDoc[] =
+    "project_collection_with_transformation(geometries, spatial_reference, datum_transformation)\n--\n\n"
+    "Projects each geometry into the spatial reference with the datum transformation, as "
+    "Geometry.project_with_transformation does.\n\n"
+    "Args:\n    geometries: an iterable of geometries.\n    spatial_reference: a SpatialReference or dict.\n"
+    "    datum_transformation: a DatumTransformation.\n\n"
+    "Returns:\n    A list of new geometries, in the order of the input.";
 
 }  // namespace
 
-binding::PyResult<void> populate(PyObject* projection_module) {
-    for (PyMethodDef& def : functions())
-        if (auto added = binding::add_function(projection_module, def); !added) return added;
-    return binding::add_class<PyDatumTransformation>(projection_module);
+std::vector<PyMethodDef> projection_methods() {
+    return {
+        binding::method<kProject, Project::method>(kProjectDoc),
+        binding::method<kProjectWith, ProjectThrough::method>(kProjectWithDoc),
+    };
 }
 
-}  // namespace vornix::projection
+std::vector<PyMethodDef> projection_functions() {
+    return {
+        binding::function<kProjectCollection, Project::collection>(kProjectCollectionDoc),
+        binding::function<kProjectCollectionWith, ProjectThrough::collection>(kProjectCollectionWithDoc),
+    };
+}
+
+}  // namespace vornix::python::operations

@@ -9,7 +9,7 @@ namespace {
 
 [[noreturn]] void creation_failed() {
     PyErr_Clear();
-    core::stop("Python API call failed");
+    base::stop("Python API call failed");
 }
 
 // The run's tuples into the slots of `list`, which has one per vertex. `Dimensions` and `Swapped`

@@ -71,7 +71,7 @@ Status VeltJsonPyBuilder::set_spatial_reference(PyObject* geometry) {
 
 // Only a collection could hold a finished geometry, and collections stop at their begin.
 Status VeltJsonPyBuilder::finish_tagged(Ref geometry) {
-    if (!stack_.empty()) core::stop("not implemented: this should be reached only when inside geometry collection");
+    if (!stack_.empty()) base::stop("not implemented: this should be reached only when inside geometry collection");
     stack_.push(std::move(geometry));
     return {};
 }

@@ -1,6 +1,6 @@
-// Collection functions with no Geometry method of the same body: the label points (a polygon's own
-// label point comes from its class, the Geometry property gives every other kind the centre of its
-// extent) and the difference fold. (Relation tests, measures and maps over a collection are rows.)
+// The differences: Geometry.difference and difference_collection_minus_geom (each item less one
+// geometry), made from one row (operation_row.h), and difference_geom_minus_collection (one
+// geometry less every item), the fold below.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "core/geometry/result_sr.h"
-#include "geometry/downcast.h"
 #include "geometry/geometry_engine.h"
 #include "python/core_wrappers/factory.h"
-#include "python/operations/collection_functions.h"
 #include "python/operations/iterable_adapter.h"
+#include "python/operations/operation_frame.h"
+#include "python/operations/operation_row.h"
+#include "python/operations/operations.h"
 
-namespace vornix::collections {
+namespace vornix::python::operations {
 
 namespace {
 
@@ -25,20 +26,12 @@ using binding::fail;
 using binding::PyErr;
 using binding::PyResult;
 using binding::Ref;
-using python::collections::engine_answer;
-using python::frame::GeometryOwned;
-using python::frame::GeometryParam;
+using collections::engine_answer;
+using frame::GeometryOwned;
+using frame::GeometryParam;
 
-// A polygon's engine label point; for every other geometry the centre of its extent.
-::geometry::Result<::geometry::point::Point> label_point_of(const GeometryOwned& item) {
-    if (auto polygon = ::geometry::downcast::downcast_ref<::geometry::polygon::Polygon>(item))
-        return engine::label_point(*polygon);
-    return item.extent().center();
-}
-
-PyResult<Ref> label_point_collection(PyObject* geometries) {
-    return python::collections::values_collection<::geometry::point::Point>(geometries, label_point_of);
-}
+// difference_collection_minus_geom subtracts rhs from each item.
+using Difference = Row<fixed_geometry, pairwise<&engine::difference>, Operands::ItemFirst>;
 
 // Coordinates the engine's planar overlays take: past this magnitude they refuse the geometry.
 constexpr double kOverlayMagnitude = 1e100;
@@ -129,7 +122,7 @@ public:
     // The result, once every item was added.
     PyResult<Ref> finish() {
         if (auto settled = settle(); !settled) return fail(std::move(settled.error()));
-        if (items_ == 0) return python::frame::into_object(std::move(rest_));
+        if (items_ == 0) return frame::into_object(std::move(rest_));
         // The items set aside still give what the chain's differences give the result: its kind
         // (an envelope becomes a polygon) when no difference ran, and z or m that only they have.
         for (std::size_t i = 0; i < aside_.size(); ++i) {
@@ -141,7 +134,7 @@ public:
         }
         // The reference the chain ends with is the first an operand had: the running extent's.
         const auto reference = core::geometry::sr_read_back(tally_);
-        return python::factory::from_geometry_owned(std::move(rest_), core::geometry::ResultSr(reference));
+        return factory::from_geometry_owned(std::move(rest_), core::geometry::ResultSr(reference));
     }
 
 private:
@@ -190,12 +183,12 @@ private:
 };
 
 PyResult<Ref> difference_geom_minus_collection(GeometryParam primary, PyObject* collection) {
-    auto inputs = python::collections::fixed_and_iterator(primary, collection, false);
+    auto inputs = collections::fixed_and_iterator(primary, collection, false);
     if (!inputs) return fail(std::move(inputs.error()));
     DifferenceFold fold(std::move(inputs->geometry));
-    python::collections::Reading reading(collection);
+    collections::Reading reading(collection);
     while (true) {
-        auto next = python::collections::next_item<GeometryOwned>(inputs->iterator.get(), reading);
+        auto next = collections::next_item<GeometryOwned>(inputs->iterator.get(), reading);
         if (!next) return fail(fold.at_turn(std::move(next.error())));
         if (!*next) break;
         if (auto added = fold.add(std::move(**next)); !added) return fail(std::move(added.error()));
@@ -204,15 +197,22 @@ PyResult<Ref> difference_geom_minus_collection(GeometryParam primary, PyObject* 
     return fold.finish();
 }
 
-constexpr binding::Params kLabelPoint{"label_point_collection", {"geometries"}};
+constexpr binding::Params kDifference{"Geometry.difference", {"other"}};
+constexpr binding::Params kCollectionDifference{"difference_collection_minus_geom", {"collection", "rhs"}};
 constexpr binding::Params kDifferenceFold{"difference_geom_minus_collection", {"primary", "collection"}};
 
-constexpr char kLabelPointDoc[] =
-    "label_point_collection(geometries)\n--\n\n"
-    "A point for labelling each geometry: an interior point for a polygon, the centre point for every "
-    "other geometry.\n\n"
-    "Args:\n    geometries: an iterable of geometries.\n\n"
-    "Returns:\n    A list of Points in the order of the input.";
+constexpr char kDifferenceDoc[] =
+    "difference($self, other)\n--\n\n"
+    "Constructs the parts of this geometry that are not in the other geometry. The order matters: "
+    "a.difference(b) differs from b.difference(a). The other geometry should have a dimension equal to "
+    "or greater than this one's. Supports true curves.\n\n"
+    "Args:\n    other: the Geometry to subtract.\n\n"
+    "Returns:\n    A new geometry.";
+constexpr char kCollectionDifferenceDoc[] =
+    "difference_collection_minus_geom(collection, rhs)\n--\n\n"
+    "The parts of each geometry of the collection that are not shared with rhs.\n\n"
+    "Args:\n    collection: an iterable of geometries.\n    rhs: the Geometry to subtract.\n"
+    "\nReturns:\n    A list of new geometries, in the order of the input.";
 constexpr char kDifferenceFoldDoc[] =
     "difference_geom_minus_collection(primary, collection)\n--\n\n"
     "The parts of the primary geometry that are not shared with any geometry of the collection.\n\n"
@@ -221,11 +221,17 @@ constexpr char kDifferenceFoldDoc[] =
 
 }  // namespace
 
-std::vector<PyMethodDef> reduction_functions() {
+std::vector<PyMethodDef> difference_methods() {
     return {
-        binding::function<kLabelPoint, label_point_collection>(kLabelPointDoc),
+        binding::method<kDifference, Difference::method>(kDifferenceDoc),
+    };
+}
+
+std::vector<PyMethodDef> difference_functions() {
+    return {
+        binding::function<kCollectionDifference, Difference::collection>(kCollectionDifferenceDoc),
         binding::function<kDifferenceFold, difference_geom_minus_collection>(kDifferenceFoldDoc),
     };
 }
 
-}  // namespace vornix::collections
+}  // namespace vornix::python::operations

@@ -9,6 +9,11 @@ import shapely.geometry as sg
 
 import real_features
 import vornix_geometry as vg
+from collections_peers_cases import ALL, OURS, SHAPELY
+from ops_peers_cases import CASES
+from ops_peers_cases import PAIRS
+from ops_peers_cases import PREDICATES
+from polygon_pairs_cases import neighbours
 
 RELATIONS = ["contains", "within", "disjoint", "intersects", "touches", "crosses", "overlaps"]
 
@@ -180,3 +185,47 @@ def test_edits_through_views_move_the_box(edit):
     for relation in RELATIONS:
         assert outcome(lambda: getattr(g, relation)(p)) == outcome(lambda: getattr(converted(g), relation)(p))
     assert g.intersects(p)  # inside, or on the edge an inserted vertex makes
+
+
+EVERY = [(vg.contains_collection, "contains"), (vg.within_collection, "within"),
+         (vg.disjoint_from_collection, "disjoint")]
+
+
+SOME = [(vg.crosses_collection, "crosses"), (vg.touches_collection, "touches"),
+        (vg.overlaps_collection, "overlaps"), (vg.intersects_collection, "intersects")]
+
+
+@pytest.mark.parametrize("primary", ALL)
+def test_relation_tests_agree_with_shapely(primary):
+    p = SHAPELY[primary]
+    for group in (ALL[:5], ALL[5:9], ALL[9:], [ALL[ALL.index(primary) - 1]], ALL):
+        items = [SHAPELY[n] for n in group]
+        for function, predicate in EVERY:
+            assert function(OURS[primary], [OURS[n] for n in group]) is all(getattr(p, predicate)(i) for i in items), \
+                (function.__name__, group)
+        for function, predicate in SOME:
+            assert function(OURS[primary], (OURS[n] for n in group)) is any(getattr(p, predicate)(i) for i in items), \
+                (function.__name__, group)
+
+
+@pytest.mark.parametrize("a,b", PAIRS)
+def test_relations_agree_with_shapely(a, b):
+    (ga, sa), (gb, sb) = CASES[a], CASES[b]
+    assert {p: getattr(ga, p)(gb) for p in PREDICATES} == {p: getattr(sa, p)(sb) for p in PREDICATES}
+    assert ga.equals(gb) is (sa.geom_type == sb.geom_type and sa.equals(sb))
+    matrix = sa.relate(sb)
+    assert ga.relate(gb, matrix) is True
+    # One cell changed to another dimension must fail.
+    wrong = "F" if matrix[0] != "F" else "2"
+    assert ga.relate(gb, wrong + matrix[1:]) is False
+
+
+def test_touches_collection_of_real_neighbours(neighbours):
+    """The fixed geometry asked again takes its whole GEOS form: the same answers."""
+    ours, theirs, pairs = neighbours
+    for i in sorted({i for i, _ in pairs})[:40]:
+        others = [j for a, j in pairs if a == i]
+        assert vg.touches_collection(ours[i], [ours[j] for j in others]) == \
+               any(theirs[i].touches(theirs[j]) for j in others)
+        assert vg.disjoint_from_collection(ours[i], [ours[j] for j in others]) == \
+               all(theirs[i].disjoint(theirs[j]) for j in others)
