@@ -106,6 +106,14 @@ void return_kept(ThreadState& t) noexcept {
     drawn_threads.fetch_sub(back, std::memory_order_relaxed);
 }
 
+void trim_arenas(ThreadState& t) noexcept {
+    t.heap_drawn = 0;
+    t.parts_live = 0;  // a part made on another thread and ended here leaves none in its count
+#ifndef __SANITIZE_ADDRESS__
+    malloc_trim(0);
+#endif
+}
+
 void* thread_room(std::size_t size, std::size_t align, void (*end)(void*)) noexcept {
     ThreadState& t = thread_state;
     if (t.kept_ended || t.room_end_count == kRoomEnds || align > alignof(std::max_align_t)) return nullptr;

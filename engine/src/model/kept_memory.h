@@ -41,6 +41,25 @@ inline void release_bytes(ThreadState& t, std::size_t bytes) noexcept {
         return_kept(t);
 }
 
+// After a call that drew more than this from the heap for the engine's parts, the C library is
+// asked to give the free memory of its arenas back to the system: a thread of a pool keeps none of
+// a large call's memory while it waits for the next.
+inline constexpr std::size_t kTrimAfter = std::size_t{4} << 20;
+
+// Counts `bytes` drawn from the heap by the thread.
+inline void count_heap_drawn(ThreadState& t, std::size_t bytes) noexcept { t.heap_drawn += bytes; }
+
+// The slow path of the one below (model/kept_memory.cpp): the trim.
+void trim_arenas(ThreadState& t) noexcept;
+
+// A part's data (a mutable part's, a geometry's part list) made, and one ended, on the thread.
+// Once the thread holds none, its call has ended: what it drew beyond kTrimAfter goes back.
+inline void part_data_made(ThreadState& t) noexcept { ++t.parts_live; }
+inline void part_data_ended(ThreadState& t) noexcept {
+    if (--t.parts_live <= 0 && t.heap_drawn > kTrimAfter) [[unlikely]]
+        trim_arenas(t);
+}
+
 // Arms the thread's return of its share at its very end. Each cache calls it before it arms its
 // own drain, so that the share is returned, and the freed memory given back to the system, after
 // every cache of the thread has been freed.

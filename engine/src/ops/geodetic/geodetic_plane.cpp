@@ -38,11 +38,11 @@ private:
 
 // The ring's own coordinates with x run on across the antimeridian, or as written where it then
 // does not close (round a pole).
-std::vector<model::Vertex> unrolled(const GeodeticFrame& frame, CurveType type, const std::vector<model::Vertex>& own) {
+model::Vertices unrolled(const GeodeticFrame& frame, CurveType type, const model::Vertices& own) {
     if (!frame.turn || type == CurveType::ShapePreserving || own.empty()) return own;
     const double period = *frame.turn;
     const bool geographic = !frame.to_geographic;
-    std::vector<model::Vertex> run = own;
+    model::Vertices run = own;
     Unrolling unrolling(period, own[0].x);
     for (size_t i = 1; i <= run.size(); ++i) {
         const model::Vertex& a = own[i - 1];
@@ -60,10 +60,9 @@ std::vector<model::Vertex> unrolled(const GeodeticFrame& frame, CurveType type, 
 
 // The plane in unrolled longitude (degrees) and latitude; none for a ring round a pole in a
 // projection without a turn of longitude, whose plane has no antimeridian to close it along.
-std::optional<std::vector<model::Vertex>> lonlat_plane(const GeodeticFrame& frame,
-                                                       const std::vector<model::Vertex>& run,
-                                                       const std::vector<LonLat>& lonlat) {
-    std::vector<model::Vertex> plane(run.size());
+std::optional<model::Vertices> lonlat_plane(const GeodeticFrame& frame, const model::Vertices& run,
+                                            const std::vector<LonLat>& lonlat) {
+    model::Vertices plane(run.size());
     if (frame.turn) {
         const double degrees = 360 / *frame.turn;
         for (size_t i = 0; i < run.size(); ++i) plane[i] = {run[i].x * degrees, lonlat[i].lat};
@@ -76,8 +75,7 @@ std::optional<std::vector<model::Vertex>> lonlat_plane(const GeodeticFrame& fram
     return plane;
 }
 
-PlaneShare equal_area_share(const GeodeticFrame& frame, const std::vector<model::Vertex>& run,
-                            const std::vector<LonLat>& lonlat) {
+PlaneShare equal_area_share(const GeodeticFrame& frame, const model::Vertices& run, const std::vector<LonLat>& lonlat) {
     if (run.empty()) return PlaneShare::Unread;
     auto plane = lonlat_plane(frame, run, lonlat);
     if (!plane) return PlaneShare::Unread;
@@ -98,7 +96,7 @@ PlaneShare equal_area_share(const GeodeticFrame& frame, const std::vector<model:
 
 }  // namespace
 
-PlaneRing plane_ring(const GeodeticFrame& frame, CurveType type, const std::vector<model::Vertex>& own,
+PlaneRing plane_ring(const GeodeticFrame& frame, CurveType type, const model::Vertices& own,
                      const std::vector<LonLat>& lonlat) {
     PlaneRing ring{unrolled(frame, type, own), 0, PlaneShare::Unread};
     const double area = shoelace(ring.run);  // positive clockwise
@@ -107,11 +105,11 @@ PlaneRing plane_ring(const GeodeticFrame& frame, CurveType type, const std::vect
     return ring;
 }
 
-std::vector<bool> plane_exteriors(const GeodeticFrame& frame, std::vector<std::vector<model::Vertex>> runs) {
-    std::vector<std::vector<model::Vertex>> rings;
+std::vector<bool> plane_exteriors(const GeodeticFrame& frame, std::vector<model::Vertices> runs) {
+    std::vector<model::Vertices> rings;
     std::vector<size_t> ring_of;
     for (size_t r = 0; r < runs.size(); ++r) {
-        std::vector<model::Vertex>& ring = runs[r];
+        model::Vertices& ring = runs[r];
         std::erase_if(ring, [](const model::Vertex& v) { return !located(v); });
         if (!spans_area(ring)) continue;
         rings.push_back(std::move(ring));

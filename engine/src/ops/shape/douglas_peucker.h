@@ -18,7 +18,7 @@ namespace ops {
 // The vertices Douglas-Peucker keeps within `tolerance`, in order: both ends, and the first
 // farthest vertex of every section farther than the tolerance from its chord. `close` generalizes
 // the line with its first vertex repeated at its end (an open ring, closed), without a copy of it.
-std::vector<model::Vertex> douglas_peucker(std::span<const model::Vertex> line, double tolerance, bool close = false);
+model::Vertices douglas_peucker(std::span<const model::Vertex> line, double tolerance, bool close = false);
 
 // GEOSSimplify_r without its recursion: lines and free rings generalized (a ring left with fewer
 // than four vertices becomes a line), polygon rings that collapse dropped (a polygon losing its
@@ -32,7 +32,7 @@ GeosPtr douglas_peucker(const GEOSGeometry* g, double tolerance);
 // that generalizes them, so no ring is generalized twice.
 struct AreaGeneralizing {
     std::function<GeosPtr(GeosPtr rough)> repair;
-    std::vector<std::vector<model::Vertex>>* collapsed = nullptr;
+    std::vector<model::Vertices>* collapsed = nullptr;
 };
 GeosPtr douglas_peucker(const GEOSGeometry* g, double tolerance, const AreaGeneralizing& how);
 
