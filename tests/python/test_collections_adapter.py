@@ -241,11 +241,17 @@ def failing_calls():
 
 def test_no_reference_or_memory_is_kept():
     items = [A, B, C]
-    for _ in range(2000):  # warm up allocator pools and caches
-        for call in LEAK_CALLS:
-            call()
-        failing_calls()
-    gc.collect()
+    # Warm up the allocator's pools and the engine's caches, which fill (within their bound) over
+    # several thousand calls: until a round of calls adds no resident memory.
+    for _ in range(40):
+        grown = rss_pages()
+        for _ in range(500):
+            for call in LEAK_CALLS:
+                call()
+            failing_calls()
+        gc.collect()
+        if rss_pages() <= grown:
+            break
     before = [sys.getrefcount(x) for x in items]
     objects, rss = len(gc.get_objects()), rss_pages()
     for _ in range(6000):
