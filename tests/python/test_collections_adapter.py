@@ -1,6 +1,7 @@
 """Collection arguments: any iterable read once and lazily, the rule that picks the error reaching
 Python after a batch call, items left unread after the deciding or failing item, and no reference
 or engine object left behind."""
+import ctypes
 import gc
 import os
 import sys
@@ -213,6 +214,11 @@ def test_maps_over_many_items_keep_their_order_and_fail_whole(collection, method
 
 
 def rss_pages():
+    """Resident pages once the C library has given its free memory back: what is live, which a
+    leak grows, and not what the allocator happens to hold at the moment of reading (under the
+    address sanitizer the C library's allocator serves nothing, and resident size is not asked)."""
+    if "libasan" not in os.environ.get("LD_PRELOAD", ""):
+        ctypes.CDLL(None).malloc_trim(0)
     with open("/proc/self/statm") as statm:
         return int(statm.read().split()[1])
 
