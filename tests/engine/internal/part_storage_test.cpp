@@ -21,6 +21,7 @@
 #include "model/multipart.h"
 #include "model/mutable_part.h"
 #include "model/part_storage.h"
+#include "model/point.h"
 #include "model/vertex_storage.h"
 
 namespace {
@@ -110,17 +111,28 @@ TEST(VertexStorage, LargeStorageIsMappedAndGivenBackToTheSystem) {
 }
 #endif
 
-// A thread that drew more than the bound from the heap trims when it holds no part data any more,
-// the end of its call, and not while a part lives on.
-TEST(KeptMemory, AThreadThatDrewMuchTrimsWhenItsLastPartEnds) {
+// A thread that drew more than the bound from the heap trims at the end of its call: when it holds
+// neither part data nor a geometry (whose GEOS form is freed with it), and not while either lives.
+TEST(KeptMemory, AThreadThatDrewMuchTrimsWhenItsLastPartAndGeometryEnd) {
     std::thread([] {
         model::ThreadState& t = model::thread_state;
         auto held = model::new_part_data();
         auto last = model::new_part_data();
+        auto point = std::make_unique<model::Point>(model::Vertex{1, 2}, model::Dims{});
         t.heap_drawn = model::kTrimAfter + 1;
         held.reset();
-        EXPECT_GT(t.heap_drawn, model::kTrimAfter);
         last.reset();
+        EXPECT_GT(t.heap_drawn, model::kTrimAfter);  // the point lives on
+        point.reset();
+        EXPECT_EQ(t.heap_drawn, 0u);
+        auto part = model::new_part_data();
+        t.heap_drawn = model::kTrimAfter + 1;
+        part.reset();
+        EXPECT_EQ(t.heap_drawn, 0u);
+        // A point read back, destroyed the way every vertex read back is, may end the call too.
+        model::Point* read = model::Point::made(model::Vertex{3, 4}, {}, model::SpatialReferencePtr{});
+        t.heap_drawn = model::kTrimAfter + 1;
+        model::Point::destroy(read);
         EXPECT_EQ(t.heap_drawn, 0u);
         // Drawn from the heap again: counted.
         void* p = model::take_storage(1000);
