@@ -3,9 +3,10 @@
   simplify of a valid polygon written OGC's way (exterior counter-clockwise, holes clockwise) with
   10, 1,000 and 10,000 holes, against the same polygon written this module's way (exterior clockwise)
   and against shapely's make_valid;
-  the conversion of one ring into an engine geometry (__kxc_geo) and its area, per vertex, at 10^4,
-  10^5 and 10^6 vertices, with the growth of the cost per vertex from 10^4 to 10^6 and the ratio to
-  shapely's area;
+  the conversion of one ring into an engine geometry (__kxc_geo), its area, its read-back
+  (move_relative(0, 0) less the conversion) and its boundary, per vertex, at 10^3 to 10^6 vertices,
+  with the growth of the cost per vertex from 10^3 to 10^6 beside shapely's, the conversion and the
+  area against shapely's area, the read-back and boundary against the conversion;
   a plain copy of the same 32 bytes per vertex (numpy) at each size, the machine's own growth from
   cache to memory, which no conversion writing the engine's vertices escapes;
   the peak resident memory of area, intersect (with a square over half of it) and buffer on a
@@ -38,7 +39,7 @@ from shapely.validation import make_valid
 import vornix_geometry as vg
 from operations_bench import per_call, ring
 
-SIZES = (10_000, 100_000, 1_000_000)
+SIZES = (1_000, 10_000, 100_000, 1_000_000)
 
 
 def square(x0, y0, size, clockwise):
@@ -73,8 +74,13 @@ def simplify_rows(rounds):
 
 
 def per_vertex_rows(rounds):
+    """Per vertex at sizes ten times apart: the conversion in, the whole area, the read-back
+    (move_relative(0, 0) less the conversion in) and boundary, each against its goal: area and the
+    conversion against shapely's area on its prebuilt polygon, the read-back and boundary against
+    the conversion; and each row's growth from the smallest size to the largest beside shapely's."""
     kxc_geo = getattr(vg.Polygon, "__kxc_geo")
-    rows = {"__kxc_geo": {}, "area": {}, "shapely area": {}, "plain copy, 32 B/vertex": {}}
+    names = ("__kxc_geo", "area", "read-back", "boundary", "shapely area", "plain copy, 32 B/vertex")
+    rows = {name: {} for name in names}
     for n in SIZES:
         points = ring(n, 1.0, 0.0, 0.0)
         ours, peer = vg.Polygon({"rings": [points]}), ShapelyPolygon(points)
@@ -82,19 +88,30 @@ def per_vertex_rows(rounds):
         calls = max(3, 1_000_000 // n)
         rows["__kxc_geo"][n] = per_call(lambda: kxc_geo(ours), calls, rounds) / n
         rows["area"][n] = per_call(lambda: ours.area, calls, rounds) / n
+        moved = per_call(lambda: ours.move_relative(0.0, 0.0), calls, rounds) / n
+        rows["read-back"][n] = moved - rows["__kxc_geo"][n]
+        rows["boundary"][n] = per_call(ours.boundary, calls, rounds) / n
         rows["shapely area"][n] = per_call(lambda: peer.area, calls, rounds) / n
         source, target = np.ones(4 * n), np.empty(4 * n)
         rows["plain copy, 32 B/vertex"][n] = per_call(lambda: np.copyto(target, source), calls, rounds) / n
         del ours, peer
         gc.collect()
-    header = "".join(f"{f'{n:,} (ns/v)':>18}" for n in SIZES)
-    print(f"\n{'one ring, per vertex':<24}{header} {'10^6/10^4':>10} {'shapely/ours at 10^6':>21}")
+    against = {"__kxc_geo": ("shapely area", 1.0), "area": ("shapely area", 1.3),
+               "read-back": ("__kxc_geo", 1.5), "boundary": ("__kxc_geo", 2.5)}
+    header = "".join(f"{f'{n:,} (ns/v)':>14}" for n in SIZES)
+    print(f"\n{'one ring, per vertex':<24}{header} {'growth':>8} {'peer':>6}   ratio to, at each size (goal)")
+    first, last = SIZES[0], SIZES[-1]
+    peer_growth = rows["shapely area"][last] / rows["shapely area"][first]
     for name, times in rows.items():
-        cells = "".join(f"{times[n] * 1e9:18.2f}" for n in SIZES)
-        growth = times[SIZES[-1]] / times[SIZES[0]]
-        peer = f"{rows['shapely area'][SIZES[-1]] / times[SIZES[-1]]:20.2f}x" if name in ("__kxc_geo", "area") else ""
-        print(f"{name:<24}{cells} {growth:9.2f}x {peer}")
-    print(f"{'goal':<24}{'':>54} {'<= 1.50x':>10}")
+        cells = "".join(f"{times[n] * 1e9:14.2f}" for n in SIZES)
+        growth = times[last] / times[first]
+        ratios = ""
+        if name in against:
+            base, goal = against[name]
+            worst = max(times[n] / rows[base][n] for n in SIZES)
+            ratios = (" ".join(f"{times[n] / rows[base][n]:.2f}" for n in SIZES) +
+                      f"  x {base} (<= {goal:.1f}) {'ok' if worst <= goal else 'over'}")
+        print(f"{name:<24}{cells} {growth:7.2f}x {peer_growth:5.2f}x   {ratios}")
 
 
 PEAK_OPERATIONS = ("area", "intersect", "buffer")
@@ -247,6 +264,8 @@ def fold_rows(rounds):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--only", choices=("simplify", "per-vertex", "peak", "first-call", "kept", "fold"),
+                        help="run one section alone")
     parser.add_argument("--peak-child", nargs=3, metavar=("SIDE", "OPERATION", "VERTICES"), help=argparse.SUPPRESS)
     parser.add_argument("--first-call-child", type=int, help=argparse.SUPPRESS)
     parser.add_argument("--kept-child", type=int, help=argparse.SUPPRESS)
@@ -257,12 +276,12 @@ def main():
         return first_call_child(args.first_call_child)
     if args.kept_child:
         return kept_child(args.kept_child)
-    simplify_rows(args.rounds)
-    per_vertex_rows(args.rounds)
-    peak_rows()
-    first_call_rows()
-    kept_rows()
-    fold_rows(args.rounds)
+    sections = {"simplify": lambda: simplify_rows(args.rounds), "per-vertex": lambda: per_vertex_rows(args.rounds),
+                "peak": peak_rows, "first-call": first_call_rows, "kept": kept_rows,
+                "fold": lambda: fold_rows(args.rounds)}
+    for name, section in sections.items():
+        if args.only in (None, name):
+            section()
 
 
 if __name__ == "__main__":

@@ -103,6 +103,104 @@ TEST_F(PartsTest, DimensionsTravelFromPointsToGeometryAndBack) {
     }
 }
 
+// How a part is filled: which ordinates each vertex carries from which index on, and whether some
+// vertices come in as the end of an arc.
+struct FillCase {
+    const char* name;
+    uint64_t z_from, m_from;  // the first vertex that carries z (m); never past the end
+    bool arcs;
+};
+
+// Vertex i of the part filled: every ordinate distinct and none a small integer.
+Vertex filled_vertex(uint64_t i) {
+    const double t = static_cast<double>(i);
+    return {t * 0.5 + 1e-9 * t, -t - 0.25, 10 * t + 0.125, 100 * t + 0.375};
+}
+
+// What is read back is what was written, whatever the dimensions the vertices carried and whenever
+// the part gained them, at sizes across every step of its storage's growth (small, grown, mapped);
+// a vertex that never got z or m reads NaN there.
+TEST_F(PartsTest, PartsReadBackWhatWasWrittenAtEveryDimensionAndSize) {
+    constexpr uint64_t kNever = UINT64_MAX;
+    const FillCase fills[] = {
+        {"x y", kNever, kNever, false},  {"z", 0, kNever, false},          {"m", kNever, 0, false},
+        {"z and m", 0, 0, false},        {"gains z", 3, kNever, false},    {"gains m", kNever, 3, false},
+        {"gains z then m", 2, 4, false}, {"curves", kNever, kNever, true}, {"curves with z and m", 0, 0, true},
+    };
+    for (const uint64_t size : {1u, 5u, 6u, 64u, 65u, 4'097u, 70'000u}) {
+        for (const FillCase& f : fills) {
+            SCOPED_TRACE(testing::Message() << f.name << ", " << size << " vertices");
+            MutableParts collection(KX_MutablePartCollection_createWithSpatialReference(nullptr, ok()));
+            MutablePart part(KX_MutablePart_createWithSpatialReference(nullptr, ok()));
+            std::vector<uint64_t> arcs_ending_at;
+            for (uint64_t i = 0; i < size; ++i) {
+                const Vertex v = filled_vertex(i);
+                const bool z = i >= f.z_from, m = i >= f.m_from;
+                if (f.arcs && i % 7 == 3) {
+                    const Vertex s = filled_vertex(i - 1);
+                    Geometry start = point_zm(s, i - 1 >= f.z_from, i - 1 >= f.m_from);
+                    Geometry end = point_zm(v, z, m);
+                    Geometry interior = point((s.x + v.x) / 2 + 1, (s.y + v.y) / 2);
+                    Segment arc(KX_EllipticArcSegment_createCircularEllipticArcWithStartEndAndInterior(
+                        start.get(), end.get(), interior.get(), nullptr, ok()));
+                    KX_MutablePart_addSegment(part.get(), arc.get(), ok());
+                    arcs_ending_at.push_back(i);
+                } else if (m) {
+                    Geometry p = point_zm(v, z, m);
+                    KX_MutablePart_addPoint(part.get(), p.get(), ok());
+                } else if (z) {
+                    KX_MutablePart_addPointXYZ(part.get(), v.x, v.y, v.z, ok());
+                } else {
+                    KX_MutablePart_addPointXY(part.get(), v.x, v.y, ok());
+                }
+            }
+            KX_MutablePartCollection_addPart(collection.get(), part.get(), ok());
+            Builder builder(KX_PolylineBuilder_createFromSpatialReference(nullptr, ok()));
+            KX_MultipartBuilder_setParts(builder.get(), collection.get(), ok());
+            Geometry g(KX_GeometryBuilder_toGeometry(builder.get(), ok()));
+            EXPECT_EQ(KX_Geometry_getHasZ(g.get(), ok()), f.z_from < size);
+            EXPECT_EQ(KX_Geometry_getHasM(g.get(), ok()), f.m_from < size);
+            const std::vector<Vertex> read = part_points(g.get(), 0);
+            ASSERT_EQ(read.size(), size);
+            for (uint64_t i = 0; i < size; ++i) {
+                const Vertex v = filled_vertex(i);
+                if (read[i].x != v.x || read[i].y != v.y) FAIL() << "vertex " << i;
+                expect_same(read[i].z, i >= f.z_from ? v.z : NAN);
+                expect_same(read[i].m, i >= f.m_from ? v.m : NAN);
+            }
+            ImmutablePart stored = part_of(g.get(), 0);
+            for (const uint64_t i : arcs_ending_at) {
+                Segment s(KX_ImmutablePart_getSegment(stored.get(), i - 1, ok()));
+                EXPECT_EQ(KX_Segment_getObjectType(s.get(), ok()), KX_SEGMENT_TYPE_ELLIPTIC_ARC) << i;
+            }
+        }
+    }
+}
+
+// A part added to a collection is the collection's as it was: vertices added to it afterwards, with
+// room to spare or not, with a dimension it lacked or not, reach a second collection alone.
+TEST_F(PartsTest, VerticesAddedAfterAPartWasCollectedLeaveTheCollectionAsItWas) {
+    for (const uint64_t size : {3u, 5u, 70'000u}) {
+        SCOPED_TRACE(size);
+        MutableParts first(KX_MutablePartCollection_createWithSpatialReference(nullptr, ok()));
+        MutableParts second(KX_MutablePartCollection_createWithSpatialReference(nullptr, ok()));
+        MutablePart part(KX_MutablePart_createWithSpatialReference(nullptr, ok()));
+        for (uint64_t i = 0; i < size; ++i) KX_MutablePart_addPointXY(part.get(), filled_vertex(i).x, 0, ok());
+        KX_MutablePartCollection_addPart(first.get(), part.get(), ok());
+        KX_MutablePart_addPointXY(part.get(), -1, -1, ok());
+        KX_MutablePart_addPointXYZ(part.get(), -2, -2, 7, ok());
+        KX_MutablePartCollection_addPart(second.get(), part.get(), ok());
+        for (MutableParts* parts : {&first, &second}) {
+            Builder builder(KX_PolylineBuilder_createFromSpatialReference(nullptr, ok()));
+            KX_MultipartBuilder_setParts(builder.get(), parts->get(), ok());
+            Geometry g(KX_GeometryBuilder_toGeometry(builder.get(), ok()));
+            const bool later = parts == &second;
+            EXPECT_EQ(part_points(g.get(), 0).size(), size + (later ? 2 : 0));
+            EXPECT_EQ(KX_Geometry_getHasZ(g.get(), ok()), later);
+        }
+    }
+}
+
 TEST_F(PartsTest, EmptyXYZPolylineStaysXYZ) {
     Geometry g = from_json(R"({"hasZ":true,"paths":[]})");
     EXPECT_EQ(KX_Geometry_getHasZ(g.get(), ok()), 1);

@@ -1,6 +1,7 @@
 """Collection arguments: any iterable read once and lazily, the rule that picks the error reaching
 Python after a batch call, items left unread after the deciding or failing item, and no reference
 or engine object left behind."""
+import ctypes
 import gc
 import os
 import sys
@@ -213,6 +214,11 @@ def test_maps_over_many_items_keep_their_order_and_fail_whole(collection, method
 
 
 def rss_pages():
+    """Resident pages once the C library has given its free memory back: what is live, which a
+    leak grows, and not what the allocator happens to hold at the moment of reading (under the
+    address sanitizer the C library's allocator serves nothing, and resident size is not asked)."""
+    if "libasan" not in os.environ.get("LD_PRELOAD", ""):
+        ctypes.CDLL(None).malloc_trim(0)
     with open("/proc/self/statm") as statm:
         return int(statm.read().split()[1])
 
@@ -241,11 +247,17 @@ def failing_calls():
 
 def test_no_reference_or_memory_is_kept():
     items = [A, B, C]
-    for _ in range(2000):  # warm up allocator pools and caches
-        for call in LEAK_CALLS:
-            call()
-        failing_calls()
-    gc.collect()
+    # Warm up the allocator's pools and the engine's caches, which fill (within their bound) over
+    # several thousand calls: until a round of calls adds no resident memory.
+    for _ in range(40):
+        grown = rss_pages()
+        for _ in range(500):
+            for call in LEAK_CALLS:
+                call()
+            failing_calls()
+        gc.collect()
+        if rss_pages() <= grown:
+            break
     before = [sys.getrefcount(x) for x in items]
     objects, rss = len(gc.get_objects()), rss_pages()
     for _ in range(6000):

@@ -68,6 +68,63 @@ def test_threads_after_a_call_on_many_rings_hold_no_more_than_the_bound(threads)
     assert int(out.split()[-1]) < 64
 
 
+# What each thread of a pool does before it waits: measure a polygon of many rings and take its
+# label point; intersect two polygons of 10^5 vertices each (most of that call's memory is GEOS's).
+POOL_WORK = {
+    "area and label point of 90,000 rings": '''
+        polygon = parcels(90_000)
+        def answers():
+            label = polygon.label_point()
+            return polygon.area, label.x, label.y
+    ''',
+    "intersect of two circles of 10^5 vertices": '''
+        def circle(cx):
+            ring = [[cx + math.cos(-2 * math.pi * k / 100_000), math.sin(-2 * math.pi * k / 100_000)]
+                    for k in range(100_000)]
+            return vg.Polygon({"rings": [ring + [ring[0]]]})
+        a, b = circle(0.0), circle(0.5)
+        def answers():
+            return a.intersect(b).area
+    ''',
+}
+
+
+# While the threads of a pool wait, they hold no more than the engine's allowance (64 MiB) and a
+# little of each thread's own; once they end, next to nothing. The process's first call is made
+# before the figure is taken, so that the libraries it loads are not counted.
+@pytest.mark.skipif(SANITIZED, reason="resident memory under the address sanitizer")
+@pytest.mark.parametrize("work", POOL_WORK.values(), ids=POOL_WORK.keys())
+@pytest.mark.parametrize("threads", [1, 8, 32])
+def test_a_pool_of_threads_holds_no_more_than_the_allowance_while_it_waits(work, threads):
+    out = run(PARCELS + textwrap.dedent(work) + textwrap.dedent(f'''
+        first = answers()
+        before = resident_mb()
+        called, leave = threading.Barrier({threads} + 1), threading.Event()
+        def work():
+            answers() == first or print("wrong answer")
+            called.wait()
+            leave.wait()
+        pool = [threading.Thread(target=work) for _ in range({threads})]
+        for t in pool:
+            t.start()
+        called.wait()
+        alive = resident_mb() - before
+        leave.set()
+        for t in pool:
+            t.join()
+        for _ in range(50):
+            ended = resident_mb() - before
+            if ended <= 16:
+                break
+            time.sleep(0.1)
+        print(round(alive, 1), round(ended, 1))
+    '''))
+    assert "wrong answer" not in out
+    alive, ended = (float(v) for v in out.split()[-2:])
+    assert alive <= 64 + threads, out
+    assert ended <= 16, out
+
+
 def test_a_forked_child_that_starts_threads_counts_its_live_objects_right():
     out = run(PARCELS + textwrap.dedent(f'''
         import os, sys

@@ -51,7 +51,7 @@ inline KX_GeometryHandle new_point(const model::Vertex& v, model::Dims dims, con
 
 // The fast way of a getter that hands out `points[index]` (see fast_way): a point the thread kept,
 // or null where the index is out of range or it kept none.
-inline KX_GeometryHandle kept_point(const std::vector<model::Vertex>& points, uint64_t index, model::Dims dims,
+inline KX_GeometryHandle kept_point(const model::Vertices& points, uint64_t index, model::Dims dims,
                                     const model::SpatialReferencePtr& sr) {
     if (index >= points.size()) return nullptr;
     return handle_of<KX_GeometryHandle>(model::Point::kept(points[index], dims, sr));

@@ -19,9 +19,22 @@ model::ImmutablePart& immutable_part(KX_ImmutablePartHandle h) {
     return api::object<model::ImmutablePart>(h, ClassTag::ImmutablePart);
 }
 
+// A vertex added by execute's way (see api::fast_way): a wrong handle, a part to share off or to
+// grow, an armed fault.
+[[gnu::noinline]] void checked_add(const KX_ErrorCallbackRecord* rec, const char* name, KX_MutablePartHandle part,
+                                   model::Vertex v, Dims dims) {
+    api::execute<void>(rec, name, [&] { model::add_point(mutable_part(part).edit(), v, dims); });
+}
+
+// A vertex is added once per vertex of every geometry converted: on the fast way, a live part of
+// its own with room takes it without execute's frame.
 void add_vertex(const KX_ErrorCallbackRecord* rec, const char* name, KX_MutablePartHandle part, model::Vertex v,
                 Dims dims) {
-    api::execute<void>(rec, name, [&] { model::add_point(mutable_part(part).edit(), v, dims); });
+    if (api::fast_way()) [[likely]]
+        if (auto* p = api::object_if<model::MutablePart>(part, ClassTag::MutablePart)) [[likely]]
+            if (p->add_in_room(v, dims)) [[likely]]
+                return;
+    checked_add(rec, name, part, v, dims);
 }
 
 // A point handed out by execute's way (see api::fast_way).
@@ -52,6 +65,9 @@ KX_MutablePartHandle KX_MutablePart_createWithSpatialReference(KX_SpatialReferen
 }
 
 void KX_MutablePart_addPoint(KX_MutablePartHandle part, KX_GeometryHandle point, const KX_ErrorCallbackRecord* rec) {
+    if (api::fast_way()) [[likely]]
+        if (const model::Point* p = api::point_if(point)) [[likely]]
+            return add_vertex(rec, __func__, part, p->vertex, p->dims);
     api::execute<void>(rec, __func__, [&] {
         const auto& p = api::point(point);
         model::add_point(mutable_part(part).edit(), p.vertex, p.dims);
@@ -107,9 +123,9 @@ KX_ImmutablePointCollectionHandle KX_ImmutablePart_getPoints(KX_ImmutablePartHan
                                                              const KX_ErrorCallbackRecord* rec) {
     return api::execute<KX_ImmutablePointCollectionHandle>(rec, __func__, [&] {
         const auto& p = immutable_part(part);
-        return api::handle_of<KX_ImmutablePointCollectionHandle>(new model::ImmutablePointCollection(
-            std::shared_ptr<const std::vector<model::Vertex>>(p.storage(), &p.part.points), p.context.dims,
-            p.context.spatial_reference));
+        return api::handle_of<KX_ImmutablePointCollectionHandle>(
+            new model::ImmutablePointCollection(std::shared_ptr<const model::Vertices>(p.storage(), &p.part.points),
+                                                p.context.dims, p.context.spatial_reference));
     });
 }
 

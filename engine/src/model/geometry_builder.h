@@ -26,7 +26,7 @@ public:
     GeometryKind kind;
     SpatialReferencePtr spatial_reference;
     std::vector<std::shared_ptr<const Part>> parts;  // polyline and polygon builders, shared with their collection
-    std::vector<Vertex> points;                      // multipoint builder
+    Vertices points;                                 // multipoint builder
     Dims dims;
 };
 

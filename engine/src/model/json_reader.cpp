@@ -192,7 +192,7 @@ std::unique_ptr<Geometry> multipart(Json j, GeometryKind kind, const char* curve
 
 std::unique_ptr<Geometry> multipoint(Json j) {
     const Dims dims = dims_of(j);
-    std::vector<Vertex> points;
+    Vertices points;
     for (const auto& a : array(j.at("points"), "points")) points.push_back(vertex(a, dims));
     return std::make_unique<Multipoint>(std::move(points), dims);
 }

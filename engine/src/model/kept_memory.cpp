@@ -106,6 +106,18 @@ void return_kept(ThreadState& t) noexcept {
     drawn_threads.fetch_sub(back, std::memory_order_relaxed);
 }
 
+void trim_if_call_ended(ThreadState& t) noexcept {
+    // A geometry counts itself out after its parts and its GEOS form have been freed: its end is
+    // where what the call drew, GEOS's share included, has all been given back to the heap.
+    if (t.parts_live > 0 || t.counts[static_cast<size_t>(ClassTag::Geometry)].load(std::memory_order_relaxed) > 0)
+        return;
+    t.heap_drawn = 0;
+    t.parts_live = 0;  // a part made on another thread and ended here leaves none in its count
+#ifndef __SANITIZE_ADDRESS__
+    malloc_trim(0);
+#endif
+}
+
 void* thread_room(std::size_t size, std::size_t align, void (*end)(void*)) noexcept {
     ThreadState& t = thread_state;
     if (t.kept_ended || t.room_end_count == kRoomEnds || align > alignof(std::max_align_t)) return nullptr;

@@ -41,6 +41,29 @@ inline void release_bytes(ThreadState& t, std::size_t bytes) noexcept {
         return_kept(t);
 }
 
+// After a call that drew more than this from the heap for the engine's parts, the C library is
+// asked to give the free memory of its arenas back to the system: a thread of a pool keeps none of
+// a large call's memory while it waits for the next.
+inline constexpr std::size_t kTrimAfter = std::size_t{4} << 20;
+
+// Counts `bytes` drawn from the heap by the thread.
+inline void count_heap_drawn(ThreadState& t, std::size_t bytes) noexcept { t.heap_drawn += bytes; }
+
+// What GEOS draws from the heap for each vertex the engine gives it, at least: its coordinate and
+// its share of what an operation builds over them (counted with the engine's own draws).
+inline constexpr std::size_t kGeosBytesPerVertex = 64;
+
+// Trims once the thread holds neither part data nor a geometry, the end of its call, if it drew
+// more than kTrimAfter since its last trim (model/kept_memory.cpp).
+void trim_if_call_ended(ThreadState& t) noexcept;
+
+// A part's data (a mutable part's, a geometry's part list) made, and one ended, on the thread.
+inline void part_data_made(ThreadState& t) noexcept { ++t.parts_live; }
+inline void part_data_ended(ThreadState& t) noexcept {
+    if (--t.parts_live <= 0 && t.heap_drawn > kTrimAfter) [[unlikely]]
+        trim_if_call_ended(t);
+}
+
 // Arms the thread's return of its share at its very end. Each cache calls it before it arms its
 // own drain, so that the share is returned, and the freed memory given back to the system, after
 // every cache of the thread has been freed.

@@ -18,7 +18,8 @@ public:
         dims = d;
     }
     // A copy has data of its own, which the operation that made it may still change.
-    Multipart(const Multipart& other) : Geometry(other), storage_(shared_part_list(other.parts)), parts(*storage_) {}
+    Multipart(const Multipart& other)
+        : Geometry(other), storage_(shared_part_list(part_copies(other.parts))), parts(*storage_) {}
     Multipart& operator=(const Multipart&) = delete;
 
     // A geometry that reads the very parts of `other`, for an operation that gives its input back

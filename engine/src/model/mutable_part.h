@@ -27,6 +27,19 @@ public:
         // Every part's data is made as a non-const Part; only the shared handle is const.
         return const_cast<Part&>(*data_);
     }
+    // Adds `v` where the part is this part's alone and has room for it, without a call that can
+    // throw: the ordinary way of a vertex added (api/part_api.cpp). False, with nothing changed,
+    // where it must be shared off or grown first.
+    bool add_in_room(const Vertex& v, Dims dims) noexcept {
+        if (data_.use_count() != 1) [[unlikely]]
+            return false;
+        Part& part = const_cast<Part&>(*data_);
+        if (part.points.size() == part.points.capacity()) [[unlikely]]
+            return false;
+        part.points.push_back(v);
+        part.dims |= dims;
+        return true;
+    }
     // The data as it is now, for a collection to keep.
     const std::shared_ptr<const Part>& share() const { return data_; }
 

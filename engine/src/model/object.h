@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "model/kept_memory.h"
 #include "model/thread_state.h"
 
 namespace model {
@@ -23,7 +24,12 @@ public:
     explicit Object(ClassTag tag) : tag_(tag) { count(tag_, 1); }
     Object(const Object& other) : tag_(other.tag_) { count(tag_, 1); }
     Object& operator=(const Object&) { return *this; }
-    virtual ~Object() { count(tag_, -1); }
+    virtual ~Object() {
+        ThreadState& t = thread_state;
+        count(t, tag_, -1);
+        if (tag_ == ClassTag::Geometry && t.heap_drawn > kTrimAfter) [[unlikely]]
+            trim_if_call_ended(t);
+    }
 
     ClassTag tag() const { return tag_; }
 

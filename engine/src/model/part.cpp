@@ -1,8 +1,5 @@
 #include "model/part.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -27,29 +24,18 @@ Curve curve_at(const Part& part, uint64_t index) {
 
 }  // namespace
 
-void grow_points(std::vector<Vertex>& points) {
-    // A part filled vertex by vertex grows to millions of vertices; each fresh 4 KiB page costs a
-    // fault, which (in a virtual machine above all) costs more than the vertices written there.
-    // Storage of a few MiB and more is given huge pages where the system has them, before anything
-    // is written to it: a fault per 2 MiB.
-    constexpr std::size_t kHugeFrom = std::size_t{4} << 20;
+void grow_points(Vertices& points) {
     // A fresh part starts with room for five points, a square with its closing point (most rings of
     // real data have few vertices), then doubles through powers of two, the sizes the engine keeps
     // for the next part. A polygon of 10^5 small rings given room for sixteen points each took more
-    // than one heap of a thread's arena (64 MiB): the C library then keeps the first heap whole
-    // while the thread lives, whatever the call freed.
+    // than one heap of a thread's arena (64 MiB). Large storage is mapped, on huge pages from a
+    // few MiB (model/vertex_storage.cpp).
     constexpr std::size_t kFirstRoom = 5;
     const std::size_t room = points.capacity() == 0 ? kFirstRoom : std::bit_ceil(points.capacity() * 2);
-    std::vector<Vertex> grown = kept_storage_for(room);
+    Vertices grown = kept_storage_for(room);
     if (grown.capacity() < room) {
-        grown = std::vector<Vertex>();
+        grown = Vertices();
         grown.reserve(room);
-    }
-    if (room * sizeof(Vertex) >= kHugeFrom) {
-        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-        const auto begin = (reinterpret_cast<std::uintptr_t>(grown.data()) + page - 1) & ~(page - 1);
-        const auto end = reinterpret_cast<std::uintptr_t>(grown.data() + room) & ~(page - 1);
-        if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
     }
     grown.insert(grown.end(), points.begin(), points.end());
     points.swap(grown);

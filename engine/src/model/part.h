@@ -13,7 +13,7 @@
 namespace model {
 
 struct Part {
-    std::vector<Vertex> points;
+    Vertices points;
     // The curved segments alone, by segment index in increasing order: most parts are straight,
     // and a straight segment then costs nothing beyond its end vertex.
     std::vector<std::pair<uint64_t, Curve>> curves;
@@ -22,7 +22,7 @@ struct Part {
 };
 
 // Room for at least one more vertex: twice the room, large storage asked to be backed by huge pages.
-void grow_points(std::vector<Vertex>& points);
+void grow_points(Vertices& points);
 
 inline void add_point(Part& part, const Vertex& v, Dims dims) {
     if (part.points.size() == part.points.capacity()) [[unlikely]]

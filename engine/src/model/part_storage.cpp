@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <bit>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -37,7 +38,7 @@ constexpr std::size_t kSharedSlots = 4;
 
 struct Shared {
     std::mutex mutex;
-    std::array<std::vector<Vertex>, kSharedSlots> storages;
+    std::array<Vertices, kSharedSlots> storages;
     std::size_t count = 0;
 };
 
@@ -81,7 +82,7 @@ void update_hints(const Shared& s) {
 }
 
 // The smallest storage kept with room for `room` vertices and at most kLargestOverRoom times it.
-std::vector<Vertex> take_shared(std::size_t room) {
+Vertices take_shared(std::size_t room) {
     Shared& s = shared();
     std::lock_guard lock(s.mutex);
     std::size_t best = s.count;
@@ -92,7 +93,7 @@ std::vector<Vertex> take_shared(std::size_t room) {
             best = i;
     }
     if (best == s.count) return {};
-    std::vector<Vertex> storage = std::move(s.storages[best]);
+    Vertices storage = std::move(s.storages[best]);
     s.storages[best] = std::move(s.storages[--s.count]);
     return_shared(bytes_of(storage.capacity()));
     update_hints(s);
@@ -100,8 +101,8 @@ std::vector<Vertex> take_shared(std::size_t room) {
 }
 
 // Keeps `points` in a free slot, or in place of a smaller storage (freed here, after the lock).
-void keep_shared(std::vector<Vertex>& points) noexcept {
-    std::vector<Vertex> freed;
+void keep_shared(Vertices& points) noexcept {
+    Vertices freed;
     Shared& s = shared();
     std::lock_guard lock(s.mutex);
     std::size_t slot = s.count;
@@ -135,7 +136,7 @@ constexpr std::size_t kSmallCount = std::size_t{1} << 16;
 // thread-local `Drain` below; a part destroyed after that (by another thread-local's destructor)
 // finds `ended` and keeps nothing.
 struct Spare {
-    std::vector<std::vector<Vertex>>* small = nullptr;
+    std::vector<Vertices>* small = nullptr;
     std::size_t small_room = 0;  // of the storages in `small`, in vertices
     bool ended = false;
 };
@@ -157,7 +158,7 @@ bool spare_made(Spare& s) {
         return true;
     if (s.ended) return false;
     arm_kept_share();
-    auto* list = new (std::nothrow) std::vector<std::vector<Vertex>>;
+    auto* list = new (std::nothrow) std::vector<Vertices>;
     if (list == nullptr) return false;
     try {
         list->reserve(kSmallCount);
@@ -172,8 +173,8 @@ bool spare_made(Spare& s) {
 
 }  // namespace
 
-std::vector<Vertex> reused_vertex_storage() {
-    std::vector<Vertex> storage;
+Vertices reused_vertex_storage() {
+    Vertices storage;
     if (Spare& s = spare; s.small != nullptr && !s.small->empty()) {
         storage = std::move(s.small->back());
         s.small->pop_back();
@@ -184,16 +185,16 @@ std::vector<Vertex> reused_vertex_storage() {
     return storage;
 }
 
-std::vector<Vertex> kept_storage_for(std::size_t room) {
+Vertices kept_storage_for(std::size_t room) {
     if (room <= kSmallRoom || shared_count.load(std::memory_order_relaxed) == 0 ||
         room > shared_ceiling.load(std::memory_order_relaxed))
         return {};
-    std::vector<Vertex> storage = take_shared(room);
+    Vertices storage = take_shared(room);
     storage.clear();
     return storage;
 }
 
-void keep_vertex_storage(std::vector<Vertex>&& points) noexcept {
+void keep_vertex_storage(Vertices&& points) noexcept {
     Spare& s = spare;
     const std::size_t room = points.capacity();
     if (s.ended || room == 0 || room > kLargestKept) return;
@@ -206,6 +207,32 @@ void keep_vertex_storage(std::vector<Vertex>&& points) noexcept {
         return;
     s.small->push_back(std::move(points));  // within the room reserved: no allocation
     s.small_room += room;
+}
+
+Vertices storage_for(std::size_t room) {
+    Vertices storage = kept_storage_for(room);
+    // Fresh room of a large part is a power of two, like a grown part's: kept when the part ends,
+    // it then serves a part grown as large, where room for this part alone would be taken by one
+    // that soon outgrows it, and mapped afresh.
+    if (storage.capacity() < room) storage.reserve(room > kSmallRoom ? std::bit_ceil(room) : room);
+    return storage;
+}
+
+Part part_copy(const Part& from) {
+    Part copy;
+    copy.points = storage_for(from.points.size());
+    copy.points.assign(from.points.begin(), from.points.end());
+    copy.curves = from.curves;
+    copy.ring = from.ring;
+    copy.dims = from.dims;
+    return copy;
+}
+
+std::vector<Part> part_copies(const std::vector<Part>& from) {
+    std::vector<Part> copies;
+    copies.reserve(from.size());
+    for (const Part& part : from) copies.push_back(part_copy(part));
+    return copies;
 }
 
 void arm_thread_caches() noexcept {

@@ -15,12 +15,12 @@
 namespace model {
 
 // Empty vertex storage, with room where a small part of this thread left some.
-std::vector<Vertex> reused_vertex_storage();
+Vertices reused_vertex_storage();
 // Empty storage with room for at least `room` vertices kept for the whole process, taken for a part
 // that grows past small ones; empty (no room) where none fits.
-std::vector<Vertex> kept_storage_for(std::size_t room);
+Vertices kept_storage_for(std::size_t room);
 // Keeps the storage of a part that ends for the next one (within bounds, see part_storage.cpp).
-void keep_vertex_storage(std::vector<Vertex>&& points) noexcept;
+void keep_vertex_storage(Vertices&& points) noexcept;
 
 // Sets up the thread's caches of part data and vertex storage, and the return of its share of
 // kept memory at its end, with its first engine object (model/object.cpp): set up half-way through
@@ -40,6 +40,7 @@ struct PartAllocator {
     // takes them all from the list instead of the heap.
     using Pool = BlockPool<sizeof(T), 1u << 16>;
     T* allocate(std::size_t n) {
+        part_data_made(thread_state);
         if constexpr (kPooled) {
             if (n == 1) return static_cast<T*>(Pool::take());
         }
@@ -47,9 +48,10 @@ struct PartAllocator {
     }
     void deallocate(T* p, std::size_t n) noexcept {
         if constexpr (kPooled) {
-            if (n == 1) return Pool::give(p);
+            if (n == 1) Pool::give(p);
         }
-        std::allocator<T>().deallocate(p, n);
+        if (!kPooled || n != 1) std::allocator<T>().deallocate(p, n);
+        part_data_ended(thread_state);
     }
     template <typename U>
     void destroy(U* p) noexcept {
@@ -64,6 +66,16 @@ struct PartAllocator {
     }
 };
 
+// Empty storage with room for at least `room` vertices, for a part made whole at once: kept storage
+// where a part that ended left some, else fresh room.
+Vertices storage_for(std::size_t room);
+
+// A copy of `from` whose vertex storage, where it is large, is kept storage a part that ended left
+// (already faulted in) rather than a fresh mapping: an operation that copies its input (a move, a
+// projection) then writes memory it wrote on its last call.
+Part part_copy(const Part& from);
+std::vector<Part> part_copies(const std::vector<Part>& from);
+
 // A new part's data: empty with reused storage, or a copy of `from`.
 inline std::shared_ptr<Part> new_part_data() {
     Part part;
@@ -71,7 +83,7 @@ inline std::shared_ptr<Part> new_part_data() {
     return std::allocate_shared<Part>(PartAllocator<Part>(), std::move(part));
 }
 inline std::shared_ptr<Part> new_part_data(const Part& from) {
-    return std::allocate_shared<Part>(PartAllocator<Part>(), from);
+    return std::allocate_shared<Part>(PartAllocator<Part>(), part_copy(from));
 }
 
 // A polyline's or polygon's part list, whose vertex storage goes the same way when it ends.

@@ -54,6 +54,9 @@ public:
         new (&p->geos_form) GeosForm();
         count(t, ClassTag::Geometry, -1);
         t.resting_points[t.resting_count++] = p;
+        // A point read back may be the call's last geometry to end (model/kept_memory.h).
+        if (t.heap_drawn > kTrimAfter) [[unlikely]]
+            trim_if_call_ended(t);
     }
 
     // Deletes the points the thread kept, at its end; points destroyed after that are deleted.

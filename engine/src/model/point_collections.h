@@ -17,7 +17,7 @@ public:
     explicit MutablePointCollection(SpatialReferencePtr sr)
         : Object(ClassTag::MutablePointCollection), spatial_reference(std::move(sr)) {}
 
-    std::vector<Vertex> points;
+    Vertices points;
     Dims dims;  // what the points added carried
     SpatialReferencePtr spatial_reference;
 };
@@ -25,7 +25,7 @@ public:
 // Shares its data with what it was read from: the points of a part are not copied.
 class ImmutablePointCollection : public Object {
 public:
-    ImmutablePointCollection(std::shared_ptr<const std::vector<Vertex>> p, Dims dims, SpatialReferencePtr sr)
+    ImmutablePointCollection(std::shared_ptr<const Vertices> p, Dims dims, SpatialReferencePtr sr)
         : Object(ClassTag::ImmutablePointCollection),
           storage_(std::move(p)),
           points(*storage_),
@@ -34,10 +34,10 @@ public:
     MODEL_POOLED(ImmutablePointCollection)
 
 private:
-    std::shared_ptr<const std::vector<Vertex>> storage_;
+    std::shared_ptr<const Vertices> storage_;
 
 public:
-    const std::vector<Vertex>& points;
+    const Vertices& points;
     Dims dims;
     SpatialReferencePtr spatial_reference;
 };

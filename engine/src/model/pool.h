@@ -26,7 +26,11 @@ public:
         if (kBypass) return ::operator new(Size);
         ThreadState& t = thread_state;
         PoolList& list = t.pools[kSlot];
-        if (list.head == nullptr) return ::operator new(kBlock);
+        if (list.head == nullptr) {
+            void* p = ::operator new(kBlock);
+            count_heap_drawn(t, kBlock);
+            return p;
+        }
         FreeBlock* block = list.head;
         list.head = block->next;
         --list.kept;

@@ -82,6 +82,10 @@ struct ThreadState {
     size_t room_used = 0;
     std::array<RoomEnd, kRoomEnds> room_ends{};
     uint32_t room_end_count = 0;
+    // Bytes the thread drew from the heap for part data and vertex storage since its arena was
+    // last trimmed, and the part data it holds (model/kept_memory.h, part_data_ended).
+    size_t heap_drawn = 0;
+    int64_t parts_live = 0;
     // Points destroyed by this thread, kept whole for its next ones (model/point.h).
     std::array<Point*, 8> resting_points{};
     uint32_t resting_count = 0;

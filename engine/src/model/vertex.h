@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
+
+#include "model/vertex_storage.h"
 
 namespace model {
 
@@ -15,6 +18,9 @@ struct Vertex {
     double z = kNaN;
     double m = kNaN;
 };
+
+// The vertices of a part, a multipoint or a working array (model/vertex_storage.h).
+using Vertices = std::vector<Vertex, StorageAllocator<Vertex>>;
 
 // A place in the plane alone, where z and m take no part (the points an arc is made from, a
 // point a planar test is asked about).

@@ -4,15 +4,25 @@
 // (or one of many parts) after another reuses memory instead of mapping it afresh.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdint>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "model/geometry_builder.h"
+#include "model/kept_memory.h"
 #include "model/multipart.h"
 #include "model/mutable_part.h"
 #include "model/part_storage.h"
+#include "model/point.h"
+#include "model/vertex_storage.h"
 
 namespace {
 
@@ -42,7 +52,7 @@ TEST(PartStorage, ABuilderHandsItsPartToTheGeometryUncopied) {
 
 TEST(PartStorage, ALargeGeometrysStorageServesTheNextPartThatGrowsLarge) {
     {
-        std::vector<model::Vertex> points(kLarge, model::Vertex{1, 2});
+        model::Vertices points(kLarge, model::Vertex{1, 2});
         model::Multipart polygon(GeometryKind::Polygon, {model::Part{std::move(points), {}, true, {}}}, {});
     }
     // A part that stays small leaves it to a large one, which fills it (its own growth would have
@@ -70,6 +80,65 @@ TEST(PartStorage, TheStorageOfManySmallPartsServesAsManyNextParts) {
     std::vector<std::shared_ptr<model::Part>> next;
     for (size_t i = 0; i < kParts; ++i) next.push_back(model::new_part_data());
     EXPECT_TRUE(std::ranges::all_of(next, [](const auto& p) { return p->points.capacity() >= 6; }));
+}
+
+// The fresh room of a large part made whole at once (a copy, a boundary) is a power of two, like a
+// grown part's: ended, it serves the next part that grows as large, where room for the part alone
+// would be outgrown by its first vertex more and mapped afresh.
+TEST(PartStorage, FreshRoomOfALargePartIsRoomAPartGrowsTo) {
+    constexpr size_t kLarger = 4 * kLarge + 1;
+    EXPECT_TRUE(std::has_single_bit(model::storage_for(kLarger).capacity()));
+    const model::Part part{model::Vertices(kLarger, model::Vertex{1, 2}), {}, false, {}};
+    const model::Part copy = model::part_copy(part);
+    EXPECT_TRUE(std::has_single_bit(copy.points.capacity()));
+    EXPECT_EQ(copy.points.size(), kLarger);
+    EXPECT_EQ(copy.points.back().y, 2);
+}
+
+#ifndef __SANITIZE_ADDRESS__
+// Large storage is the engine's own mapping (the C library's start a header into their page), and
+// is no longer mapped once given back: no thread's arena keeps it.
+TEST(VertexStorage, LargeStorageIsMappedAndGivenBackToTheSystem) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* p = model::take_storage(model::kMappedFrom);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % page, 0u);
+    static_cast<char*>(p)[model::kMappedFrom - 1] = 1;
+    model::give_storage(p, model::kMappedFrom);
+    unsigned char resident = 0;
+    errno = 0;
+    EXPECT_EQ(mincore(p, page, &resident), -1);
+    EXPECT_EQ(errno, ENOMEM);
+}
+#endif
+
+// A thread that drew more than the bound from the heap trims at the end of its call: when it holds
+// neither part data nor a geometry (whose GEOS form is freed with it), and not while either lives.
+TEST(KeptMemory, AThreadThatDrewMuchTrimsWhenItsLastPartAndGeometryEnd) {
+    std::thread([] {
+        model::ThreadState& t = model::thread_state;
+        auto held = model::new_part_data();
+        auto last = model::new_part_data();
+        auto point = std::make_unique<model::Point>(model::Vertex{1, 2}, model::Dims{});
+        t.heap_drawn = model::kTrimAfter + 1;
+        held.reset();
+        last.reset();
+        EXPECT_GT(t.heap_drawn, model::kTrimAfter);  // the point lives on
+        point.reset();
+        EXPECT_EQ(t.heap_drawn, 0u);
+        auto part = model::new_part_data();
+        t.heap_drawn = model::kTrimAfter + 1;
+        part.reset();
+        EXPECT_EQ(t.heap_drawn, 0u);
+        // A point read back, destroyed the way every vertex read back is, may end the call too.
+        model::Point* read = model::Point::made(model::Vertex{3, 4}, {}, model::SpatialReferencePtr{});
+        t.heap_drawn = model::kTrimAfter + 1;
+        model::Point::destroy(read);
+        EXPECT_EQ(t.heap_drawn, 0u);
+        // Drawn from the heap again: counted.
+        void* p = model::take_storage(1000);
+        EXPECT_GE(t.heap_drawn, 1000u);
+        model::give_storage(p, 1000);
+    }).join();
 }
 
 }  // namespace

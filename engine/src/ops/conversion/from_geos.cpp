@@ -11,18 +11,17 @@
 
 namespace ops {
 
-std::vector<model::Vertex> sequence_vertices(const GEOSCoordSequence* seq, const char* what,
-                                             std::vector<model::Vertex> out) {
+model::Vertices sequence_vertices(const GEOSCoordSequence* seq, const char* what, model::Vertices out) {
     unsigned size = 0;
     if (seq == nullptr || GEOSCoordSeq_getSize_r(geos(), seq, &size) == 0) geos_failed(what);
     if (size > out.capacity())
-        if (std::vector<model::Vertex> kept = model::kept_storage_for(size); kept.capacity() >= size) out.swap(kept);
+        if (model::Vertices kept = model::kept_storage_for(size); kept.capacity() >= size) out.swap(kept);
     out.resize(size);
     if (size > 0 && GEOSCoordSeq_copyToBuffer_r(geos(), seq, &out.front().x, 1, 1) == 0) geos_failed(what);
     return out;
 }
 
-std::vector<model::Vertex> line_vertices(const GEOSGeometry* line, const char* what) {
+model::Vertices line_vertices(const GEOSGeometry* line, const char* what) {
     return sequence_vertices(GEOSGeom_getCoordSeq_r(geos(), line), what);
 }
 
@@ -83,10 +82,10 @@ private:
     // Which way a ring of a polygon runs when stored: an exterior clockwise, a hole the other way.
     enum class RingRole { Exterior, Hole };
 
-    std::vector<Vertex> vertices(const GEOSCoordSequence* seq, Sequence kind) const {
+    model::Vertices vertices(const GEOSCoordSequence* seq, Sequence kind) const {
         const bool ring = kind == Sequence::Ring;
         // A result's parts fill the storage parts of this thread left, as converted parts do.
-        std::vector<Vertex> out = sequence_vertices(seq, "reading a result", model::reused_vertex_storage());
+        model::Vertices out = sequence_vertices(seq, "reading a result", model::reused_vertex_storage());
         if (!shape_.dims.has_z)
             for (auto& v : out) v.z = model::kNaN;
         if (shape_.dims.has_z || shape_.dims.has_m) attributes_.restore(out, ring);
@@ -97,7 +96,7 @@ private:
         return out;
     }
 
-    model::Part part(std::vector<Vertex> v, bool ring) const {
+    model::Part part(model::Vertices v, bool ring) const {
         model::Part p;
         p.points = std::move(v);
         p.ring = ring;
@@ -130,7 +129,7 @@ private:
 
     const ResultShape& shape_;
     const VertexAttributes& attributes_;
-    std::vector<Vertex> points_;
+    model::Vertices points_;
     std::vector<model::Part> parts_;
 };
 

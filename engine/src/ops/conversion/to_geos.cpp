@@ -31,7 +31,7 @@ GeosPtr multipoint(const model::Multipoint& mp) {
 GeosPtr polyline(const model::Multipart& m) {
     std::vector<GeosPtr> lines;
     lines.reserve(m.parts.size());
-    std::vector<Vertex> scratch;
+    model::Vertices scratch;
     for (const auto& part : m.parts) {
         const auto& vertices = straight_vertices(part, scratch);
         if (vertices.size() >= 2) lines.push_back(geos_line_string(vertices));

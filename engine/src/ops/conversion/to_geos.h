@@ -31,7 +31,7 @@ GeosPtr to_geos(const model::Geometry& g);
 // and area (any NaN makes the area NaN, and only then is every vertex asked). Questions that need
 // only a few of a polygon's rings (a label point) read them here rather than build the GEOS form.
 struct Classified {
-    std::vector<std::vector<model::Vertex>> made;  // the straight vertices of the other parts
+    std::vector<model::Vertices> made;  // the straight vertices of the other parts
     Scratch<std::span<const model::Vertex>> rings;
     Scratch<size_t> part;
     Scratch<uint32_t> curved;   // the rings whose parts have curves
@@ -75,7 +75,7 @@ PolygonsNear polygons_near(const model::Multipart& polygon, const Bounds& box);
 // every ring (generalize) runs on these rather than on a GEOS copy of each; where exteriors
 // overlap (`united`), the GEOS form is their union, whose rings are none of these.
 struct PolygonRings {
-    std::vector<std::vector<model::Vertex>> made;  // straight copies of the parts that needed one
+    std::vector<model::Vertices> made;  // straight copies of the parts that needed one
     std::vector<std::span<const model::Vertex>> rings;
     std::vector<size_t> starts;  // where each polygon's exterior stands in `rings`
     bool united = false;

@@ -62,7 +62,7 @@ void VertexAttributes::add(const model::Geometry& g) {
             break;
         case model::GeometryKind::Polyline:
         case model::GeometryKind::Polygon: {
-            std::vector<Vertex> scratch;
+            model::Vertices scratch;
             for (const auto& part : static_cast<const model::Multipart&>(g).parts)
                 add_run(straight_vertices(part, scratch), part.ring);
             break;

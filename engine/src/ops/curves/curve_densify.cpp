@@ -32,7 +32,7 @@ int arc_chord_count(const model::EllipticArc& arc) {
     return chord_count(std::abs(arc.central) / max_step);
 }
 
-void append_arc(const model::EllipticArc& arc, const Vertex& s, const Vertex& e, std::vector<Vertex>& out) {
+void append_arc(const model::EllipticArc& arc, const Vertex& s, const Vertex& e, model::Vertices& out) {
     const int n = arc_chord_count(arc);
     for (int i = 1; i < n; ++i) {
         const double f = static_cast<double>(i) / n;
@@ -61,7 +61,7 @@ int bezier_chord_count(const model::CubicBezier& c, const Vertex& s, const Verte
     return chord_count(std::sqrt(6.0 * (dd / size) / (8.0 * kArcTolerance)));
 }
 
-void append_bezier(const model::CubicBezier& c, const Vertex& s, const Vertex& e, std::vector<Vertex>& out) {
+void append_bezier(const model::CubicBezier& c, const Vertex& s, const Vertex& e, model::Vertices& out) {
     const int n = bezier_chord_count(c, s, e);
     for (int i = 1; i < n; ++i) {
         const double t = static_cast<double>(i) / n, u = 1 - t;
@@ -87,7 +87,7 @@ double added_chord_vertices(const model::Part& part) {
     return added;
 }
 
-void append_chords(const model::SegmentValue& segment, std::vector<Vertex>& out) {
+void append_chords(const model::SegmentValue& segment, model::Vertices& out) {
     if (const auto* arc = std::get_if<model::EllipticArc>(&segment.curve))
         return append_arc(*arc, segment.start, segment.end, out);
     if (const auto* bezier = std::get_if<model::CubicBezier>(&segment.curve))
@@ -95,8 +95,8 @@ void append_chords(const model::SegmentValue& segment, std::vector<Vertex>& out)
     out.push_back(segment.end);
 }
 
-std::vector<Vertex> straight_vertices(const model::Part& part) {
-    std::vector<Vertex> out;
+model::Vertices straight_vertices(const model::Part& part) {
+    model::Vertices out;
     if (!model::has_curves(part)) {
         out.reserve(part.points.size());
         std::copy_if(part.points.begin(), part.points.end(), std::back_inserter(out), located);
@@ -117,7 +117,7 @@ std::vector<Vertex> straight_vertices(const model::Part& part) {
     return out;
 }
 
-const std::vector<Vertex>& straight_vertices(const model::Part& part, std::vector<Vertex>& scratch) {
+const model::Vertices& straight_vertices(const model::Part& part, model::Vertices& scratch) {
     if (!model::has_curves(part) && std::all_of(part.points.begin(), part.points.end(), located)) return part.points;
     scratch = straight_vertices(part);
     return scratch;

@@ -30,7 +30,7 @@ __m128d xy_of(const Vertex& v) { return _mm_loadu_pd(&v.x); }
 // GEOS's to the last bit: the additions form one chain that cannot be split without changing the
 // sum. The square roots, the slower part, are taken several at a time beside that chain (each lane
 // rounds as the scalar root does): two from vertex i on, the chords from i - 1, and their sum added.
-double two_chords(const std::vector<Vertex>& v, size_t i, double sum) {
+double two_chords(const model::Vertices& v, size_t i, double sum) {
     const __m128d a = xy_of(v[i - 1]), b = xy_of(v[i]), c = xy_of(v[i + 1]);
     const __m128d first = _mm_sub_pd(b, a), second = _mm_sub_pd(c, b);
     const __m128d squares_first = _mm_mul_pd(first, first), squares_second = _mm_mul_pd(second, second);
@@ -45,7 +45,7 @@ double two_chords(const std::vector<Vertex>& v, size_t i, double sum) {
 __attribute__((target("avx2"))) __m256d places(const Vertex& a, const Vertex& b) {
     return _mm256_loadu2_m128d(&b.x, &a.x);
 }
-__attribute__((target("avx2"))) double four_chords_on(const std::vector<Vertex>& v, size_t& i, double sum) {
+__attribute__((target("avx2"))) double four_chords_on(const model::Vertices& v, size_t& i, double sum) {
     for (; i + 3 < v.size(); i += 4) {
         // (dx, dy) of chords i - 1 and i, then of i + 1 and i + 2, squared and each pair added.
         const __m256d first = _mm256_sub_pd(places(v[i], v[i + 1]), places(v[i - 1], v[i])),
@@ -69,7 +69,7 @@ const bool kFourAtATime = [] {
 #endif
 
 // The chords from each vertex to the next, summed in order.
-double chords_length(const std::vector<Vertex>& v) {
+double chords_length(const model::Vertices& v) {
     double sum = 0.0;
     size_t i = 1;
 #if defined(__x86_64__)
@@ -82,7 +82,7 @@ double chords_length(const std::vector<Vertex>& v) {
 
 // The chords of a part's vertices, with a ring's closing side from its last vertex back to its
 // first added last, as GEOS sums a closed ring.
-double part_chords_length(const model::Part& part, const std::vector<Vertex>& v) {
+double part_chords_length(const model::Part& part, const model::Vertices& v) {
     const double open = chords_length(v);
     return part.ring && v.size() > 1 ? open + chord(v.back(), v.front()) : open;
 }
@@ -114,10 +114,10 @@ double shoelace(std::span<const Vertex> v) {
 
 double part_length(const model::Part& part) {
     if (!model::has_curves(part))
-        return over_located(part, [&](const std::vector<Vertex>& v) { return part_chords_length(part, v); });
+        return over_located(part, [&](const model::Vertices& v) { return part_chords_length(part, v); });
     if (!all_located(part)) return part_chords_length(part, straight_vertices(part));
     double sum = 0.0;
-    std::vector<Vertex> chords;
+    model::Vertices chords;
     for (uint64_t i = 0, n = model::segment_count(part); i < n; ++i) {
         const model::SegmentValue s = model::segment_at(part, i);
         if (const auto* arc = std::get_if<model::EllipticArc>(&s.curve)) {
@@ -136,7 +136,7 @@ double ring_area(const model::Part& part) {
     if (!all_located(part)) return shoelace(straight_vertices(part));
     // The polygon of the vertices and Bezier chords, with each arc's segment added on the side
     // it bulges to: a clockwise arc bulges to the left, outside a clockwise ring.
-    std::vector<Vertex> vertices{part.points.front()};
+    model::Vertices vertices{part.points.front()};
     double arcs = 0.0;
     for (uint64_t i = 0, n = model::segment_count(part); i < n; ++i) {
         const model::SegmentValue s = model::segment_at(part, i);

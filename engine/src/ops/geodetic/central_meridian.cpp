@@ -110,7 +110,7 @@ model::Vertex meeting(const model::Vertex& a, const model::Vertex& b, double x) 
 // along the band's edges, in one pass (the band's two sides in turn, with an edge that crosses
 // the band met at both). The band is unbounded in y, so a ring goes from one side to the other
 // only across it.
-void keep_within(std::span<const model::Vertex> ring, double west, double east, std::vector<model::Vertex>& out) {
+void keep_within(std::span<const model::Vertex> ring, double west, double east, model::Vertices& out) {
     out.clear();
     out.reserve(ring.size());
     // -1 west of the band, 0 within, 1 east of it.
@@ -150,7 +150,7 @@ std::unique_ptr<model::Multipart> within_band(const model::Multipart& polygon, d
     auto cut =
         std::make_unique<model::Multipart>(model::GeometryKind::Polygon, std::vector<model::Part>{}, polygon.dims);
     cut->set_spatial_reference(polygon.spatial_reference());
-    std::vector<model::Vertex> within;
+    model::Vertices within;
     for (const auto& part : polygon.parts) {
         const auto [low, high] = std::minmax_element(part.points.begin(), part.points.end(),
                                                      [](const auto& a, const auto& b) { return a.x < b.x; });
@@ -162,7 +162,7 @@ std::unique_ptr<model::Multipart> within_band(const model::Multipart& polygon, d
         }
         // Storage of the size it is filled to, which a part as large may have left for it.
         model::Part ring{model::reused_vertex_storage(), {}, true, part.dims};
-        const std::vector<model::Vertex>& kept = whole ? part.points : within;
+        const model::Vertices& kept = whole ? part.points : within;
         ring.points.assign(kept.begin(), kept.end());
         cut->parts.push_back(std::move(ring));
     }
@@ -197,15 +197,14 @@ std::optional<LongitudeRange> longitude_range(const model::SpatialReferenceData&
     const auto centre = mercator_central_meridian(session, crs);
     if (!centre) return std::nullopt;
     // Mercator x grows evenly with longitude: a quarter turn from the central meridian sets the scale.
-    std::vector<model::Vertex> probe = {{*centre, 0, model::kNaN, model::kNaN},
-                                        {*centre - 90, 0, model::kNaN, model::kNaN}};
+    model::Vertices probe = {{*centre, 0, model::kNaN, model::kNaN}, {*centre - 90, 0, model::kNaN, model::kNaN}};
     geographic_operation(sr, Direction::FromGeographic)->run(probe);
     const double period = 4 * (probe[0].x - probe[1].x);
     if (!(period > 0) || !std::isfinite(period) || !std::isfinite(probe[0].x)) return std::nullopt;
     return LongitudeRange{probe[0].x - period / 2, period};
 }
 
-void unroll(std::vector<model::Vertex>& line, const LongitudeRange& range) {
+void unroll(model::Vertices& line, const LongitudeRange& range) {
     if (line.empty()) return;
     Unrolling unrolling(range.period, line.front().x);
     for (auto& v : line) v.x = unrolling.next(v.x);

@@ -27,7 +27,7 @@ GeometryPtr folded(const model::Geometry& geometry, const LongitudeRange& range)
 
 // Makes x run on along the line without jumps of a turn (where the coordinate system wrapped it),
 // ready for folded().
-void unroll(std::vector<model::Vertex>& line, const LongitudeRange& range);
+void unroll(model::Vertices& line, const LongitudeRange& range);
 
 // folded() in the range of the geometry's reference; null for an empty geometry. Never an error:
 // a copy where the geometry cannot be folded (other references, a projection PROJ cannot run,

@@ -123,7 +123,7 @@ std::shared_ptr<const GeodeticFrame> frame_of(const model::Geometry& geometry) {
 std::vector<LonLat> geographic(const GeodeticFrame& frame, std::span<const model::Vertex> vertices) {
     std::vector<LonLat> result(vertices.size());
     if (frame.to_geographic) {
-        std::vector<model::Vertex> copy(vertices.begin(), vertices.end());
+        model::Vertices copy(vertices.begin(), vertices.end());
         frame.to_geographic->run(copy);
         for (size_t i = 0; i < copy.size(); ++i) result[i] = {copy[i].x, copy[i].y};
     } else {
@@ -227,7 +227,7 @@ std::vector<LonLat> GeodeticSegment::at_parameters(std::span<const double> ts) c
             for (double t : ts) result.push_back({a_.lon + dlon * t, a_.lat + (b_.lat - a_.lat) * t});
             return result;
         }
-        std::vector<model::Vertex> own;
+        model::Vertices own;
         for (double t : ts)
             own.push_back(
                 {own_a_.x + (own_b_.x - own_a_.x) * t, own_a_.y + (own_b_.y - own_a_.y) * t, model::kNaN, model::kNaN});

@@ -61,7 +61,7 @@ public:
     }
 
     void circle(LonLat p) {
-        std::vector<model::Vertex> ring;
+        model::Vertices ring;
         for (double j = 0; j < circle_points_; ++j) ring.push_back(plane(offset(p, 360.0 * j / circle_points_)));
         add_polygon(ring);
     }
@@ -85,7 +85,7 @@ public:
             refuse(model::kGeometryError, "Too many vertices.", "The maximum deviation is too small for the geometry.");
     }
 
-    void add_polygon(const std::vector<model::Vertex>& ring) {
+    void add_polygon(const model::Vertices& ring) {
         GeosPtr shell = geos_ring(ring);
         members_.push_back(
             geos_check(GEOSGeom_createPolygon_r(geos(), shell.release(), nullptr, 0), "geodetic buffer"));
@@ -152,7 +152,7 @@ LonLat centre_of(const std::vector<LonLat>& points) {
 }
 
 // Whether a ring of the plane runs clockwise.
-bool clockwise(const std::vector<model::Vertex>& ring) {
+bool clockwise(const model::Vertices& ring) {
     double twice_area = 0;
     for (size_t i = 0; i < ring.size(); ++i) {
         const auto& a = ring[i];
@@ -175,9 +175,9 @@ double size_of(const model::Part& ring) {
 // holds both poles without going round either (a circle past both poles) as a whole turn of
 // longitude with the ring as its hole, since in longitude and latitude the ring alone would hold
 // the other side of it.
-std::vector<std::vector<model::Vertex>> geographic_region(std::vector<model::Vertex> ring,
-                                                          const GeographicLib::AzimuthalEquidistant& projection,
-                                                          LonLat centre, const model::Vertex& north) {
+std::vector<model::Vertices> geographic_region(model::Vertices ring,
+                                               const GeographicLib::AzimuthalEquidistant& projection, LonLat centre,
+                                               const model::Vertex& north) {
     if (ring.empty()) return {ring};
     const bool exterior = clockwise(ring);
     const bool holds_north = point_side(north, ring) == Location::Interior;
@@ -192,10 +192,10 @@ std::vector<std::vector<model::Vertex>> geographic_region(std::vector<model::Ver
         if (!holds_north) return {ring};
         const auto [low, high] = std::ranges::minmax(ring, {}, &model::Vertex::x);
         const double west = (low.x + high.x) / 2 - 180, east = west + 360;
-        const std::vector<model::Vertex> whole = {{west, -90, model::kNaN, model::kNaN},
-                                                  {west, 90, model::kNaN, model::kNaN},
-                                                  {east, 90, model::kNaN, model::kNaN},
-                                                  {east, -90, model::kNaN, model::kNaN}};
+        const model::Vertices whole = {{west, -90, model::kNaN, model::kNaN},
+                                       {west, 90, model::kNaN, model::kNaN},
+                                       {east, 90, model::kNaN, model::kNaN},
+                                       {east, -90, model::kNaN, model::kNaN}};
         return {whole, ring};
     }
     const double pole = (turn < 0) == exterior ? 90.0 : -90.0;
@@ -207,7 +207,7 @@ std::vector<std::vector<model::Vertex>> geographic_region(std::vector<model::Ver
     return {ring};
 }
 
-GeometryPtr polygon_of(std::vector<std::vector<model::Vertex>> rings) {
+GeometryPtr polygon_of(std::vector<model::Vertices> rings) {
     std::vector<model::Part> parts;
     for (auto& r : rings) parts.push_back(model::Part{std::move(r), {}, true, {}});
     return std::make_unique<model::Multipart>(model::GeometryKind::Polygon, std::move(parts), model::Dims{});
@@ -230,7 +230,7 @@ GeometryPtr geographic_polygon(const GEOSGeometry* plane, const GeodeticFrame& f
     model::Vertex north{0, 0, model::kNaN, model::kNaN};
     double azimuth = 0, scale = 0;
     projection.Forward(centre.lat, centre.lon, 90, centre.lon, north.x, north.y, azimuth, scale);
-    std::vector<std::vector<std::vector<model::Vertex>>> regions;
+    std::vector<std::vector<model::Vertices>> regions;
     bool overlapping = false;
     for (const auto& ring : rings) {
         regions.push_back(geographic_region(ring.points, projection, centre, north));
@@ -240,7 +240,7 @@ GeometryPtr geographic_polygon(const GEOSGeometry* plane, const GeodeticFrame& f
         for (size_t i = 0; i < rings.size(); ++i) rings[i].points = std::move(regions[i].front());
         return polygon;
     }
-    std::vector<std::vector<model::Vertex>> plane_rings;
+    std::vector<model::Vertices> plane_rings;
     for (const auto& ring : rings) plane_rings.push_back(ring.points);
     const auto roles = read_rings(plane_rings).roles;
     const LongitudeRange one_turn{-180, 360};

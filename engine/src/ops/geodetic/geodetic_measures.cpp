@@ -41,7 +41,7 @@ double smaller_region(Area area, const std::vector<LonLat>& points) {
 }
 
 // The ring's points along which GeographicLib's geodesics follow its edges.
-std::vector<LonLat> geodesic_points(const GeodeticFrame& frame, CurveType type, const std::vector<model::Vertex>& own,
+std::vector<LonLat> geodesic_points(const GeodeticFrame& frame, CurveType type, const model::Vertices& own,
                                     const std::vector<LonLat>& points) {
     std::vector<LonLat> fine;
     for (size_t i = 0; i < points.size(); ++i) {
@@ -67,7 +67,7 @@ double region_area(int side, PlaneShare share, double smaller_signed, double who
 }
 
 struct MeasuredRing {
-    std::vector<model::Vertex> own;  // kept only for the curve types followed by geodesic pieces
+    model::Vertices own;  // kept only for the curve types followed by geodesic pieces
     std::vector<LonLat> points;
     int side;
     PlaneShare share;
@@ -82,7 +82,7 @@ double geodetic_area(const model::Geometry& geometry, CurveType type) {
     std::vector<MeasuredRing> rings;
     // Exteriors add and holes take away, their roles read by the ring reading on the rings as their
     // edges run, so that a ring's role does not hang on how its longitudes were written.
-    std::vector<std::vector<model::Vertex>> runs;
+    std::vector<model::Vertices> runs;
     for_each_straight_part(geometry, [&](const model::Part& ring) {
         if (ring.points.size() < 3) {
             rings.push_back({{}, {}, 0, PlaneShare::Unread});
@@ -91,8 +91,7 @@ double geodetic_area(const model::Geometry& geometry, CurveType type) {
         }
         auto points = geographic(*frame, ring.points);
         PlaneRing plane = plane_ring(*frame, type, ring.points, points);
-        rings.push_back(
-            {pieces ? ring.points : std::vector<model::Vertex>{}, std::move(points), plane.side, plane.share});
+        rings.push_back({pieces ? ring.points : model::Vertices{}, std::move(points), plane.side, plane.share});
         runs.push_back(std::move(plane.run));
     });
     const std::vector<bool> exterior = plane_exteriors(*frame, std::move(runs));
@@ -171,7 +170,7 @@ std::unique_ptr<model::Geometry> geodetic_densify(const model::Geometry& geometr
         const auto points = geographic(*frame, part.points);
         // Added vertices are made in longitude and latitude and brought back together at the end.
         std::vector<size_t> added;
-        std::vector<model::Vertex> added_geographic;
+        model::Vertices added_geographic;
         for (size_t i = 0; i < part.points.size(); ++i) {
             result.points.push_back(part.points[i]);
             if (i >= segments) continue;

@@ -39,13 +39,12 @@ private:
 // The ring's own coordinates with x run on across the antimeridian (as written for ShapePreserving
 // edges and without a turn). `gone` is how far x ran on from the first vertex back to it: 0 where
 // the ring closes in the plane, a turn where it goes round a pole.
-std::vector<model::Vertex> unrolled(const GeodeticFrame& frame, CurveType type, const std::vector<model::Vertex>& own,
-                                    double& gone) {
+model::Vertices unrolled(const GeodeticFrame& frame, CurveType type, const model::Vertices& own, double& gone) {
     gone = 0;
     if (!frame.turn || type == CurveType::ShapePreserving || own.empty()) return own;
     const double period = *frame.turn;
     const bool geographic = !frame.to_geographic;
-    std::vector<model::Vertex> run = own;
+    model::Vertices run = own;
     Unrolling unrolling(period, own[0].x);
     for (size_t i = 1; i <= run.size(); ++i) {
         const model::Vertex& a = own[i - 1];
@@ -63,10 +62,9 @@ std::vector<model::Vertex> unrolled(const GeodeticFrame& frame, CurveType type, 
 
 // The plane in unrolled longitude (degrees) and latitude; none for a ring round a pole in a
 // projection without a turn of longitude, whose plane has no antimeridian to close it along.
-std::optional<std::vector<model::Vertex>> lonlat_plane(const GeodeticFrame& frame,
-                                                       const std::vector<model::Vertex>& run,
-                                                       const std::vector<LonLat>& lonlat) {
-    std::vector<model::Vertex> plane(run.size());
+std::optional<model::Vertices> lonlat_plane(const GeodeticFrame& frame, const model::Vertices& run,
+                                            const std::vector<LonLat>& lonlat) {
+    model::Vertices plane(run.size());
     if (frame.turn) {
         const double degrees = 360 / *frame.turn;
         for (size_t i = 0; i < run.size(); ++i) plane[i] = {run[i].x * degrees, lonlat[i].lat};
@@ -80,9 +78,8 @@ std::optional<std::vector<model::Vertex>> lonlat_plane(const GeodeticFrame& fram
 }
 
 // The plane on the unrolled longitudes (degrees) and the authalic heights; none as lonlat_plane.
-std::optional<std::vector<model::Vertex>> authalic_plane(const GeodeticFrame& frame,
-                                                         const std::vector<model::Vertex>& run,
-                                                         const std::vector<LonLat>& lonlat) {
+std::optional<model::Vertices> authalic_plane(const GeodeticFrame& frame, const model::Vertices& run,
+                                              const std::vector<LonLat>& lonlat) {
     auto plane = lonlat_plane(frame, run, lonlat);
     if (!plane) return std::nullopt;
     const AuthalicHeight height(frame.geodesic.Flattening());
@@ -91,10 +88,9 @@ std::optional<std::vector<model::Vertex>> authalic_plane(const GeodeticFrame& fr
 }
 
 // The share of the ellipsoid inside a ring of the authalic plane.
-double authalic_share(const std::vector<model::Vertex>& plane) { return std::abs(shoelace(plane)) / 720; }
+double authalic_share(const model::Vertices& plane) { return std::abs(shoelace(plane)) / 720; }
 
-PlaneShare equal_area_share(const GeodeticFrame& frame, const std::vector<model::Vertex>& run,
-                            const std::vector<LonLat>& lonlat) {
+PlaneShare equal_area_share(const GeodeticFrame& frame, const model::Vertices& run, const std::vector<LonLat>& lonlat) {
     if (run.empty()) return PlaneShare::Unread;
     auto plane = lonlat_plane(frame, run, lonlat);
     if (!plane) return PlaneShare::Unread;
@@ -119,8 +115,7 @@ PlaneShare equal_area_share(const GeodeticFrame& frame, const std::vector<model:
 // first vertex a turn on, to the pole, back along it and down to the first vertex; `lonlat` gets
 // the same vertices. In a Mercator reference the pole lies at no y: a y of sixteen turns stands for
 // it, beyond every place Mercator gives a latitude short of the pole (about six turns).
-void close_round_pole(const GeodeticFrame& frame, double gone, std::vector<model::Vertex>& run,
-                      std::vector<LonLat>& lonlat) {
+void close_round_pole(const GeodeticFrame& frame, double gone, model::Vertices& run, std::vector<LonLat>& lonlat) {
     const model::Vertex first = run.front();
     const double pole_y = frame.to_geographic ? 16 * *frame.turn : 90;
     const auto close = [&](double sign) {
@@ -141,7 +136,7 @@ void close_round_pole(const GeodeticFrame& frame, double gone, std::vector<model
 
 }  // namespace
 
-PlaneRing plane_ring(const GeodeticFrame& frame, CurveType type, const std::vector<model::Vertex>& own,
+PlaneRing plane_ring(const GeodeticFrame& frame, CurveType type, const model::Vertices& own,
                      const std::vector<LonLat>& lonlat) {
     double gone = 0;
     PlaneRing ring{unrolled(frame, type, own, gone), 0, PlaneShare::Unread};
@@ -160,11 +155,11 @@ PlaneRing plane_ring(const GeodeticFrame& frame, CurveType type, const std::vect
     return ring;
 }
 
-std::vector<bool> plane_exteriors(const GeodeticFrame& frame, std::vector<std::vector<model::Vertex>> runs) {
-    std::vector<std::vector<model::Vertex>> rings;
+std::vector<bool> plane_exteriors(const GeodeticFrame& frame, std::vector<model::Vertices> runs) {
+    std::vector<model::Vertices> rings;
     std::vector<size_t> ring_of;
     for (size_t r = 0; r < runs.size(); ++r) {
-        std::vector<model::Vertex>& ring = runs[r];
+        model::Vertices& ring = runs[r];
         std::erase_if(ring, [](const model::Vertex& v) { return !located(v); });
         if (!spans_area(ring)) continue;
         rings.push_back(std::move(ring));

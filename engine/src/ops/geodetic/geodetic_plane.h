@@ -23,7 +23,7 @@ struct PlaneRing {
     // changes the shorter way round across the antimeridian (ShapePreserving edges, and edges
     // along a pole, run as written); a ring that goes round a pole that way does not close in the
     // plane and is closed there along the pole of its smaller side, counter-clockwise.
-    std::vector<model::Vertex> run;
+    model::Vertices run;
     // Where its region lies as the ring runs: 1 left, -1 right, 0 nowhere (no area in the plane).
     int side = 0;
     PlaneShare share = PlaneShare::Unread;
@@ -31,13 +31,13 @@ struct PlaneRing {
 
 // `own` is the ring in the reference's coordinates, `lonlat` the same vertices in longitude and
 // latitude (ops::geographic).
-PlaneRing plane_ring(const GeodeticFrame& frame, CurveType type, const std::vector<model::Vertex>& own,
+PlaneRing plane_ring(const GeodeticFrame& frame, CurveType type, const model::Vertices& own,
                      const std::vector<LonLat>& lonlat);
 
 // For each ring (run of plane_ring, taken over), whether it is an exterior, by the ring reading of
 // ops/rings/ring_reading.h: in a reference with a turn of longitude, as the rings lie round the turn
 // (ops/turn_roles.h), however their longitudes were written, whichever ring comes first and
 // wherever each starts. Rings without three distinct located vertices are none.
-std::vector<bool> plane_exteriors(const GeodeticFrame& frame, std::vector<std::vector<model::Vertex>> runs);
+std::vector<bool> plane_exteriors(const GeodeticFrame& frame, std::vector<model::Vertices> runs);
 
 }  // namespace ops

@@ -18,7 +18,7 @@ namespace ops {
 namespace {
 
 using model::Vertex;
-using Ring = std::vector<Vertex>;
+using Ring = model::Vertices;
 
 // A ring spanning a turn less this share of it is taken to span the whole turn: the rounding of
 // longitudes run on across the antimeridian, or of a projection's period, leaves no more.

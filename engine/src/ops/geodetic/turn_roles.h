@@ -22,6 +22,6 @@ namespace ops {
 
 // For each ring, whether it is an exterior. The rings are given open, straight, every vertex
 // located, each with three distinct vertices; `turn` is the x span of one turn.
-std::vector<bool> exteriors_round_a_turn(std::vector<std::vector<model::Vertex>> rings, double turn);
+std::vector<bool> exteriors_round_a_turn(std::vector<model::Vertices> rings, double turn);
 
 }  // namespace ops

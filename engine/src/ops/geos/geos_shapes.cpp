@@ -1,5 +1,6 @@
 #include "ops/geos/geos_shapes.h"
 
+#include "model/kept_memory.h"
 #include "ops/common/scratch.h"
 
 namespace ops {
@@ -16,6 +17,7 @@ using model::Vertex;
 constexpr size_t kClosedInScratch = 1 << 15;
 
 GEOSCoordSequence* copied(std::span<const Vertex> vertices) {
+    model::count_heap_drawn(model::thread_state, vertices.size() * model::kGeosBytesPerVertex);
     // The vertex layout (x, y, z, m) is GEOS's interleaved buffer with z and m; GEOS keeps the z.
     static_assert(sizeof(Vertex) == 4 * sizeof(double));
     return GEOSCoordSeq_copyFromBuffer_r(geos(), &vertices.front().x, static_cast<unsigned>(vertices.size()), 1, 1);
@@ -24,6 +26,7 @@ GEOSCoordSequence* copied(std::span<const Vertex> vertices) {
 GEOSCoordSequence* written_closed(std::span<const Vertex> vertices) {
     GEOSContextHandle_t ctx = geos();
     const size_t n = vertices.size();
+    model::count_heap_drawn(model::thread_state, n * model::kGeosBytesPerVertex);
     GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx, static_cast<unsigned>(n + 1), 3);
     for (size_t i = 0; seq != nullptr && i <= n; ++i) {
         const Vertex& v = vertices[i < n ? i : 0];

@@ -33,8 +33,8 @@ struct Chain {
 };
 
 struct Chains {
-    Classified held;                               // a polygon's rings, read as to_geos reads them
-    std::vector<std::vector<model::Vertex>> made;  // the straight vertices of paths that needed a copy
+    Classified held;                    // a polygon's rings, read as to_geos reads them
+    std::vector<model::Vertices> made;  // the straight vertices of paths that needed a copy
     Scratch<Chain> chains;
     Bounds box;
     size_t edges = 0;

@@ -22,7 +22,7 @@ namespace {
 
 using model::GeometryKind;
 using model::Vertex;
-using Lines = std::vector<std::vector<Vertex>>;
+using Lines = std::vector<model::Vertices>;
 
 struct PreparedDeleter {
     void operator()(const GEOSPreparedGeometry* p) const { GEOSPreparedGeom_destroy_r(geos(), p); }
@@ -120,8 +120,8 @@ bool each_edge(const GEOSGeometry* ring, F f) {
 }
 
 // A polygon's rings with its inside on their right: the shell clockwise, holes the other way.
-std::vector<std::vector<Vertex>> rings_around(const GEOSGeometry* polygon) {
-    std::vector<std::vector<Vertex>> rings;
+std::vector<model::Vertices> rings_around(const GEOSGeometry* polygon) {
+    std::vector<model::Vertices> rings;
     const auto add = [&](const GEOSGeometry* ring, bool hole) {
         auto vertices = line_vertices(ring, "cut");
         char ccw = 0;

@@ -24,7 +24,7 @@ Side orientation(const Vertex& a, const Vertex& b, double x, double y) {
 
 }  // namespace
 
-PathSides::PathSides(std::vector<std::vector<Vertex>> paths, Ends ends) : paths_(std::move(paths)), ends_(ends) {
+PathSides::PathSides(std::vector<model::Vertices> paths, Ends ends) : paths_(std::move(paths)), ends_(ends) {
     for (size_t p = 0; p < paths_.size(); ++p) {
         const auto& path = paths_[p];
         for (size_t i = 0; i + 1 < path.size(); ++i) {

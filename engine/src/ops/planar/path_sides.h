@@ -29,7 +29,7 @@ public:
     enum class Ends { Open, Closed };
 
     // The paths, each of two vertices or more.
-    explicit PathSides(std::vector<std::vector<model::Vertex>> paths, Ends ends = Ends::Open);
+    explicit PathSides(std::vector<model::Vertices> paths, Ends ends = Ends::Open);
 
     Side side_of(double x, double y) const;
 
@@ -66,7 +66,7 @@ private:
     const model::Vertex& start(size_t segment) const;
     const model::Vertex& end(size_t segment) const;
 
-    std::vector<std::vector<model::Vertex>> paths_;
+    std::vector<model::Vertices> paths_;
     Ends ends_;
     std::vector<Segment> segments_;  // in the paths' order, those of no length left out
     // levels_[0] bounds runs of segments; each further level joins runs of the boxes below

@@ -195,7 +195,7 @@ Vertex interpolated_z(const Vertex& p, double z) { return {p.x, p.y, z, model::k
 struct PolygonClip {
     const Rect& r;
     Stretches stretches;
-    std::vector<std::vector<Vertex>> holes;  // holes kept whole
+    std::vector<model::Vertices> holes;  // holes kept whole
     bool failed = false;
 
     // Ends a stretch, less what it runs along the sides at either end; one of a single point (a
@@ -223,7 +223,7 @@ struct PolygonClip {
         while (first < n && r.code(ring(first)) == 0) ++first;
         if (first == n) {
             if (hole) {
-                std::vector<Vertex> whole(n);
+                model::Vertices whole(n);
                 for (size_t k = 0; k < n; ++k) whole[k] = ring(k);
                 holes.push_back(std::move(whole));
             }
@@ -239,7 +239,7 @@ struct PolygonClip {
     }
 
     // The exteriors the stretches make, joined clockwise along the boundary.
-    std::vector<std::vector<Vertex>> joined() {
+    std::vector<model::Vertices> joined() {
         struct End {
             Place place;
             uint32_t stretch;
@@ -280,11 +280,11 @@ struct PolygonClip {
             }
             if (e.exit) next[e.stretch] = following.stretch;
         }
-        std::vector<std::vector<Vertex>> rings;
+        std::vector<model::Vertices> rings;
         Scratch<uint8_t> done(count, 0);
         for (uint32_t k = 0; k < count; ++k) {
             if (done[k]) continue;
-            std::vector<Vertex> ring;
+            model::Vertices ring;
             ring.reserve(stretches.stretch(k).size() + 4);
             for (uint32_t s = k; !done[s]; s = next[s]) {
                 done[s] = true;
@@ -304,7 +304,7 @@ struct PolygonClip {
 
     // The corners walked clockwise from `exit` to `entry`, z interpolated along the walk.
     void corners(const Vertex& exit, const Place& from, const Vertex& entry, const Place& to,
-                 std::vector<Vertex>& ring) const {
+                 model::Vertices& ring) const {
         if (from.side == to.side && to.along > from.along) return;
         const size_t first = ring.size();
         double walked = 0;
@@ -325,18 +325,18 @@ struct PolygonClip {
     }
 };
 
-model::Part ring_part(std::vector<Vertex> points, model::Dims dims) { return {std::move(points), {}, true, dims}; }
+model::Part ring_part(model::Vertices points, model::Dims dims) { return {std::move(points), {}, true, dims}; }
 
 // The rings of one clipped polygon in the model's order: each exterior followed by the holes it
 // holds, as the ring reading gives them their owners.
-void add_polygon(std::vector<std::vector<Vertex>> exteriors, std::vector<std::vector<Vertex>> holes, model::Dims dims,
+void add_polygon(std::vector<model::Vertices> exteriors, std::vector<model::Vertices> holes, model::Dims dims,
                  std::vector<model::Part>& out) {
     if (exteriors.size() == 1 || holes.empty()) {
         for (auto& e : exteriors) out.push_back(ring_part(std::move(e), dims));
         for (auto& h : holes) out.push_back(ring_part(std::move(h), dims));
         return;
     }
-    std::vector<std::vector<Vertex>> all = std::move(exteriors);
+    std::vector<model::Vertices> all = std::move(exteriors);
     const size_t shells = all.size();
     for (auto& h : holes) all.push_back(std::move(h));
     const RingReading reading = read_rings(all, Overlaps::None);
@@ -401,7 +401,7 @@ std::unique_ptr<model::Geometry> clip_polygon(const model::Multipart& g, const B
         }
         if (in_hole) continue;
         if (exterior_apart && clip.stretches.count() > 0) return nullptr;
-        std::vector<std::vector<Vertex>> exteriors;
+        std::vector<model::Vertices> exteriors;
         if (clip.stretches.count() > 0) {
             exteriors = clip.joined();
             if (clip.failed) return nullptr;
@@ -428,7 +428,7 @@ std::unique_ptr<model::Geometry> clip_polyline(const model::Multipart& g, const 
         else
             s.starts.push_back(s.open);
     };
-    std::vector<Vertex> scratch, located;
+    model::Vertices scratch, located;
     for (const auto& part : g.parts) {
         const auto& v = straight_vertices(part, scratch);
         located.clear();
@@ -441,7 +441,7 @@ std::unique_ptr<model::Geometry> clip_polyline(const model::Multipart& g, const 
     std::vector<model::Part> parts;
     for (size_t k = 0; k < stretches.count(); ++k) {
         const auto s = stretches.stretch(k);
-        parts.push_back({std::vector<Vertex>(s.begin(), s.end()), {}, false, shape.dims});
+        parts.push_back({model::Vertices(s.begin(), s.end()), {}, false, shape.dims});
     }
     if (parts.empty()) return empty_geometry(shape);
     auto out = std::make_unique<model::Multipart>(model::GeometryKind::Polyline, std::move(parts), shape.dims);
@@ -452,7 +452,7 @@ std::unique_ptr<model::Geometry> clip_polyline(const model::Multipart& g, const 
 std::unique_ptr<model::Geometry> clip_multipoint(const model::Multipoint& g, const Bounds& box,
                                                  const ResultShape& shape) {
     const Rect r{box.xmin, box.ymin, box.xmax, box.ymax};
-    std::vector<Vertex> kept;
+    model::Vertices kept;
     for (const Vertex& p : g.points)
         if (model::located(p) && r.code(p) == 0) kept.push_back(p);
     if (kept.empty()) return empty_geometry(shape);

@@ -110,7 +110,7 @@ std::shared_ptr<PJ> best_between(const Session& session, PJ* from, PJ* to, Heigh
 std::optional<model::EllipticArc> circle_image(const model::SegmentValue& segment,
                                                const CoordinateOperation& operation) {
     const auto& arc = std::get<model::EllipticArc>(segment.curve);
-    std::vector<model::Vertex> samples;
+    model::Vertices samples;
     for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
         const model::XY p = t == 0.0   ? model::XY{segment.start.x, segment.start.y}
                             : t == 1.0 ? model::XY{segment.end.x, segment.end.y}

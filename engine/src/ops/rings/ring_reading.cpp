@@ -710,7 +710,7 @@ bool exteriors_cross(Rings& r, const std::vector<RingRole>& roles) {
 
 }  // namespace
 
-Location point_side(const model::Vertex& p, const std::vector<model::Vertex>& ring) {
+Location point_side(const model::Vertex& p, const model::Vertices& ring) {
     const double magnitude = std::max({box_of(ring).magnitude(), std::abs(p.x), std::abs(p.y)});
     CrossingCounter counter(p, on_edge_band(magnitude));
     for (size_t i = 0, n = ring.size(); i < n; ++i)
@@ -718,7 +718,7 @@ Location point_side(const model::Vertex& p, const std::vector<model::Vertex>& ri
     return counter.location();
 }
 
-RingReading read_rings(const std::vector<std::vector<Vertex>>& rings, Overlaps overlaps) {
+RingReading read_rings(const std::vector<model::Vertices>& rings, Overlaps overlaps) {
     return read_rings(std::vector<std::span<const Vertex>>(rings.begin(), rings.end()), overlaps);
 }
 

@@ -67,7 +67,7 @@ enum class Overlaps { None, Nested, Crossing };
 // ring asked about many others (a shell with many holes) files its edges by height (by width where
 // its edges crowd every height: a coast of long narrow bays), so that each question reads a few of
 // its edges rather than all.
-RingReading read_rings(const std::vector<std::vector<model::Vertex>>& rings, Overlaps overlaps = Overlaps::Nested);
+RingReading read_rings(const std::vector<model::Vertices>& rings, Overlaps overlaps = Overlaps::Nested);
 RingReading read_rings(std::span<const std::span<const model::Vertex>> rings, Overlaps overlaps);
 // The same, given each ring's shape as ring_shape gives it.
 RingReading read_rings(std::span<const std::span<const model::Vertex>> rings, std::span<const RingShape> shapes,
@@ -75,6 +75,6 @@ RingReading read_rings(std::span<const std::span<const model::Vertex>> rings, st
 
 // Where p lies against an open ring: on its boundary also within rounding of it, so that Interior
 // and Exterior are certain.
-Location point_side(const model::Vertex& p, const std::vector<model::Vertex>& ring);
+Location point_side(const model::Vertex& p, const model::Vertices& ring);
 
 }  // namespace ops

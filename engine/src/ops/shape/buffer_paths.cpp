@@ -24,7 +24,7 @@ bool near_repeat(const Vertex& a, const Vertex& b) {
 
 }  // namespace
 
-std::span<const Vertex> without_near_repeats(std::span<const Vertex> path, std::vector<Vertex>& kept) {
+std::span<const Vertex> without_near_repeats(std::span<const Vertex> path, model::Vertices& kept) {
     // Real paths have no such steps: they are read where they lie, with no copy.
     const auto first = std::adjacent_find(path.begin(), path.end(), near_repeat);
     if (first == path.end()) return path;
@@ -67,7 +67,7 @@ bool ring_within_reach(std::span<const Vertex> ring, double distance) {
 GeosPtr buffer_paths(const model::Multipart& polyline, double distance) {
     std::vector<GeosPtr> lines;
     lines.reserve(polyline.parts.size());
-    std::vector<Vertex> straight, kept;
+    model::Vertices straight, kept;
     for (const auto& part : polyline.parts) {
         const auto path = without_near_repeats(straight_vertices(part, straight), kept);
         if (path.size() < 2) continue;

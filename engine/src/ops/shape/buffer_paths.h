@@ -25,8 +25,7 @@ namespace ops {
 // repeats are such vertices too. The first and last vertices stay: the kept vertices near the last
 // give way to it, and a path that never leaves its first vertex's neighbourhood becomes that
 // vertex twice. `path` itself where nothing is left out, else made in `kept`.
-std::span<const model::Vertex> without_near_repeats(std::span<const model::Vertex> path,
-                                                    std::vector<model::Vertex>& kept);
+std::span<const model::Vertex> without_near_repeats(std::span<const model::Vertex> path, model::Vertices& kept);
 
 // The polyline as to_geos makes it for a buffer by `distance`, each path without its near repeats,
 // and each closed one that the distance may reach across as two open ones.

@@ -14,11 +14,11 @@
 
 namespace ops {
 
-std::vector<model::Vertex> douglas_peucker(std::span<const model::Vertex> line, double tolerance, LineEnd end) {
+model::Vertices douglas_peucker(std::span<const model::Vertex> line, double tolerance, LineEnd end) {
     const size_t n = line.size() + (end == LineEnd::BackToFirst && !line.empty() ? 1 : 0);
     const auto at = [&](size_t k) -> const model::Vertex& { return line[k < line.size() ? k : 0]; };
     if (n < 3) {
-        std::vector<model::Vertex> out;
+        model::Vertices out;
         for (size_t k = 0; k < n; ++k) out.push_back(at(k));
         return out;
     }
@@ -47,7 +47,7 @@ std::vector<model::Vertex> douglas_peucker(std::span<const model::Vertex> line, 
         sections.emplace_back(found.index, j);
         sections.emplace_back(i, found.index);
     }
-    std::vector<model::Vertex> out;
+    model::Vertices out;
     for (size_t k = 0; k < n; ++k)
         if (kept[k] != 0) out.push_back(at(k));
     return out;
@@ -143,7 +143,7 @@ public:
         // The generalized rings, open, each exterior followed by its holes as in the input, less
         // the rings that collapse: while no exterior that keeps a hole collapses, the rough
         // polygon is made of these as they stand, and they may prove it valid or not.
-        std::vector<std::vector<model::Vertex>> kept(polygon.rings.size());
+        std::vector<model::Vertices> kept(polygon.rings.size());
         std::vector<std::span<const model::Vertex>> left;
         std::vector<size_t> left_starts;
         bool as_left = true;
@@ -176,7 +176,7 @@ private:
     // line, or nothing inside a polygon, which drops the rings that collapse (and keeps those left
     // without area, for the repair to drop).
     GeosPtr ring_of(std::span<const model::Vertex> ring, LineEnd end, RingHome home,
-                    std::vector<model::Vertex>* open = nullptr) const {
+                    model::Vertices* open = nullptr) const {
         const bool in_polygon = home == RingHome::InPolygon;
         auto vertices = douglas_peucker(ring, tolerance_, end);
         if (in_polygon && how_.collapsed != nullptr && (vertices.size() < 4 || on_one_line(vertices)))
@@ -198,8 +198,7 @@ private:
     // A collapsed ring as the part it stays: a ring needs three vertices, so one collapsed onto
     // its start keeps the vertex farthest from it as well (what Douglas-Peucker keeps first), and
     // the part keeps its reach.
-    static std::vector<model::Vertex> collapsed_ring(std::span<const model::Vertex> all,
-                                                     std::vector<model::Vertex> kept) {
+    static model::Vertices collapsed_ring(std::span<const model::Vertex> all, model::Vertices kept) {
         if (kept.size() >= 3) return kept;
         const auto far = std::max_element(all.begin(), all.end(), [&](const auto& a, const auto& b) {
             return std::hypot(a.x - all[0].x, a.y - all[0].y) < std::hypot(b.x - all[0].x, b.y - all[0].y);

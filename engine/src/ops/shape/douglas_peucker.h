@@ -20,8 +20,7 @@ namespace ops {
 // generalizes the line with its first vertex repeated at its end (an open ring, closed), without a
 // copy of it.
 enum class LineEnd { AsGiven, BackToFirst };
-std::vector<model::Vertex> douglas_peucker(std::span<const model::Vertex> line, double tolerance,
-                                           LineEnd end = LineEnd::AsGiven);
+model::Vertices douglas_peucker(std::span<const model::Vertex> line, double tolerance, LineEnd end = LineEnd::AsGiven);
 
 // GEOSSimplify_r without its recursion: lines and free rings generalized (a ring left with fewer
 // than four vertices becomes a line), polygon rings that collapse dropped (a polygon losing its
@@ -35,7 +34,7 @@ GeosPtr douglas_peucker(const GEOSGeometry* g, double tolerance);
 // that generalizes them, so no ring is generalized twice.
 struct AreaGeneralizing {
     std::function<GeosPtr(GeosPtr rough)> repair;
-    std::vector<std::vector<model::Vertex>>* collapsed = nullptr;
+    std::vector<model::Vertices>* collapsed = nullptr;
 };
 GeosPtr douglas_peucker(const GEOSGeometry* g, double tolerance, const AreaGeneralizing& how);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "ops/rings/exact_side.h"
 
@@ -19,8 +20,8 @@ constexpr size_t kFewPoints = 64;
 
 // Whether more than kReducedAbove of the points are distinct: counted among the first distinct
 // ones found, which real vertices reach within a few dozen.
-bool reduced_by_geos(const std::vector<Vertex>& points) {
-    std::vector<Vertex> distinct;
+bool reduced_by_geos(std::span<const Vertex> points) {
+    model::Vertices distinct;
     distinct.reserve(kReducedAbove + 1);
     for (const Vertex& p : points) {
         if (std::none_of(distinct.begin(), distinct.end(), [&](const Vertex& d) { return model::same_xy(d, p); }))
@@ -32,7 +33,7 @@ bool reduced_by_geos(const std::vector<Vertex>& points) {
 
 // GEOS's octagon: the extreme points in its order round the points (clockwise), each the first of
 // equals, the sums rounded as GEOS rounds them; repeated neighbours once.
-std::vector<Vertex> octagon(const std::vector<Vertex>& points) {
+model::Vertices octagon(std::span<const Vertex> points) {
     std::array<const Vertex*, 8> e;
     e.fill(&points.front());
     for (const Vertex& p : points) {
@@ -45,7 +46,7 @@ std::vector<Vertex> octagon(const std::vector<Vertex>& points) {
         if (p.y < e[6]->y) e[6] = &p;
         if (p.x + p.y < e[7]->x + e[7]->y) e[7] = &p;
     }
-    std::vector<Vertex> ring;
+    model::Vertices ring;
     for (const Vertex* v : e)
         if (ring.empty() || !model::same_xy(ring.back(), *v)) ring.push_back(*v);
     // GEOS closes the ring with its first point again; one equal to it at the end (the extremes of a
@@ -56,7 +57,7 @@ std::vector<Vertex> octagon(const std::vector<Vertex>& points) {
 
 // Whether the ring goes once round clockwise, every corner turning right or going straight on:
 // then a point lies inside it or on it exactly when no edge has it on its left.
-bool convex_clockwise(const std::vector<Vertex>& ring) {
+bool convex_clockwise(const model::Vertices& ring) {
     const size_t n = ring.size();
     if (n < 3) return false;
     bool turns = false;
@@ -75,7 +76,7 @@ bool convex_clockwise(const std::vector<Vertex>& ring) {
     return turns && std::abs(turning + 2 * std::numbers::pi) < 1.0;
 }
 
-bool inside_or_on(const std::vector<Vertex>& ring, const Vertex& p) {
+bool inside_or_on(const model::Vertices& ring, const Vertex& p) {
     for (size_t i = 0, n = ring.size(); i < n; ++i)
         if (orientation(ring[i], ring[(i + 1) % n], p) > 0) return false;
     return true;
@@ -83,9 +84,9 @@ bool inside_or_on(const std::vector<Vertex>& ring, const Vertex& p) {
 
 }  // namespace
 
-void keep_hull_candidates(std::vector<Vertex>& points) {
+void keep_hull_candidates(std::vector<model::Vertex>& points) {
     if (points.size() < kFewPoints || !reduced_by_geos(points)) return;
-    const std::vector<Vertex> ring = octagon(points);
+    const model::Vertices ring = octagon(points);
     if (!convex_clockwise(ring)) return;
     const auto corner = [&](const Vertex& p) {
         return std::any_of(ring.begin(), ring.end(), [&](const Vertex& v) { return model::same_xy(v, p); });

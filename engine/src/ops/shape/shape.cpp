@@ -38,7 +38,7 @@ GeometryKind area_kind(const model::Geometry& g) {
 // its own vertices only, and the closing vertex would copy them all again.
 model::Part closed_path(const model::Part& ring) {
     model::Part path;
-    path.points.reserve(ring.points.size() + 1);
+    path.points = model::storage_for(ring.points.size() + 1);
     path.points.assign(ring.points.begin(), ring.points.end());
     if (!path.points.empty()) path.points.push_back(path.points.front());
     path.curves = ring.curves;
@@ -126,7 +126,7 @@ GeosPtr ring_vertices_line(const model::Multipart& polygon) {
     size_t count = 0;
     for (const auto& part : polygon.parts) count += part.points.size();
     all.reserve(count);
-    std::vector<model::Vertex> scratch;
+    model::Vertices scratch;
     for (const auto& part : polygon.parts) {
         const auto& vertices = straight_vertices(part, scratch);
         if (spans_area(vertices)) all.insert(all.end(), vertices.begin(), vertices.end());
@@ -177,7 +177,7 @@ void check_distance(double distance) {
 // The densified line's vertices with z and m: the input's own at its vertices, interpolated by
 // distance along the input segment in between. Densify keeps every input vertex in order, so
 // one walk along both lines matches them (no search per vertex).
-std::vector<model::Vertex> along_segments(const std::vector<model::Vertex>& input, std::vector<model::Vertex> dense) {
+model::Vertices along_segments(const model::Vertices& input, model::Vertices dense) {
     size_t j = 0;  // the input segment (j, j + 1) being walked
     for (auto& v : dense) {
         while (j + 1 < input.size() && model::same_xy(v, input[j + 1])) ++j;  // through repeated vertices too
@@ -196,7 +196,7 @@ std::vector<model::Vertex> along_segments(const std::vector<model::Vertex>& inpu
 }
 
 // Whether the vertices are all at one place (or there are none).
-bool degenerate_points(const std::vector<model::Vertex>& points) {
+bool degenerate_points(const model::Vertices& points) {
     return std::all_of(points.begin(), points.end(),
                        [&](const model::Vertex& v) { return model::same_xy(v, points.front()); });
 }
@@ -204,7 +204,7 @@ bool degenerate_points(const std::vector<model::Vertex>& points) {
 bool degenerate(const model::Part& p) { return degenerate_points(p.points); }
 
 // The collapsed rings, z and m restored from `input`, added to `out` as rings.
-void keep_collapsed_rings(model::Multipart& out, const std::vector<std::vector<model::Vertex>>& rings,
+void keep_collapsed_rings(model::Multipart& out, const std::vector<model::Vertices>& rings,
                           const model::Geometry& input) {
     if (rings.empty()) return;
     std::vector<GeosPtr> lines;
@@ -374,7 +374,7 @@ GeometryPtr generalize(const model::Geometry& g, double max_offset, bool remove_
     if (g.kind() == GeometryKind::Polyline)
         return generalized_paths(static_cast<const model::Multipart&>(g), max_offset, remove_degenerate_parts);
     // GEOS drops polygon rings that collapse; they are degenerate parts, kept unless asked.
-    std::vector<std::vector<model::Vertex>> collapsed;
+    std::vector<model::Vertices> collapsed;
     GeosPtr gg;  // the input's GEOS form, made only when asked for
     const auto input = [&] {
         if (gg == nullptr) gg = to_geos(g);

@@ -71,7 +71,7 @@ bool same_sizes(const model::Multipart& a, const model::Multipart& b) {
     return true;
 }
 
-bool clean_ring(const model::Part& ring, std::vector<Vertex>& scratch) {
+bool clean_ring(const model::Part& ring, model::Vertices& scratch) {
     if (!std::all_of(ring.points.begin(), ring.points.end(), located)) return false;
     const auto& vertices = straight_vertices(ring, scratch);
     if (vertices.size() < 3) return false;
@@ -108,7 +108,7 @@ struct PolygonCheck {
 
 PolygonCheck check_polygon(const model::Multipart& polygon) {
     PolygonCheck check;
-    std::vector<Vertex> scratch;
+    model::Vertices scratch;
     if (!std::all_of(polygon.parts.begin(), polygon.parts.end(),
                      [&](const model::Part& ring) { return clean_ring(ring, scratch); }))
         return check;
@@ -153,7 +153,7 @@ GeometryPtr turned_round(const model::Multipart& polygon, const std::vector<size
 model::Multipart without_repeated_vertices(const model::Multipart& polygon) {
     model::Multipart out(GeometryKind::Polygon, {}, polygon.dims);
     for (const auto& part : polygon.parts) {
-        std::vector<Vertex> vertices = straight_vertices(part);
+        model::Vertices vertices = straight_vertices(part);
         vertices.erase(std::unique(vertices.begin(), vertices.end(), model::same_xy), vertices.end());
         while (vertices.size() > 1 && model::same_xy(vertices.front(), vertices.back())) vertices.pop_back();
         out.parts.push_back(model::Part{std::move(vertices), {}, true, part.dims});

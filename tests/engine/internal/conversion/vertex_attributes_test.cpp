@@ -21,7 +21,7 @@ namespace {
 using model::Vertex;
 using ops::VertexAttributes;
 
-model::Part part(std::vector<Vertex> points, bool ring) {
+model::Part part(model::Vertices points, bool ring) {
     model::Part p;
     p.points = std::move(points);
     p.ring = ring;
@@ -34,7 +34,7 @@ model::Multipart polyline(std::vector<model::Part> parts) {
 }
 
 // Every segment measured, the nearest within the tolerance kept, the first of equals.
-Vertex scanned(const std::vector<std::vector<Vertex>>& lines, double scale, Vertex v) {
+Vertex scanned(const std::vector<model::Vertices>& lines, double scale, Vertex v) {
     const double tolerance = 1e-9 * std::max(scale, 1.0);
     double best = std::numeric_limits<double>::infinity();
     Vertex found = v;
@@ -64,7 +64,7 @@ std::vector<model::Part> walks(std::mt19937_64& random, int count, int steps, do
     std::uniform_real_distribution<double> unit(0, 1);
     std::vector<model::Part> parts;
     for (int w = 0; w < count; ++w) {
-        std::vector<Vertex> walk;
+        model::Vertices walk;
         double x = x0 + side * unit(random), y = y0 + side * unit(random);
         for (int i = 0; i < steps; ++i) {
             walk.push_back({x, y, unit(random), 1000 * unit(random)});
@@ -85,7 +85,7 @@ std::vector<model::Part> layout(int which, std::mt19937_64& random) {
     const auto add = [&](std::vector<model::Part> more) { std::ranges::move(more, std::back_inserter(parts)); };
     if (which == 3) {
         std::uniform_real_distribution<double> unit(0, 1);
-        std::vector<Vertex> rows;
+        model::Vertices rows;
         for (int r = 0; r < 50; ++r)
             for (int c = 0; c <= 50; ++c)
                 rows.push_back({2.0 * (r % 2 == 0 ? c : 50 - c), 2.0 * r, unit(random), 1000 * unit(random)});
@@ -95,7 +95,7 @@ std::vector<model::Part> layout(int which, std::mt19937_64& random) {
     if (which == 1) add(walks(random, 20, 150, 0, 0, 2)), add(walks(random, 20, 150, 97, 98, 2));
     if (which == 2) {
         std::uniform_real_distribution<double> unit(0, 1);
-        std::vector<Vertex> fan;
+        model::Vertices fan;
         for (int i = 0; i < 3000; ++i) {
             const double angle = 6.283185307179586 * unit(random), r = i % 2 == 0 ? 0.01 : 50;
             fan.push_back({50 + r * std::cos(angle), 50 + r * std::sin(angle), unit(random), 1000 * unit(random)});
@@ -113,7 +113,7 @@ TEST_P(NewVertices, TakeWhatAScanOfEverySegmentGives) {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> unit(0, 1);
     std::vector<model::Part> parts = layout(GetParam(), random);
-    std::vector<std::vector<Vertex>> lines;
+    std::vector<model::Vertices> lines;
     double scale = 0;
     for (const auto& p : parts) {
         auto line = p.points;
@@ -126,7 +126,7 @@ TEST_P(NewVertices, TakeWhatAScanOfEverySegmentGives) {
 
     // Points on segments (rounded onto them), just off them (inside and outside the tolerance),
     // on the retraced path, and anywhere.
-    std::vector<Vertex> queries;
+    model::Vertices queries;
     for (int k = 0; k < 4000; ++k) {
         const auto& line = lines[random() % lines.size()];
         const size_t i = random() % (line.size() - 1);
@@ -160,7 +160,7 @@ TEST(VertexAttributes, APositionPassedTwiceIsMatchedInOrderAlongThePart) {
     const VertexAttributes attributes({&input}, VertexAttributes::NewVertices::Interpolated);
     struct Case {
         const char* name;
-        std::vector<Vertex> result;  // x and y (z where GEOS gave one)
+        model::Vertices result;  // x and y (z where GEOS gave one)
         std::vector<double> m;
     };
     const double nan = model::kNaN;
@@ -201,9 +201,9 @@ TEST(VertexAttributes, ARingTouchingItselfGivesEachResultRingItsOwnPassage) {
                              {true, true});
     const VertexAttributes attributes({&polygon}, VertexAttributes::NewVertices::Unknown);
     // As GEOS writes them, closed: the square, and the loop as a hole, either way round.
-    std::vector<Vertex> shell{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {5, 0}, {0, 0}};
-    std::vector<Vertex> hole{{5, 0}, {6, 2}, {4, 2}, {5, 0}};
-    std::vector<Vertex> hole_reversed{{5, 0}, {4, 2}, {6, 2}, {5, 0}};
+    model::Vertices shell{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {5, 0}, {0, 0}};
+    model::Vertices hole{{5, 0}, {6, 2}, {4, 2}, {5, 0}};
+    model::Vertices hole_reversed{{5, 0}, {4, 2}, {6, 2}, {5, 0}};
     attributes.restore(shell, true);
     attributes.restore(hole, true);
     attributes.restore(hole_reversed, true);

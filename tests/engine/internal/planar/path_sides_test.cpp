@@ -15,7 +15,7 @@ namespace {
 
 using model::Vertex;
 using ops::Side;
-using Paths = std::vector<std::vector<Vertex>>;
+using Paths = std::vector<model::Vertices>;
 
 Side orientation(const Vertex& a, const Vertex& b, double x, double y) {
     const int o = GEOSOrientationIndex_r(ops::geos(), a.x, a.y, b.x, b.y, x, y);

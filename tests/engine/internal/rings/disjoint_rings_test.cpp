@@ -18,7 +18,7 @@
 namespace {
 
 using model::Vertex;
-using Ring = std::vector<Vertex>;
+using Ring = model::Vertices;
 
 using ops::RingsApart;
 

@@ -16,7 +16,7 @@ namespace {
 
 using model::Vertex;
 
-bool entered(const Vertex& p, const Vertex& q, const std::vector<Vertex>& ring, int inside) {
+bool entered(const Vertex& p, const Vertex& q, const model::Vertices& ring, int inside) {
     for (const Vertex& end : {p, q}) {
         ops::CrossingCounter side(end);
         for (size_t i = 0; i < ring.size(); ++i) side.edge(ring[i], ring[(i + 1) % ring.size()]);
@@ -28,7 +28,7 @@ bool entered(const Vertex& p, const Vertex& q, const std::vector<Vertex>& ring, 
     return false;
 }
 
-bool peer(const Vertex& p, const Vertex& q, const std::vector<Vertex>& ring) {
+bool peer(const Vertex& p, const Vertex& q, const model::Vertices& ring) {
     const Vertex ends[] = {p, q};
     ops::GeosPtr line = ops::geos_line_string(ends);
     ops::GeosPtr polygon = ops::geos_polygon(ops::geos_ring(ring), {});
@@ -38,13 +38,13 @@ bool peer(const Vertex& p, const Vertex& q, const std::vector<Vertex>& ring) {
 TEST(SegmentEntry, AgreesWithGeosRelateForEverySegmentOfAGrid) {
     // An L with a vertex where it goes straight on, and a cross, whose corners at the middle turn
     // away from the inside and see each other across it; as written, the inside on the right.
-    const std::vector<std::vector<Vertex>> shapes = {
+    const std::vector<model::Vertices> shapes = {
         {{0, 0}, {0, 3}, {0, 6}, {3, 6}, {3, 3}, {6, 3}, {6, 0}},
         {{2, 0}, {2, 2}, {0, 2}, {0, 4}, {2, 4}, {2, 6}, {4, 6}, {4, 4}, {6, 4}, {6, 2}, {4, 2}, {4, 0}},
     };
     for (const auto& shape : shapes)
         for (const bool clockwise : {true, false}) {
-            std::vector<Vertex> ring = shape;
+            model::Vertices ring = shape;
             if (!clockwise) ring.assign(shape.rbegin(), shape.rend());
             for (int a = 0; a < 81; ++a)
                 for (int b = 0; b < 81; ++b) {

@@ -24,7 +24,7 @@ ops::GeosPtr peer_of(const Vertex& a, const Vertex& b) {
 
 TEST(SegmentsMeet, AgreesWithGeosForEveryPairOfSegmentsOfAGrid) {
     for (const double angle : {0.0, 0.3}) {
-        std::vector<Vertex> points;
+        model::Vertices points;
         const double c = std::cos(angle) / 3, s = std::sin(angle) / 3;
         for (int i = 0; i < 16; ++i) {
             const double x = i % 4, y = i / 4;

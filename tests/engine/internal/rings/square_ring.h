@@ -10,7 +10,7 @@
 
 namespace ring_test {
 
-using Ring = std::vector<model::Vertex>;
+using Ring = model::Vertices;
 
 // An open square, clockwise or counter-clockwise.
 inline Ring square(double x0, double y0, double size, bool clockwise) {

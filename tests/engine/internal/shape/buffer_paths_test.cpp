@@ -22,8 +22,8 @@ double ulps(double x, int ulps) {
 
 struct Case {
     const char* what;
-    std::vector<Vertex> path;
-    std::vector<Vertex> kept;
+    model::Vertices path;
+    model::Vertices kept;
 };
 
 TEST(BufferPaths, StepsWithinRoundingAreLeftOutAndTheEndsStay) {
@@ -46,7 +46,7 @@ TEST(BufferPaths, StepsWithinRoundingAreLeftOutAndTheEndsStay) {
         {"the larger coordinate sets the rounding", {{-1e6, 0}, {-1e6, 1e-12}, {-1e6, 1}}, {{-1e6, 0}, {-1e6, 1}}},
     };
     for (const auto& c : cases) {
-        std::vector<Vertex> made;
+        model::Vertices made;
         const auto kept = ops::without_near_repeats(c.path, made);
         ASSERT_EQ(kept.size(), c.kept.size()) << c.what;
         for (size_t i = 0; i < kept.size(); ++i) {

@@ -208,7 +208,7 @@ TEST_F(DouglasPeuckerTest, LongLinesTakeASmallStack) {
         {"spiral", spiral(200'000)},
     };
     for (const auto& [name, points] : lines) {
-        std::vector<model::Vertex> vertices;
+        model::Vertices vertices;
         for (const auto& [x, y] : points) vertices.push_back({x, y});
         size_t kept = 0;
         on_small_stack([&] { kept = ops::douglas_peucker(vertices, 1e-6).size(); });
