@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "model/engine_error.h"
 #include "ops/common/vertex_budget.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/curves/curve_measure.h"
 #include "ops/geodetic/central_meridian.h"
+#include "ops/geodetic/offset_curve.h"
 #include "ops/geodetic/unrolling.h"
 #include "ops/planar/overlay.h"
 #include "ops/rings/ring_reading.h"
@@ -20,118 +22,8 @@ namespace {
 
 using GeographicLib::Math;
 
-// More pieces than this would take minutes to unite: the deviation asked for is too fine.
-constexpr double kMaxPieces = 2e5;
-
 [[noreturn]] void refuse(int32_t code, const std::string& message, const std::string& additional = {}) {
     throw model::EngineError(code, message, additional);
-}
-
-// A point of a sampled line with the direction of the line there (degrees from north).
-struct Sample {
-    LonLat at;
-    double azimuth;
-};
-
-// The buffer of one geometry in the plane of the azimuthal equidistant projection about `centre`.
-class Builder {
-public:
-    Builder(const GeodeticFrame& frame, LonLat centre, double distance, double deviation)
-        : frame_(frame), projection_(frame.geodesic), centre_(centre), distance_(std::abs(distance)) {
-        const double ratio = distance_ > 0 ? std::min(deviation / distance_, 1.0) : 1.0;
-        circle_points_ = std::clamp(std::ceil(M_PI / std::acos(1.0 - ratio)), 8.0, 1e5);
-        // Between samples this far apart, neither a band's edge nor a straight line of the plane
-        // departs from the true boundary by more than the deviation.
-        spacing_ = std::clamp(std::sqrt(8.0 * frame.geodesic.EquatorialRadius() * deviation) / 2.0, 1.0, 1e5);
-    }
-
-    double spacing() const { return spacing_; }
-
-    model::Vertex plane(LonLat p) const {
-        double x = 0, y = 0, azimuth = 0, scale = 0;
-        projection_.Forward(centre_.lat, centre_.lon, p.lat, p.lon, x, y, azimuth, scale);
-        return {x, y, model::kNaN, model::kNaN};
-    }
-
-    LonLat offset(LonLat p, double azimuth) const {
-        LonLat q;
-        frame_.geodesic.Direct(p.lat, p.lon, azimuth, distance_, q.lat, q.lon);
-        return q;
-    }
-
-    void circle(LonLat p) {
-        std::vector<model::Vertex> ring;
-        for (double j = 0; j < circle_points_; ++j) ring.push_back(plane(offset(p, 360.0 * j / circle_points_)));
-        add_polygon(ring);
-    }
-
-    // The band along a sampled stretch of line: on each side, quadrilaterals from the line out to
-    // the offset points; neighbours share their edges, so no gap opens between them.
-    void band(const std::vector<Sample>& samples) {
-        for (size_t k = 0; k + 1 < samples.size(); ++k) {
-            const Sample& a = samples[k];
-            const Sample& b = samples[k + 1];
-            for (double side : {-90.0, 90.0})
-                add_polygon({plane(a.at), plane(b.at), plane(offset(b.at, b.azimuth + side)),
-                             plane(offset(a.at, a.azimuth + side))});
-        }
-    }
-
-    // Counts the pieces to come (vertices for a circle, one for a quadrilateral) before any is made.
-    void expect(double circles, double length) {
-        pieces_ += circles * circle_points_ + 2 * length / spacing_;
-        if (pieces_ > kMaxPieces)
-            refuse(model::kGeometryError, "Too many vertices.", "The maximum deviation is too small for the geometry.");
-    }
-
-    void add_polygon(const std::vector<model::Vertex>& ring) {
-        GeosPtr shell = geos_ring(ring);
-        members_.push_back(
-            geos_check(GEOSGeom_createPolygon_r(geos(), shell.release(), nullptr, 0), "geodetic buffer"));
-    }
-
-    GeosPtr united() {
-        GeosPtr all = geos_collection(GEOS_GEOMETRYCOLLECTION, std::move(members_));
-        return unary_union(all.get());
-    }
-
-private:
-    const GeodeticFrame& frame_;
-    GeographicLib::AzimuthalEquidistant projection_;
-    LonLat centre_;
-    double distance_;
-    double circle_points_;
-    double spacing_;
-    double pieces_ = 0;
-    std::vector<GeosPtr> members_;
-};
-
-double mean_azimuth(double a, double b) { return a + Math::AngDiff(a, b) / 2.0; }
-
-// The segment from vertex i to vertex j sampled at most `spacing` apart along its curve, each
-// sample with the curve's direction (at the ends, the direction of the segment itself).
-std::vector<Sample> sampled(const GeodeticFrame& frame, CurveType type, const model::Part& part,
-                            const std::vector<LonLat>& points, size_t i, size_t j, double spacing) {
-    const GeodeticSegment segment(frame, type, part.points[i], part.points[j], points[i], points[j]);
-    const double pieces = std::max(1.0, std::ceil(segment.length() / spacing));
-    std::vector<double> distances;
-    for (double k = 0; k <= pieces; ++k) distances.push_back(segment.length() * k / pieces);
-    auto at = segment.at_distances(distances);
-    at.front() = points[i];
-    at.back() = points[j];
-    std::vector<double> forward(at.size() - 1), backward(at.size() - 1);
-    for (size_t k = 0; k + 1 < at.size(); ++k) {
-        double s = 0;
-        frame.geodesic.Inverse(at[k].lat, at[k].lon, at[k + 1].lat, at[k + 1].lon, s, forward[k], backward[k]);
-    }
-    std::vector<Sample> samples;
-    for (size_t k = 0; k < at.size(); ++k) {
-        const double azimuth = k == 0               ? forward[0]
-                               : k + 1 == at.size() ? backward[k - 1]
-                                                    : mean_azimuth(backward[k - 1], forward[k]);
-        samples.push_back({at[k], azimuth});
-    }
-    return samples;
 }
 
 // The centre of the plane: the mean direction of the vertices seen from the ellipsoid's centre.
@@ -306,82 +198,112 @@ Outline outline_of(const model::Geometry& geometry, const GeodeticFrame& frame) 
     return out;
 }
 
-// The centre of the azimuthal equidistant plane, refused where the buffer would reach so far round
-// the ellipsoid that the plane no longer holds it in one piece.
-LonLat plane_centre(const GeodeticFrame& frame, const Outline& outline, double distance) {
+// The centre of the azimuthal equidistant plane, with how far the buffer reaches from it (metres);
+// refused where the buffer would reach so far round the ellipsoid that the plane no longer holds it
+// in one piece.
+struct PlaneCentre {
+    LonLat centre;
+    double reach;
+};
+
+PlaneCentre plane_centre(const GeodeticFrame& frame, const Outline& outline, double distance) {
     const LonLat centre = centre_of(outline.all);
-    const double reach = 0.75 * M_PI * frame.geodesic.EquatorialRadius();
+    const double limit = 0.75 * M_PI * frame.geodesic.EquatorialRadius();
+    double reach = 0;
     for (const auto& p : outline.all) {
         double s = 0;
         frame.geodesic.Inverse(centre.lat, centre.lon, p.lat, p.lon, s);
-        if (s + std::abs(distance) > reach)
+        reach = std::max(reach, s + std::abs(distance));
+        if (reach > limit)
             refuse(model::kGeometryError, "The geometry is too large for a geodetic buffer.",
                    "With the distance it reaches too far round the ellipsoid: buffer its parts one by one.");
     }
-    return centre;
+    return {centre, reach};
 }
 
-// The pieces counted (circles about the vertices, bands along the segments) before any is made.
-void count_pieces(Builder& builder, const GeodeticFrame& frame, CurveType type, const Outline& outline,
-                  double distance) {
-    double length = 0, vertices = 0;
-    for (size_t p = 0; p < outline.parts.size(); ++p) {
-        const auto& part = outline.parts[p];
-        const auto& points = outline.geographic_parts[p];
-        vertices += static_cast<double>(points.size());
-        for (size_t i = 0; i < model::segment_count(part) && points.size() > 1; ++i) {
-            const size_t j = (i + 1) % points.size();
-            length += GeodeticSegment(frame, type, part.points[i], part.points[j], points[i], points[j]).length();
+// The buffer in the plane of the azimuthal equidistant projection about the centre: the raw offset
+// curve of every part (a ring as a path that ends where it began), counted and then built, and
+// resolved by one noding pass (GEOS's buffer by 0 keeps what the curves wind round), with the
+// polygon's own area added (a positive distance) or the bands taken from it (a negative one).
+class PlaneBuffer {
+public:
+    PlaneBuffer(const GeodeticFrame& frame, CurveType type, const Outline& outline, const PlaneCentre& plane,
+                double distance, double deviation, bool area)
+        : frame_(frame),
+          projection_(frame.geodesic),
+          centre_(plane.centre),
+          spacing_(offset_spacing(frame.geodesic, distance, deviation, plane.reach)),
+          distance_(distance),
+          area_(area) {
+        double size = 0;
+        for (size_t p = 0; p < outline.parts.size(); ++p) {
+            stations_.push_back(
+                stations_of(frame, type, outline.parts[p], outline.geographic_parts[p], area, spacing_.sample_step));
+            size += static_cast<double>(stations_.back().size());
+            if (distance != 0) size += offset_curve_size(stations_.back(), spacing_);
         }
+        require_vertex_budget(size, "The maximum deviation is too small for the geometry.");
     }
-    builder.expect(distance != 0 ? vertices : 0, length);
-}
 
-// The circles and bands of the buffer, given to the builder; and, for a polygon, its own area: its
-// rings in the plane, following their curves.
-std::vector<model::Part> build_pieces(Builder& builder, const GeodeticFrame& frame, CurveType type,
-                                      const Outline& outline, double distance, bool area) {
-    std::vector<model::Part> area_rings;
-    for (size_t p = 0; p < outline.parts.size(); ++p) {
-        const auto& part = outline.parts[p];
-        const auto& points = outline.geographic_parts[p];
-        model::Part plane_ring{{}, {}, true, {}};
-        if (distance != 0)
-            for (const auto& v : points) builder.circle(v);
-        const size_t segments = model::segment_count(part);
-        for (size_t i = 0; i < segments && points.size() > 1; ++i) {
-            const auto samples = sampled(frame, type, part, points, i, (i + 1) % points.size(), builder.spacing());
-            if (distance != 0) builder.band(samples);
-            for (size_t k = 0; k + 1 < samples.size(); ++k) plane_ring.points.push_back(builder.plane(samples[k].at));
+    model::Vertex plane(LonLat p) const {
+        double x = 0, y = 0, azimuth = 0, scale = 0;
+        projection_.Forward(centre_.lat, centre_.lon, p.lat, p.lon, x, y, azimuth, scale);
+        return {x, y, model::kNaN, model::kNaN};
+    }
+
+    GeosPtr build() const {
+        if (!area_) return resolved(bands());
+        GeosPtr inside = to_geos(own_area());
+        if (distance_ == 0) return unary_union(inside.get());
+        if (distance_ > 0) {
+            auto members = bands();
+            members.push_back(std::move(inside));
+            return resolved(std::move(members));
         }
-        if (area && plane_ring.points.size() >= 3) area_rings.push_back(std::move(plane_ring));
+        GeosPtr band = resolved(bands());
+        return with_repair(
+            "geodetic buffer",
+            [](const GEOSGeometry* a, const GEOSGeometry* b) { return GEOSDifference_r(geos(), a, b); }, inside.get(),
+            band.get());
     }
-    return area_rings;
-}
 
-// The buffer in the plane: the pieces united, with the polygon's own area added (a positive
-// distance) or the bands taken from it (a negative one).
-GeosPtr united_in_plane(Builder& builder, std::vector<model::Part> own_area, double distance, bool area) {
-    if (!area) return builder.united();
-    const model::Multipart own(model::GeometryKind::Polygon, std::move(own_area), {});
-    GeosPtr inside = to_geos(own);
-    if (distance == 0) return unary_union(inside.get());
-    GeosPtr band = builder.united();
-    const auto op = distance > 0 ? GEOSUnion_r : GEOSDifference_r;
-    return with_repair(
-        "geodetic buffer", [op](const GEOSGeometry* a, const GEOSGeometry* b) { return op(geos(), a, b); },
-        inside.get(), band.get());
-}
+private:
+    std::vector<GeosPtr> bands() const {
+        const std::function<model::Vertex(LonLat)> place = [this](LonLat p) { return plane(p); };
+        std::vector<GeosPtr> members;
+        for (const auto& stations : stations_) {
+            if (stations.empty()) continue;
+            GeosPtr shell = geos_ring(raw_offset_curve(frame_.geodesic, stations, spacing_, place));
+            members.push_back(
+                geos_check(GEOSGeom_createPolygon_r(geos(), shell.release(), nullptr, 0), "geodetic buffer"));
+        }
+        return members;
+    }
 
-// The outline followed by points at the sampling spacing: counted before any is made, since a tiny
-// deviation over a long outline asks for more than memory holds.
-GeosPtr followed_by_points(GeosPtr plane, double spacing) {
-    double outline = 0;
-    if (!GEOSLength_r(geos(), plane.get(), &outline)) geos_failed("geodetic buffer");
-    require_vertex_budget(GEOSGetNumCoordinates_r(geos(), plane.get()) + outline / spacing,
-                          "The maximum deviation is too small for the geometry.");
-    return geos_check(GEOSDensify_r(geos(), plane.get(), spacing), "geodetic buffer");
-}
+    // The polygon's rings in the plane, through their samples along their curves.
+    model::Multipart own_area() const {
+        std::vector<model::Part> rings;
+        for (const auto& stations : stations_) {
+            model::Part ring{{}, {}, true, {}};
+            for (size_t k = 0; k + 1 < stations.size(); ++k) ring.points.push_back(plane(stations[k].at));
+            if (ring.points.size() >= 3) rings.push_back(std::move(ring));
+        }
+        return model::Multipart(model::GeometryKind::Polygon, std::move(rings), {});
+    }
+
+    static GeosPtr resolved(std::vector<GeosPtr> members) {
+        GeosPtr all = geos_collection(GEOS_GEOMETRYCOLLECTION, std::move(members));
+        return geos_check(GEOSBuffer_r(geos(), all.get(), 0.0, 8), "geodetic buffer");
+    }
+
+    const GeodeticFrame& frame_;
+    GeographicLib::AzimuthalEquidistant projection_;
+    LonLat centre_;
+    OffsetSpacing spacing_;
+    double distance_;
+    bool area_;
+    std::vector<std::vector<Station>> stations_;
+};
 
 // The buffer of the plane back in the geometry's own coordinates, folded into one turn where they
 // run round it, without the rings that hold no area.
@@ -405,9 +327,8 @@ double default_max_deviation(double distance) {
     return distance == 0 ? 1.0 : std::min(std::abs(distance) / 1000.0, 1000.0);
 }
 
-// The stages, each a function above: the geometry's vertices on the ellipsoid, the plane about
-// their centre, the pieces counted and then built there, united by GEOS, followed by points, and
-// brought back to the ellipsoid and the geometry's own coordinates.
+// The stages: the geometry's vertices on the ellipsoid, the plane about their centre, the buffer
+// counted and then built there, and brought back to the ellipsoid and the geometry's own coordinates.
 GeometryPtr geodetic_buffer(const model::Geometry& geometry, CurveType type, double distance, double max_deviation) {
     require_buffer_arguments(distance, max_deviation);
     const auto frame = frame_of(geometry);
@@ -415,13 +336,10 @@ GeometryPtr geodetic_buffer(const model::Geometry& geometry, CurveType type, dou
     if (is_empty(geometry) || (!area && distance <= 0)) return empty_polygon(geometry);
     const double deviation = max_deviation == 0 ? default_max_deviation(distance) : max_deviation;
     const Outline outline = outline_of(geometry, *frame);
-    const LonLat centre = plane_centre(*frame, outline, distance);
-    Builder builder(*frame, centre, distance, deviation);
-    count_pieces(builder, *frame, type, outline, distance);
-    std::vector<model::Part> own_area = build_pieces(builder, *frame, type, outline, distance, area);
-    GeosPtr plane = united_in_plane(builder, std::move(own_area), distance, area);
-    plane = followed_by_points(std::move(plane), builder.spacing());
-    return on_the_ellipsoid(plane.get(), geometry, *frame, centre, distance, deviation);
+    const PlaneCentre plane = plane_centre(*frame, outline, distance);
+    const PlaneBuffer buffer(*frame, type, outline, plane, distance, deviation, area);
+    const GeosPtr built = buffer.build();
+    return on_the_ellipsoid(built.get(), geometry, *frame, plane.centre, distance, deviation);
 }
 
 Geometries geodetic_buffers(const std::vector<const model::Geometry*>& geometries, const std::vector<double>& distances,
