@@ -1,6 +1,5 @@
 #include "ops/geodetic/geodetic_buffer.h"
 
-#include <GeographicLib/AzimuthalEquidistant.hpp>
 #include <GeographicLib/Math.hpp>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "ops/common/vertex_budget.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/curves/curve_measure.h"
+#include "ops/geodetic/buffer_plane.h"
 #include "ops/geodetic/central_meridian.h"
 #include "ops/geodetic/offset_curve.h"
 #include "ops/geodetic/unrolling.h"
@@ -67,16 +67,15 @@ double size_of(const model::Part& ring) {
 // longitude with the ring as its hole, since in longitude and latitude the ring alone would hold
 // the other side of it.
 std::vector<std::vector<model::Vertex>> geographic_region(std::vector<model::Vertex> ring,
-                                                          const GeographicLib::AzimuthalEquidistant& projection,
-                                                          LonLat centre, const model::Vertex& north) {
+                                                          const BufferPlane& projection, LonLat centre,
+                                                          const model::Vertex& north) {
     if (ring.empty()) return {ring};
     const bool exterior = clockwise(ring);
     const bool holds_north = point_side(north, ring) == Location::Interior;
     Unrolling unrolling(360, centre.lon);
     for (auto& v : ring) {
-        double lat = 0, lon = 0, azimuth = 0, scale = 0;
-        projection.Reverse(centre.lat, centre.lon, v.x, v.y, lat, lon, azimuth, scale);
-        v = {unrolling.next(lon, Math::AngDiff(unrolling.previous(), lon)), lat, model::kNaN, model::kNaN};
+        const LonLat p = projection.reverse(v);
+        v = {unrolling.next(p.lon, Math::AngDiff(unrolling.previous(), p.lon)), p.lat, model::kNaN, model::kNaN};
     }
     const double turn = (ring.back().x + Math::AngDiff(ring.back().x, ring.front().x)) - ring.front().x;
     if (std::abs(turn) < 180) {
@@ -117,10 +116,8 @@ GeometryPtr geographic_polygon(const GEOSGeometry* plane, const GeodeticFrame& f
     // them out (with any ring inside them) keeps the result within the deviation.
     const double crumb = std::min(deviation, distance) * 1e-3;
     std::erase_if(rings, [crumb](const model::Part& ring) { return !(size_of(ring) >= crumb); });
-    const GeographicLib::AzimuthalEquidistant projection(frame.geodesic);
-    model::Vertex north{0, 0, model::kNaN, model::kNaN};
-    double azimuth = 0, scale = 0;
-    projection.Forward(centre.lat, centre.lon, 90, centre.lon, north.x, north.y, azimuth, scale);
+    const BufferPlane projection(centre, frame.geodesic.EquatorialRadius());
+    const model::Vertex north = projection.forward({centre.lon, 90});
     std::vector<std::vector<std::vector<model::Vertex>>> regions;
     bool overlapping = false;
     for (const auto& ring : rings) {
@@ -230,8 +227,7 @@ public:
     PlaneBuffer(const GeodeticFrame& frame, CurveType type, const Outline& outline, const PlaneCentre& plane,
                 double distance, double deviation, bool area)
         : frame_(frame),
-          projection_(frame.geodesic),
-          centre_(plane.centre),
+          projection_(plane.centre, frame.geodesic.EquatorialRadius()),
           spacing_(offset_spacing(frame.geodesic, distance, deviation, plane.reach)),
           distance_(distance),
           area_(area) {
@@ -245,11 +241,7 @@ public:
         require_vertex_budget(size, "The maximum deviation is too small for the geometry.");
     }
 
-    model::Vertex plane(LonLat p) const {
-        double x = 0, y = 0, azimuth = 0, scale = 0;
-        projection_.Forward(centre_.lat, centre_.lon, p.lat, p.lon, x, y, azimuth, scale);
-        return {x, y, model::kNaN, model::kNaN};
-    }
+    model::Vertex plane(LonLat p) const { return projection_.forward(p); }
 
     GeosPtr build() const {
         if (!area_) return resolved(bands());
@@ -297,8 +289,7 @@ private:
     }
 
     const GeodeticFrame& frame_;
-    GeographicLib::AzimuthalEquidistant projection_;
-    LonLat centre_;
+    BufferPlane projection_;
     OffsetSpacing spacing_;
     double distance_;
     bool area_;

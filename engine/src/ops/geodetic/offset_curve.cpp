@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "ops/common/vertex_budget.h"
 
@@ -80,6 +81,19 @@ std::vector<Sample> sampled(const GeodeticSegment& segment, LonLat a, LonLat b, 
     return samples;
 }
 
+// Where segment a-b crosses segment c-d, if it does.
+std::optional<model::Vertex> crossing_of(const model::Vertex& a, const model::Vertex& b, const model::Vertex& c,
+                                         const model::Vertex& d) {
+    const double rx = b.x - a.x, ry = b.y - a.y, sx = d.x - c.x, sy = d.y - c.y;
+    const double denominator = rx * sy - ry * sx;
+    if (!(denominator != 0)) return std::nullopt;
+    const double qx = c.x - a.x, qy = c.y - a.y;
+    const double t = (qx * sy - qy * sx) / denominator;
+    const double u = (qx * ry - qy * rx) / denominator;
+    if (!(t >= 0 && t <= 1 && u >= 0 && u <= 1)) return std::nullopt;
+    return model::Vertex{a.x + t * rx, a.y + t * ry, model::kNaN, model::kNaN};
+}
+
 // The walk round the stations, each offset point placed in the plane as it is made.
 class Walk {
 public:
@@ -109,19 +123,44 @@ public:
         } else if (-t <= spacing_.concave_turn) {
             point(p, in - 90 + t / 2);
         } else {
+            inward_.push_back(ring_.size());
             point(p, in - 90);
             ring_.push_back(place_(p));
             point(p, out - 90);
         }
     }
 
-    std::vector<model::Vertex> ring() && { return std::move(ring_); }
+    // The closed ring (without its closing vertex), each inward turn whose offset chords cross (the
+    // chords on either side long enough) cut short to where they cross, as planar offset curves
+    // do: the loop through the vertex lies inside the buffer, and the fewer loops there are the
+    // less the noding has to do.
+    std::vector<model::Vertex> ring() && {
+        ring_.pop_back();  // the first point again
+        const size_t n = ring_.size();
+        std::vector<model::Vertex> out;
+        out.reserve(n);
+        size_t next_inward = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (next_inward < inward_.size() && inward_[next_inward] == i && i > 0) {
+                ++next_inward;
+                const auto crossing = crossing_of(out.back(), ring_[i], ring_[(i + 2) % n], ring_[(i + 3) % n]);
+                if (crossing) {
+                    out.push_back(*crossing);
+                    i += 2;
+                    continue;
+                }
+            }
+            out.push_back(ring_[i]);
+        }
+        return out;
+    }
 
 private:
     const GeographicLib::Geodesic& geodesic_;
     const OffsetSpacing& spacing_;
     const std::function<model::Vertex(LonLat)>& place_;
     std::vector<model::Vertex> ring_;
+    std::vector<size_t> inward_;  // where the offset point before each inward turn's vertex stands
 };
 
 }  // namespace
@@ -134,7 +173,9 @@ OffsetSpacing offset_spacing(const GeographicLib::Geodesic& geodesic, double dis
     const double allowed = (s.distance > 0 ? std::min(deviation, s.distance) : deviation) / radius;
     const double r = s.distance / radius;
     // Plane chords leave the geodesics by bend * c² / 8: c at most `chord` keeps that within a quarter.
-    const double bend = kBendMargin * plane_bend(reach / radius);
+    // The plane is the sphere's, its latitudes the geodetic ones: the ellipsoid's geodesics bend
+    // there by about the flattening more.
+    const double bend = kBendMargin * plane_bend(reach / radius) + 2 * geodesic.Flattening();
     const double chord = bend > 0 ? std::sqrt(8 * (allowed / 4) / bend) : M_PI;
     // Arcs about a vertex: chords of a small circle of radius r bow inward (outward past a quarter
     // of the meridian, where the circle turns to face the antipode) within half the deviation.
@@ -240,9 +281,7 @@ std::vector<model::Vertex> raw_offset_curve(const GeographicLib::Geodesic& geode
         for (size_t k = last - 1; k >= 1; --k) walk.turn(stations[k].at, stations[k].out + 180, stations[k].in + 180);
         walk.arc(stations[0].at, stations[0].out + 90, 180);
     }
-    auto ring = std::move(walk).ring();
-    ring.pop_back();  // the first point again
-    return ring;
+    return std::move(walk).ring();
 }
 
 }  // namespace ops
