@@ -11,7 +11,8 @@ using GeographicLib::Math;
 
 }  // namespace
 
-BufferPlane::BufferPlane(LonLat centre, double radius) : radius_(radius), lon0_(centre.lon) {
+BufferPlane::BufferPlane(LonLat centre, double radius, bool gnomonic)
+    : radius_(radius), lon0_(centre.lon), gnomonic_(gnomonic) {
     double sphi = 0, cphi = 0;
     Math::sincosd(centre.lat, sphi, cphi);
     centre_[0] = cphi, centre_[1] = 0, centre_[2] = sphi;
@@ -27,6 +28,10 @@ model::Vertex BufferPlane::forward(LonLat p) const {
     const double e = v[1];
     const double n = north_[0] * v[0] + north_[2] * v[2];
     const double along = centre_[0] * v[0] + centre_[2] * v[2];
+    if (gnomonic_) {
+        if (!(along > 0)) return {model::kNaN, model::kNaN, model::kNaN, model::kNaN};
+        return {radius_ * e / along, radius_ * n / along, model::kNaN, model::kNaN};
+    }
     const double across = std::hypot(e, n);
     const double c = std::atan2(across, along);
     // Straight on from the centre by the angle c: (e, n) / sin c, whose length is one.
@@ -36,6 +41,11 @@ model::Vertex BufferPlane::forward(LonLat p) const {
 }
 
 LonLat BufferPlane::reverse(const model::Vertex& v) const {
+    if (gnomonic_) {
+        double p[3];
+        for (int i = 0; i < 3; ++i) p[i] = centre_[i] + (v.x * east_[i] + v.y * north_[i]) / radius_;
+        return {lon0_ + std::atan2(p[1], p[0]) * 180 / M_PI, std::atan2(p[2], std::hypot(p[0], p[1])) * 180 / M_PI};
+    }
     const double rho = std::hypot(v.x, v.y);
     const double c = rho / radius_;
     const double sc = std::sin(c), cc = std::cos(c);

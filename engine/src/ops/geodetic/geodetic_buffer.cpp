@@ -71,7 +71,7 @@ std::vector<std::vector<model::Vertex>> geographic_region(std::vector<model::Ver
                                                           const model::Vertex& north) {
     if (ring.empty()) return {ring};
     const bool exterior = clockwise(ring);
-    const bool holds_north = point_side(north, ring) == Location::Interior;
+    const bool holds_north = !std::isnan(north.x) && point_side(north, ring) == Location::Interior;
     Unrolling unrolling(360, centre.lon);
     for (auto& v : ring) {
         const LonLat p = projection.reverse(v);
@@ -107,8 +107,8 @@ GeometryPtr polygon_of(std::vector<std::vector<model::Vertex>> rings) {
 // brought over as it is and the rings' nesting keeps their roles. Otherwise the rings' regions
 // overlap in longitude and latitude: each is folded into one turn and every polygon of the plane is
 // rebuilt there as its exterior's region less its holes'.
-GeometryPtr geographic_polygon(const GEOSGeometry* plane, const GeodeticFrame& frame, LonLat centre, double distance,
-                               double deviation) {
+GeometryPtr geographic_polygon(const GEOSGeometry* plane, const GeodeticFrame& frame, LonLat centre, bool gnomonic,
+                               double distance, double deviation) {
     auto polygon = from_geos(plane, {model::GeometryKind::Polygon, {}, nullptr}, VertexAttributes());
     auto& rings = static_cast<model::Multipart&>(*polygon).parts;
     // Crumbs the union leaves between its pieces, far smaller than both the deviation and the
@@ -116,7 +116,7 @@ GeometryPtr geographic_polygon(const GEOSGeometry* plane, const GeodeticFrame& f
     // them out (with any ring inside them) keeps the result within the deviation.
     const double crumb = std::min(deviation, distance) * 1e-3;
     std::erase_if(rings, [crumb](const model::Part& ring) { return !(size_of(ring) >= crumb); });
-    const BufferPlane projection(centre, frame.geodesic.EquatorialRadius());
+    const BufferPlane projection(centre, frame.geodesic.EquatorialRadius(), gnomonic);
     const model::Vertex north = projection.forward({centre.lon, 90});
     std::vector<std::vector<std::vector<model::Vertex>>> regions;
     bool overlapping = false;
@@ -201,6 +201,7 @@ Outline outline_of(const model::Geometry& geometry, const GeodeticFrame& frame) 
 struct PlaneCentre {
     LonLat centre;
     double reach;
+    bool gnomonic;  // the buffer within kGnomonicReach of the centre
 };
 
 PlaneCentre plane_centre(const GeodeticFrame& frame, const Outline& outline, double distance) {
@@ -215,7 +216,7 @@ PlaneCentre plane_centre(const GeodeticFrame& frame, const Outline& outline, dou
             refuse(model::kGeometryError, "The geometry is too large for a geodetic buffer.",
                    "With the distance it reaches too far round the ellipsoid: buffer its parts one by one.");
     }
-    return {centre, reach};
+    return {centre, reach, reach <= kGnomonicReach * frame.geodesic.EquatorialRadius()};
 }
 
 // The buffer in the plane of the azimuthal equidistant projection about the centre: the raw offset
@@ -227,14 +228,14 @@ public:
     PlaneBuffer(const GeodeticFrame& frame, CurveType type, const Outline& outline, const PlaneCentre& plane,
                 double distance, double deviation, bool area)
         : frame_(frame),
-          projection_(plane.centre, frame.geodesic.EquatorialRadius()),
-          spacing_(offset_spacing(frame.geodesic, distance, deviation, plane.reach)),
+          projection_(plane.centre, frame.geodesic.EquatorialRadius(), plane.gnomonic),
+          spacing_(offset_spacing(frame.geodesic, distance, deviation, plane.reach, plane.gnomonic)),
           distance_(distance),
           area_(area) {
         double size = 0;
         for (size_t p = 0; p < outline.parts.size(); ++p) {
             stations_.push_back(
-                stations_of(frame, type, outline.parts[p], outline.geographic_parts[p], area, spacing_.sample_step));
+                stations_of(frame, type, outline.parts[p], outline.geographic_parts[p], area, spacing_));
             size += static_cast<double>(stations_.back().size());
             if (distance != 0) size += offset_curve_size(stations_.back(), spacing_);
         }
@@ -245,14 +246,15 @@ public:
 
     GeosPtr build() const {
         if (!area_) return resolved(bands());
-        GeosPtr inside = to_geos(own_area());
+        const model::Multipart own = own_area();
+        GeosPtr inside = to_geos(own);
         if (distance_ == 0) return unary_union(inside.get());
         if (distance_ > 0) {
-            auto members = bands();
+            auto members = sides(own, true);
             members.push_back(std::move(inside));
             return resolved(std::move(members));
         }
-        GeosPtr band = resolved(bands());
+        GeosPtr band = resolved(sides(own, false));
         return with_repair(
             "geodetic buffer",
             [](const GEOSGeometry* a, const GEOSGeometry* b) { return GEOSDifference_r(geos(), a, b); }, inside.get(),
@@ -260,25 +262,66 @@ public:
     }
 
 private:
+    static GeosPtr polygon(std::vector<model::Vertex> ring) {
+        GeosPtr shell = geos_ring(ring);
+        return geos_check(GEOSGeom_createPolygon_r(geos(), shell.release(), nullptr, 0), "geodetic buffer");
+    }
+
+    std::function<model::Vertex(LonLat)> placing() const {
+        return [this](LonLat p) { return plane(p); };
+    }
+
+    // The whole band about every part: the points within the distance of a path.
     std::vector<GeosPtr> bands() const {
-        const std::function<model::Vertex(LonLat)> place = [this](LonLat p) { return plane(p); };
+        const auto place = placing();
         std::vector<GeosPtr> members;
+        for (const auto& stations : stations_)
+            if (!stations.empty())
+                members.push_back(polygon(raw_offset_curve(frame_.geodesic, stations, spacing_, place)));
+        return members;
+    }
+
+    // The band along each ring of the polygon on one side: outside the polygon (`outward`), or
+    // inside it. Only that side's offset is made; a ring without area (no role to read) takes its
+    // whole band.
+    std::vector<GeosPtr> sides(const model::Multipart& own, bool outward) const {
+        const auto place = placing();
+        std::vector<std::vector<model::Vertex>> rings;
+        for (const auto& ring : own.parts) rings.push_back(ring.points);
+        const auto roles = read_rings(rings).roles;
+        std::vector<GeosPtr> members;
+        size_t r = 0;
         for (const auto& stations : stations_) {
             if (stations.empty()) continue;
-            GeosPtr shell = geos_ring(raw_offset_curve(frame_.geodesic, stations, spacing_, place));
+            if (stations.size() < 4) {  // fewer than three distinct vertices
+                members.push_back(polygon(raw_offset_curve(frame_.geodesic, stations, spacing_, place)));
+                continue;
+            }
+            // The model's rings run clockwise about the region they hold (an exterior's inside, a
+            // hole's outside of it); the left of a clockwise ring is away from its inside.
+            const double turn = shoelace(rings[r]);
+            const bool away = roles[r].exterior == (turn > 0);
+            ++r;
+            if (turn == 0) {  // a ring back along itself holds no inside to leave out
+                members.push_back(polygon(raw_offset_curve(frame_.geodesic, stations, spacing_, place)));
+                continue;
+            }
+            const bool left = away == outward;
             members.push_back(
-                geos_check(GEOSGeom_createPolygon_r(geos(), shell.release(), nullptr, 0), "geodetic buffer"));
+                polygon(one_side_of_ring(frame_.geodesic, left ? stations : reversed(stations), spacing_, place)));
         }
         return members;
     }
 
-    // The polygon's rings in the plane, through their samples along their curves.
+    // The polygon's rings in the plane, through their samples along their curves; one for each
+    // part of at least three distinct vertices, in order.
     model::Multipart own_area() const {
         std::vector<model::Part> rings;
         for (const auto& stations : stations_) {
+            if (stations.size() < 4) continue;
             model::Part ring{{}, {}, true, {}};
             for (size_t k = 0; k + 1 < stations.size(); ++k) ring.points.push_back(plane(stations[k].at));
-            if (ring.points.size() >= 3) rings.push_back(std::move(ring));
+            rings.push_back(std::move(ring));
         }
         return model::Multipart(model::GeometryKind::Polygon, std::move(rings), {});
     }
@@ -299,8 +342,8 @@ private:
 // The buffer of the plane back in the geometry's own coordinates, folded into one turn where they
 // run round it, without the rings that hold no area.
 GeometryPtr on_the_ellipsoid(const GEOSGeometry* plane, const model::Geometry& geometry, const GeodeticFrame& frame,
-                             LonLat centre, double distance, double deviation) {
-    auto polygon = geographic_polygon(plane, frame, centre, std::abs(distance), deviation);
+                             const PlaneCentre& centre, double distance, double deviation) {
+    auto polygon = geographic_polygon(plane, frame, centre.centre, centre.gnomonic, std::abs(distance), deviation);
     polygon->set_spatial_reference(geometry.spatial_reference());
     const auto range = longitude_range(*geometry.spatial_reference());
     for (auto& ring : static_cast<model::Multipart&>(*polygon).parts) {
@@ -330,7 +373,7 @@ GeometryPtr geodetic_buffer(const model::Geometry& geometry, CurveType type, dou
     const PlaneCentre plane = plane_centre(*frame, outline, distance);
     const PlaneBuffer buffer(*frame, type, outline, plane, distance, deviation, area);
     const GeosPtr built = buffer.build();
-    return on_the_ellipsoid(built.get(), geometry, *frame, plane.centre, distance, deviation);
+    return on_the_ellipsoid(built.get(), geometry, *frame, plane, distance, deviation);
 }
 
 Geometries geodetic_buffers(const std::vector<const model::Geometry*>& geometries, const std::vector<double>& distances,

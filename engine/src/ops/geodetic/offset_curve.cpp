@@ -123,7 +123,7 @@ public:
         } else if (-t <= spacing_.concave_turn) {
             point(p, in - 90 + t / 2);
         } else {
-            inward_.push_back(ring_.size());
+            if (ring_.size() >= cut_from_) inward_.push_back(ring_.size());
             point(p, in - 90);
             ring_.push_back(place_(p));
             point(p, out - 90);
@@ -134,14 +134,20 @@ public:
     // chords on either side long enough) cut short to where they cross, as planar offset curves
     // do: the loop through the vertex lies inside the buffer, and the fewer loops there are the
     // less the noding has to do.
+    void vertex(LonLat p) { ring_.push_back(place_(p)); }
+    void drop_last() { ring_.pop_back(); }
+    void repeat(size_t i) { ring_.push_back(model::Vertex(ring_[i])); }
+    size_t size() const { return ring_.size(); }
+    // Inward turns from here on are not cut short (their chord before is a bridge, walked twice).
+    void keep_inward_turns() { cut_from_ = ring_.size() + 1; }
+
     std::vector<model::Vertex> ring() && {
-        ring_.pop_back();  // the first point again
         const size_t n = ring_.size();
         std::vector<model::Vertex> out;
         out.reserve(n);
         size_t next_inward = 0;
         for (size_t i = 0; i < n; ++i) {
-            if (next_inward < inward_.size() && inward_[next_inward] == i && i > 0) {
+            if (next_inward < inward_.size() && inward_[next_inward] == i) {
                 ++next_inward;
                 const auto crossing = crossing_of(out.back(), ring_[i], ring_[(i + 2) % n], ring_[(i + 3) % n]);
                 if (crossing) {
@@ -161,21 +167,23 @@ private:
     const std::function<model::Vertex(LonLat)>& place_;
     std::vector<model::Vertex> ring_;
     std::vector<size_t> inward_;  // where the offset point before each inward turn's vertex stands
+    size_t cut_from_ = 1;
 };
 
 }  // namespace
 
-OffsetSpacing offset_spacing(const GeographicLib::Geodesic& geodesic, double distance, double deviation, double reach) {
+OffsetSpacing offset_spacing(const GeographicLib::Geodesic& geodesic, double distance, double deviation, double reach,
+                             bool gnomonic) {
     const double radius = geodesic.EquatorialRadius();
     OffsetSpacing s;
     s.distance = std::abs(distance);
     // Never finer than the distance itself: a circle of a metre is within any deviation past it.
     const double allowed = (s.distance > 0 ? std::min(deviation, s.distance) : deviation) / radius;
     const double r = s.distance / radius;
-    // Plane chords leave the geodesics by bend * c² / 8: c at most `chord` keeps that within a quarter.
-    // The plane is the sphere's, its latitudes the geodetic ones: the ellipsoid's geodesics bend
-    // there by about the flattening more.
-    const double bend = kBendMargin * plane_bend(reach / radius) + 2 * geodesic.Flattening();
+    // Plane chords leave the geodesics by bend * c² / 8: c at most `chord` keeps that within a
+    // quarter. The plane is the sphere's, its latitudes the geodetic ones: the ellipsoid's geodesics
+    // leave the sphere's great circles by the flattening times their bow (taken twice).
+    const double bend = (gnomonic ? 0 : kBendMargin * plane_bend(reach / radius)) + 2 * geodesic.Flattening();
     const double chord = bend > 0 ? std::sqrt(8 * (allowed / 4) / bend) : M_PI;
     // Arcs about a vertex: chords of a small circle of radius r bow inward (outward past a quarter
     // of the meridian, where the circle turns to face the antipode) within half the deviation.
@@ -196,6 +204,7 @@ OffsetSpacing offset_spacing(const GeographicLib::Geodesic& geodesic, double dis
     const double band_out =
         (r < M_PI / 2 ? kEllipsoidMargin * chord_bow(band_alpha, band) : 0) + bend * band_chord * band_chord / 8;
     s.sample_step = band * radius;
+    s.curve_bow = allowed / 4 * radius;
     // Vertices are placed that much inside the distance, so that no chord bows out past it.
     s.offset = s.distance - std::max(arc_out, band_out) * radius;
     // A point at the distance from a vertex in the mean direction lies within a quarter of the
@@ -204,14 +213,30 @@ OffsetSpacing offset_spacing(const GeographicLib::Geodesic& geodesic, double dis
     return s;
 }
 
+// The spacing along a segment of a curve other than the geodesic: its own bend (geodesic curvature
+// k) adds to the band's, k s² / 8 kept within `bow`. Loxodromes and straight lines of longitude and
+// latitude bend by up to tan(latitude) / a, most at the end nearer a pole (taken twice, and as at
+// 89.9° at most); plane sections by the order of the flattening. Straight lines of other projections
+// have no such bound: they keep the spacing a flat plane would ask for, never coarser.
+double curve_step(const GeodeticFrame& frame, CurveType type, LonLat a, LonLat b, double step, double bow) {
+    const double radius = frame.geodesic.EquatorialRadius();
+    const double lat = std::min(std::max(std::abs(a.lat), std::abs(b.lat)), 89.9);
+    const double bend = type == CurveType::GreatElliptic || type == CurveType::NormalSection
+                            ? 4 * frame.geodesic.Flattening() / radius
+                            : 2 * std::tan(lat * M_PI / 180) / radius;
+    double s = std::min(step, std::sqrt(8 * bow / bend));
+    if (type == CurveType::ShapePreserving && frame.to_geographic)
+        s = std::min(s, std::sqrt(8.0 * radius * step) / 2.0);
+    return s;
+}
+
 std::vector<Station> stations_of(const GeodeticFrame& frame, CurveType type, const model::Part& part,
-                                 const std::vector<LonLat>& points, bool closed, double step) {
+                                 const std::vector<LonLat>& points, bool closed, const OffsetSpacing& spacing) {
     const size_t n = points.size();
     if (n == 0) return {};
     const size_t segments = closed ? n : n - 1;
-    // Geodesics are followed by their own lines; other curves are sampled more finely, since
-    // between samples the curve's own bend adds to the band's.
-    const double other_step = std::min(step, std::sqrt(8.0 * frame.geodesic.EquatorialRadius() * step) / 2.0);
+    const double step = spacing.sample_step;
+    std::vector<double> other_steps;
     std::vector<GeographicLib::GeodesicLine> lines;
     std::vector<GeodeticSegment> others;
     double samples = 0;
@@ -222,7 +247,8 @@ std::vector<Station> stations_of(const GeodeticFrame& frame, CurveType type, con
             samples += lines.back().Distance() / step;
         } else {
             others.emplace_back(frame, type, part.points[i], part.points[j], points[i], points[j]);
-            samples += others.back().length() / other_step;
+            other_steps.push_back(curve_step(frame, type, points[i], points[j], step, spacing.curve_bow));
+            samples += others.back().length() / other_steps.back();
         }
     }
     require_vertex_budget(2 * samples, kTooFine);
@@ -247,7 +273,7 @@ std::vector<Station> stations_of(const GeodeticFrame& frame, CurveType type, con
         } else {
             const auto& segment = others[i];
             if (!(segment.length() > 0)) continue;
-            const auto samples_of = sampled(segment, points[i], end, frame, other_step);
+            const auto samples_of = sampled(segment, points[i], end, frame, other_steps[i]);
             stations.back().out = samples_of.front().azimuth;
             for (size_t k = 1; k + 1 < samples_of.size(); ++k)
                 stations.push_back({samples_of[k].at, samples_of[k].azimuth, samples_of[k].azimuth});
@@ -255,6 +281,12 @@ std::vector<Station> stations_of(const GeodeticFrame& frame, CurveType type, con
         }
     }
     return stations;
+}
+
+std::vector<Station> reversed(const std::vector<Station>& stations) {
+    std::vector<Station> back(stations.rbegin(), stations.rend());
+    for (auto& s : back) s = {s.at, s.out + 180, s.in + 180};
+    return back;
 }
 
 double offset_curve_size(const std::vector<Station>& stations, const OffsetSpacing& spacing) {
@@ -281,6 +313,24 @@ std::vector<model::Vertex> raw_offset_curve(const GeographicLib::Geodesic& geode
         for (size_t k = last - 1; k >= 1; --k) walk.turn(stations[k].at, stations[k].out + 180, stations[k].in + 180);
         walk.arc(stations[0].at, stations[0].out + 90, 180);
     }
+    walk.drop_last();  // the first point again
+    return std::move(walk).ring();
+}
+
+std::vector<model::Vertex> one_side_of_ring(const GeographicLib::Geodesic& geodesic,
+                                            const std::vector<Station>& stations, const OffsetSpacing& spacing,
+                                            const std::function<model::Vertex(LonLat)>& place) {
+    Walk walk(geodesic, spacing, place);
+    const size_t last = stations.size() - 1;  // the first vertex again
+    // From the first vertex out to its offset and once round the ring's left side...
+    walk.vertex(stations[0].at);
+    walk.keep_inward_turns();
+    walk.turn(stations[0].at, stations[last].in, stations[0].out);
+    for (size_t k = 1; k < last; ++k) walk.turn(stations[k].at, stations[k].in, stations[k].out);
+    // ...back in to the first vertex and along the ring the other way.
+    walk.repeat(1);
+    walk.vertex(stations[0].at);
+    for (size_t k = last - 1; k >= 1; --k) walk.vertex(stations[k].at);
     return std::move(walk).ring();
 }
 

@@ -22,12 +22,14 @@ struct OffsetSpacing {
     double arc_step = 90;     // degrees of azimuth between points of an arc
     double sample_step = 0;   // metres between samples along a segment
     double concave_turn = 0;  // degrees: an inward turn this small is passed by one point
+    double curve_bow = 0;     // metres a curve other than the geodesic may leave its chords by
 };
 
-// `reach`: metres from the plane's centre to the farthest point of the buffer. The plane (azimuthal
-// equidistant) bends geodesics a little: chords are kept short enough that the bend stays within a
-// quarter of the deviation.
-OffsetSpacing offset_spacing(const GeographicLib::Geodesic& geodesic, double distance, double deviation, double reach);
+// `reach`: metres from the plane's centre to the farthest point of the buffer. The plane
+// (ops/geodetic/buffer_plane.h, gnomonic or not) bends geodesics a little: chords are kept short
+// enough that the bend stays within a quarter of the deviation.
+OffsetSpacing offset_spacing(const GeographicLib::Geodesic& geodesic, double distance, double deviation, double reach,
+                             bool gnomonic);
 
 // A point of a path with the path's direction arriving at it and leaving it (degrees from north;
 // NaN at a path's free ends).
@@ -36,11 +38,12 @@ struct Station {
     double in, out;
 };
 
-// The stations of one path or ring (a ring closes on its first vertex), its segments sampled at
-// `step` along their curve; zero-length segments are passed over. One station for a part of one
-// distinct point. Samples are counted against the vertex budget before any is made.
+// The stations of one path or ring (a ring closes on its first vertex), its segments sampled along
+// their curve at the spacing's step (finer where the curve bends by itself); zero-length segments
+// are passed over. One station for a part of one distinct point. Samples are counted against the
+// vertex budget before any is made.
 std::vector<Station> stations_of(const GeodeticFrame& frame, CurveType type, const model::Part& part,
-                                 const std::vector<LonLat>& points, bool closed, double step);
+                                 const std::vector<LonLat>& points, bool closed, const OffsetSpacing& spacing);
 
 // How many vertices the raw offset curve of the stations takes (before any is made).
 double offset_curve_size(const std::vector<Station>& stations, const OffsetSpacing& spacing);
@@ -48,6 +51,18 @@ double offset_curve_size(const std::vector<Station>& stations, const OffsetSpaci
 // The raw offset curve round the stations (a circle about a lone one), as a closed ring without its
 // closing vertex, each point given to `place` (longitude and latitude to the plane).
 std::vector<model::Vertex> raw_offset_curve(const GeographicLib::Geodesic& geodesic,
+                                            const std::vector<Station>& stations, const OffsetSpacing& spacing,
+                                            const std::function<model::Vertex(LonLat)>& place);
+
+// The stations walked the other way.
+std::vector<Station> reversed(const std::vector<Station>& stations);
+
+// The band along one side of a ring (stations closing on the first), the left as the stations
+// run: from the first vertex out, round the ring's left offset, back in and along the ring
+// itself the other way, so that the curve winds once round the band and not round the ring's
+// inside. Where the offset turns inside out (a hole narrower than twice the distance), the band
+// covers the hole wholly. At least two distinct stations.
+std::vector<model::Vertex> one_side_of_ring(const GeographicLib::Geodesic& geodesic,
                                             const std::vector<Station>& stations, const OffsetSpacing& spacing,
                                             const std::function<model::Vertex(LonLat)>& place);
 
