@@ -10,6 +10,7 @@ good). The check compares the areas (Geod's) of both answers.
 """
 import argparse
 import math
+import random
 import statistics
 import time
 
@@ -81,9 +82,16 @@ def area_check(ours, theirs):
 
 
 def path(vertices):
-    """A winding path of the given number of vertices over about 20 degrees at mid-latitudes."""
-    return [[-10 + 20 * k / vertices + 0.3 * math.sin(k * 0.7), 45 + 5 * math.sin(k * 0.05) + 0.2 * math.cos(k * 1.3)]
-            for k in range(vertices)]
+    """A track of 1 km steps whose heading wanders (as a walk or a river does), from 10°E 45°N; the
+    same start for every size, so a longer track has more length, not denser vertices."""
+    steps = random.Random(3)
+    lons, lats, heading = [10.0], [45.0], 60.0
+    for _ in range(vertices - 1):
+        heading += steps.uniform(-15, 15)
+        lon, lat, _ = GEOD.fwd(lons[-1], lats[-1], heading, 1000.0)
+        lons.append(lon)
+        lats.append(lat)
+    return [[x, y] for x, y in zip(lons, lats)]
 
 
 def main():
@@ -118,7 +126,7 @@ def main():
         (a, b), (x, y) = medians(args.rounds, lambda: mine.buffer(DISTANCE, M, 10.0, G),
                                  lambda: projected_buffer(theirs_line, DISTANCE))
         growth.append((a, b))
-        line(f"line of {n:,} vertices by 10 km, deviation 10 m", a, b, math.inf, area_check([x], [y]))
+        line(f"track of {n:,} vertices by 10 km, deviation 10 m", a, b, math.inf, area_check([x], [y]))
     for (a0, b0), (a1, b1), n in zip(growth, growth[1:], (100, 1_000)):
         print(f"  growth {n:,} -> {10 * n:,} vertices: ours x{a1 / a0:.1f}, peer x{b1 / b0:.1f}")
 

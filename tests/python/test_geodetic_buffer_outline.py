@@ -49,11 +49,28 @@ def distance_to(lon, lat, paths):
 
 
 def outline(buffer, most=60):
-    """The buffer's vertices, less those that close rings along the antimeridian or a pole, evenly
-    sampled down to `most`."""
-    vertices = [(x, y) for ring in json.loads(str(buffer))["rings"] for x, y in ring[:-1]
-                if abs(x) != 180 and abs(y) != 90]
-    return vertices[:: max(1, len(vertices) // most)]
+    """The buffer's vertices, less those that close rings along the antimeridian or a pole: evenly
+    sampled down to `most`, and every vertex where the outline turns into its region (where two
+    offsets meet, the point most apt to lie outside)."""
+    chosen = []
+    for ring in json.loads(str(buffer))["rings"]:
+        ring = ring[:-1]
+        for k, (x, y) in enumerate(ring):
+            (x0, y0), (x1, y1) = ring[k - 1], ring[(k + 1) % len(ring)]
+            inward = (x - x0) * (y1 - y) - (y - y0) * (x1 - x) > 0  # a left turn: regions lie on the right
+            chosen.append((x, y, inward))
+    kept = [(x, y) for x, y, _ in chosen if abs(x) != 180 and abs(y) != 90]
+    turning = [(x, y) for x, y, inward in chosen if inward and abs(x) != 180 and abs(y) != 90]
+    return kept[:: max(1, len(kept) // most)] + turning[:: max(1, len(turning) // most)]
+
+
+def track(start, headings, step):
+    """A path from `start` along the headings (degrees), `step` metres each."""
+    points = [list(start)]
+    for heading in headings:
+        lon, lat, _ = GEOD.fwd(points[-1][0], points[-1][1], heading, step)
+        points.append([lon, lat])
+    return points
 
 
 def geometry(kind, coordinates):
@@ -85,6 +102,19 @@ CASES = [
     ("lines, 1 m apart", "line", [[[0, 0], [1e-4, 1e-4]], [[2e-5, 0], [2e-5, 1e-4]]], 1.0, 0.01),
     ("polygon with a notch, 10 km within 1 m", "polygon",
      [[[0, 40], [0, 41], [1, 41], [0.5, 40.5], [1, 40], [0, 40]]], 1e4, 1.0),
+    ("gently turning line, 30 km within 1 m", "line", [track((5, 45), [80, 84, 80, 76, 80, 83, 86], 50e3)], 3e4, 1.0),
+    ("lines crossing at a shallow angle, 100 m within 1 cm", "line",
+     [[[10, 40], [11.5, 41]], [[10, 40.3], [11.5, 40.7]]], 100.0, 0.01),
+    ("lines crossing far from the centre, 50 km within 100 m", "line",
+     [[[-70, 0], [0, 0], [35, 0], [70, 0]], [[-70, -3], [-64, 3]]], 5e4, 100.0),
+    ("zigzag of short steps, 20 km", "line", [[[0, 0], [0.05, 0.1], [0.1, 0], [0.15, 0.1], [0.2, 0], [0.25, 0.1]]],
+     2e4, 1.0),
+    ("lines crossing, 1,500 km within 10 m", "line", [[[-20, -10], [20, 10]], [[-20, 10], [20, -10]]], 1.5e6, 10.0),
+    ("polygon written counter-clockwise round a clockwise hole", "polygon",
+     [[[0, 0], [1, 0], [1, 1], [0, 1], [0, 0]], [[0.2, 0.2], [0.2, 0.8], [0.8, 0.8], [0.8, 0.2], [0.2, 0.2]]], 5e3, 1.0),
+    ("polygon with a hole narrower than twice the distance", "polygon",
+     [[[0, 0], [0, 1], [1, 1], [1, 0], [0, 0]], [[0.45, 0.3], [0.55, 0.3], [0.55, 0.7], [0.45, 0.7], [0.45, 0.3]]],
+     1e4, 1.0),
     ("polygon with a hole, 5 km", "polygon",
      [[[0, 0], [0, 1], [1, 1], [1, 0], [0, 0]], [[0.3, 0.3], [0.7, 0.3], [0.7, 0.7], [0.3, 0.7], [0.3, 0.3]]], 5e3, 1.0),
     ("polygon across the antimeridian, 300 km", "polygon",
