@@ -16,6 +16,9 @@ namespace {
 using GeographicLib::Math;
 
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+// How far towards the vertex the closing segments of an inward turn reach (as GEOS's offset curves
+// do): loops through the vertex itself cross every offset near it, and the noding pays for each.
+constexpr double kClosingShare = 1.0 / 81.0;
 constexpr const char* kTooFine = "The maximum deviation is too small for the geometry.";
 
 // The sizes below are worked out on the sphere of the equatorial radius; the ellipsoid's curvature
@@ -155,6 +158,17 @@ public:
                     i += 2;
                     continue;
                 }
+                // Chords too short to cross: the curve turns back a short way towards the vertex
+                // (the closing segments of planar offset curves), not all the way to it.
+                const model::Vertex &a = ring_[i], &p = ring_[i + 1], &b = ring_[(i + 2) % n];
+                out.push_back(a);
+                out.push_back(
+                    {a.x + (p.x - a.x) * kClosingShare, a.y + (p.y - a.y) * kClosingShare, model::kNaN, model::kNaN});
+                out.push_back(
+                    {b.x + (p.x - b.x) * kClosingShare, b.y + (p.y - b.y) * kClosingShare, model::kNaN, model::kNaN});
+                out.push_back(b);
+                i += 2;
+                continue;
             }
             out.push_back(ring_[i]);
         }
