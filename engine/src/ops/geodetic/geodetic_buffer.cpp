@@ -15,6 +15,7 @@
 #include "ops/geodetic/offset_curve.h"
 #include "ops/geodetic/unrolling.h"
 #include "ops/planar/overlay.h"
+#include "ops/rings/disjoint_rings.h"
 #include "ops/rings/ring_reading.h"
 
 namespace ops {
@@ -249,12 +250,19 @@ public:
         const model::Multipart own = own_area();
         GeosPtr inside = to_geos(own);
         if (distance_ == 0) return unary_union(inside.get());
+        // Rings apart from each other and from themselves nest as a tree, whose roles say which
+        // side of each is away from the polygon's inside; other rings (a hole touching its
+        // shell, a ring crossing itself) take their whole band, about the polygon repaired.
+        std::vector<std::span<const model::Vertex>> rings;
+        for (const auto& ring : own.parts) rings.emplace_back(ring.points);
+        const bool apart = rings_apart(rings) == RingsApart::Yes;
+        if (!apart) inside = make_valid(inside.get());
         if (distance_ > 0) {
-            auto members = sides(own, true);
+            auto members = apart ? sides(own, true) : bands();
             members.push_back(std::move(inside));
             return resolved(std::move(members));
         }
-        GeosPtr band = resolved(sides(own, false));
+        GeosPtr band = resolved(apart ? sides(own, false) : bands());
         return with_repair(
             "geodetic buffer",
             [](const GEOSGeometry* a, const GEOSGeometry* b) { return GEOSDifference_r(geos(), a, b); }, inside.get(),
