@@ -42,10 +42,19 @@ def countries():
     return names, ours, theirs
 
 
+def aeqd_about(shape):
+    c = shape.centroid
+    return pyproj.CRS.from_proj4(f"+proj=aeqd +lat_0={c.y} +lon_0={c.x} +datum=WGS84 +units=m")
+
+
+def projected(shape):
+    """The shape in the azimuthal equidistant plane about its centroid."""
+    return shapely.ops.transform(pyproj.Transformer.from_crs(4326, aeqd_about(shape), always_xy=True).transform, shape)
+
+
 def projected_buffer(shape, distance, resolution=18):
     """The approximation: buffered in the azimuthal equidistant plane about the centroid."""
-    c = shape.centroid
-    aeqd = pyproj.CRS.from_proj4(f"+proj=aeqd +lat_0={c.y} +lon_0={c.x} +datum=WGS84 +units=m")
+    aeqd = aeqd_about(shape)
     there = pyproj.Transformer.from_crs(4326, aeqd, always_xy=True).transform
     back = pyproj.Transformer.from_crs(aeqd, 4326, always_xy=True).transform
     return shapely.ops.transform(back, shapely.ops.transform(there, shape).buffer(distance, resolution=resolution))
@@ -106,10 +115,7 @@ def main():
                                  lambda: [projected_buffer(s, DISTANCE) for s in theirs])
         line(f"177 countries by 10 km, deviation {deviation:g} m", a, b, goal, area_check(x, y))
     for deviation, goal in [(10.0, 1.0), (1.0, 2.0)]:
-        try:
-            ours[canada].buffer(DISTANCE, M, deviation, G)
-        except Exception as error:  # a refusal is a result of its own
-            print(f"Canada by 10 km, deviation {deviation:g} m: {error}")
+        if refused(f"Canada by 10 km, deviation {deviation:g} m", lambda: ours[canada].buffer(DISTANCE, M, deviation, G)):
             continue
         (a, b), (x, y) = medians(args.rounds, lambda: ours[canada].buffer(DISTANCE, M, deviation, G),
                                  lambda: projected_buffer(theirs[canada], DISTANCE))
@@ -123,13 +129,29 @@ def main():
         coordinates = path(n)
         mine = vg.Polyline({"paths": [coordinates], "spatialReference": {"wkid": 4326}})
         theirs_line = sg.LineString(coordinates)
+        title = f"track of {n:,} vertices by 10 km, deviation 10 m"
+        if refused(title, lambda: mine.buffer(DISTANCE, M, 10.0, G)):
+            continue
         (a, b), (x, y) = medians(args.rounds, lambda: mine.buffer(DISTANCE, M, 10.0, G),
                                  lambda: projected_buffer(theirs_line, DISTANCE))
-        growth.append((a, b))
-        line(f"track of {n:,} vertices by 10 km, deviation 10 m", a, b, math.inf, area_check([x], [y]))
-    for (a0, b0), (a1, b1), n in zip(growth, growth[1:], (100, 1_000)):
-        print(f"  growth {n:,} -> {10 * n:,} vertices: ours x{a1 / a0:.1f}, peer x{b1 / b0:.1f}")
+        # The peer's planar buffer alone, without pyproj's set-up per call, grows as GEOS's buffer does.
+        plane = projected(theirs_line)
+        (c,), _ = medians(args.rounds, lambda: plane.buffer(DISTANCE, resolution=18))
+        growth.append((a, b, c))
+        line(title, a, b, math.inf, area_check([x], [y]))
+    for (a0, b0, c0), (a1, b1, c1), n in zip(growth, growth[1:], (100, 1_000)):
+        print(f"  growth {n:,} -> {10 * n:,} vertices: ours x{a1 / a0:.1f}, peer x{b1 / b0:.1f}"
+              f" (its planar buffer alone x{c1 / c0:.1f})")
 
+
+def refused(title, call):
+    """Whether the module refuses the call; a refusal is a result of its own, printed."""
+    try:
+        call()
+    except Exception as error:
+        print(f"{title}: refused ({error})")
+        return True
+    return False
 
 if __name__ == "__main__":
     main()
