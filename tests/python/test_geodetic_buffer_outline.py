@@ -20,19 +20,20 @@ DATASETS = "/usr/lib/python3/dist-packages/geopandas/datasets"
 
 def segment_distance(lon, lat, a, b):
     """The geodesic distance from (lon, lat) to the geodesic a-b, its nearest point found on a grid
-    of the segment and refined twice about the best."""
+    of the segment and refined about the best until the grid's step is under a micrometre."""
     azimuth, _, length = GEOD.inv(a[0], a[1], b[0], b[1])
     lo, hi = 0.0, length
     best = math.inf
-    for _ in range(3):
+    while True:
         s = np.linspace(lo, hi, 401)
         lons, lats, _ = GEOD.fwd(np.full_like(s, a[0]), np.full_like(s, a[1]), np.full_like(s, azimuth), s)
         d = GEOD.inv(np.full_like(s, lon), np.full_like(s, lat), lons, lats)[2]
         k = int(np.argmin(d))
         best = min(best, float(d[k]))
         step = (hi - lo) / 400
+        if step < 1e-6:
+            return best
         lo, hi = max(0.0, s[k] - step), min(length, s[k] + step)
-    return best
 
 
 def distance_to(lon, lat, paths):
@@ -149,6 +150,29 @@ def test_outline_vertices_lie_within_the_deviation_inside_the_distance(name, kin
     for ring in json.loads(str(buffer))["rings"]:
         assert len({tuple(v) for v in ring}) >= 3
         assert abs(GEOD.polygon_area_perimeter([v[0] for v in ring], [v[1] for v in ring])[0]) > 0
+
+
+@pytest.mark.parametrize("distance", [-6e4, -1e6, -3.4e6])
+def test_polygons_shrunk_past_their_size_leave_nothing(distance):
+    # A triangle about 100 km across: shrunk by more than its inradius, nothing of it is left.
+    ring = [[-21.339, -66.349], [-20.896, -65.575], [-20.122, -65.613], [-21.339, -66.349]]
+    assert json.loads(str(geometry("polygon", [ring]).buffer(distance, M, abs(distance) * 1e-4, G)))["rings"] == []
+
+
+@pytest.mark.parametrize("kind, coordinates, distance, deviation", [
+    ("line", [[[-120, 70], [-100, 72]]], 1e4, 1.0),
+    ("polygon", [[[-60, 60], [-60, 75], [-20, 75], [-20, 60], [-60, 60]]], 5e4, 10.0),
+])
+def test_outlines_read_as_straight_lines_of_longitude_and_latitude_keep_near_the_distance(
+        kind, coordinates, distance, deviation):
+    # Long chords far north bow hundreds of metres from the straight line of longitude and latitude
+    # between their ends: read that way (as planar tools read it) the outline stays within the
+    # deviation of its geodesic reading.
+    rings = json.loads(str(geometry(kind, coordinates).buffer(distance, M, deviation, G)))["rings"]
+    edges = [(a, b) for ring in rings for a, b in zip(ring, ring[1:])]
+    for a, b in edges[:: max(1, len(edges) // 60)]:
+        found = distance_to((a[0] + b[0]) / 2, (a[1] + b[1]) / 2, coordinates)
+        assert distance - 2 * deviation <= found <= distance + deviation
 
 
 def circle_area(lon, lat, distance, n=36000):

@@ -26,6 +26,7 @@ public:
     // NaN coordinates for a point the gnomonic plane cannot show (a quarter of a turn or more away).
     model::Vertex forward(LonLat p) const;
     LonLat reverse(const model::Vertex& v) const;
+    double radius() const { return radius_; }
 
 private:
     double radius_;

@@ -61,6 +61,79 @@ double size_of(const model::Part& ring) {
     return std::max(east.x - west.x, north.y - south.y);
 }
 
+// How far (metres) the straight line of longitude and latitude from a to b passes from m, a point
+// of the plane's chord between them, at its middle.
+// The difference b - a of two longitudes the shorter way round, near enough for a measure of a
+// gap (GeographicLib's exact difference costs a remainder and a rounding error sum).
+double rough_lon_difference(double a, double b) {
+    const double d = b - a;
+    return d - 360 * std::round(d / 360);
+}
+
+// How far (metres) the straight line of longitude and latitude from a to b passes from m, a point
+// of the plane's chord between them, at its middle.
+double lonlat_gap(const model::Vertex& a, const model::Vertex& b, const model::Vertex& m, double radius) {
+    const double lon = rough_lon_difference(a.x, m.x) - rough_lon_difference(a.x, b.x) / 2;
+    const double lat = m.y - (a.y + b.y) / 2;
+    const double to_metres = radius * M_PI / 180;
+    return std::hypot(lon * to_metres * std::cos(m.y * M_PI / 180), lat * to_metres);
+}
+
+// A ring of the plane in longitude and latitude, the longitudes running on without jumps, with
+// points of its chords added (by halves) wherever the straight line of longitude and latitude
+// between two vertices would leave the chord by more than `tolerance` metres: read as straight
+// lines of longitude and latitude too, the outline keeps within the deviation and stays simple
+// where the geodesics bow far from such lines (long chords, near a pole).
+std::vector<model::Vertex> back_on_the_ellipsoid(const std::vector<model::Vertex>& ring, const BufferPlane& projection,
+                                                 LonLat centre, double tolerance) {
+    constexpr int kMostHalvings = 16;
+    const double radius = projection.radius();
+    const auto back = [&](const model::Vertex& v) {
+        const LonLat p = projection.reverse(v);
+        return model::Vertex{p.lon, p.lat, model::kNaN, model::kNaN};
+    };
+    std::vector<model::Vertex> out;
+    out.reserve(ring.size());
+    Unrolling unrolling(360, centre.lon);
+    const auto add = [&](const model::Vertex& v) {
+        out.push_back({unrolling.next(v.x), v.y, model::kNaN, model::kNaN});
+    };
+    // Each edge's pieces still to look at, in the plane with their ends in longitude and latitude.
+    struct Piece {
+        model::Vertex a, b, a_lonlat, b_lonlat;
+        int depth;
+    };
+    std::vector<Piece> pending;
+    model::Vertex previous_lonlat{};
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const model::Vertex here = back(ring[i]);
+        if (i > 0) {
+            pending.push_back({ring[i - 1], ring[i], previous_lonlat, here, 0});
+            while (!pending.empty()) {
+                const Piece piece = pending.back();
+                pending.pop_back();
+                const model::Vertex m{(piece.a.x + piece.b.x) / 2, (piece.a.y + piece.b.y) / 2, model::kNaN,
+                                      model::kNaN};
+                const model::Vertex m_lonlat = back(m);
+                // A piece shorter than the tolerance is left as it is: it cannot leave its chord by
+                // more, read in any way that keeps it within itself (near a pole, a straight line of
+                // longitude and latitude follows nothing).
+                const double length = std::hypot(piece.b.x - piece.a.x, piece.b.y - piece.a.y);
+                if (piece.depth < kMostHalvings && length > tolerance &&
+                    !(lonlat_gap(piece.a_lonlat, piece.b_lonlat, m_lonlat, radius) <= tolerance)) {
+                    pending.push_back({m, piece.b, m_lonlat, piece.b_lonlat, piece.depth + 1});
+                    pending.push_back({piece.a, m, piece.a_lonlat, m_lonlat, piece.depth + 1});
+                } else if (!(piece.b.x == ring[i].x && piece.b.y == ring[i].y)) {
+                    add(piece.b_lonlat);
+                }
+            }
+        }
+        add(here);
+        previous_lonlat = here;
+    }
+    return out;
+}
+
 // The region a ring of the plane holds, as rings of longitude and latitude, the longitudes running
 // on without jumps: the ring itself; a ring that goes once round a pole closed along that pole
 // (seen from outside the ellipsoid, a clockwise ring round the north pole runs west); a ring that
@@ -69,15 +142,11 @@ double size_of(const model::Part& ring) {
 // the other side of it.
 std::vector<std::vector<model::Vertex>> geographic_region(std::vector<model::Vertex> ring,
                                                           const BufferPlane& projection, LonLat centre,
-                                                          const model::Vertex& north) {
+                                                          const model::Vertex& north, double tolerance) {
     if (ring.empty()) return {ring};
     const bool exterior = clockwise(ring);
     const bool holds_north = !std::isnan(north.x) && point_side(north, ring) == Location::Interior;
-    Unrolling unrolling(360, centre.lon);
-    for (auto& v : ring) {
-        const LonLat p = projection.reverse(v);
-        v = {unrolling.next(p.lon, Math::AngDiff(unrolling.previous(), p.lon)), p.lat, model::kNaN, model::kNaN};
-    }
+    ring = back_on_the_ellipsoid(ring, projection, centre, tolerance);
     const double turn = (ring.back().x + Math::AngDiff(ring.back().x, ring.front().x)) - ring.front().x;
     if (std::abs(turn) < 180) {
         if (!holds_north) return {ring};
@@ -118,11 +187,12 @@ GeometryPtr geographic_polygon(const GEOSGeometry* plane, const GeodeticFrame& f
     const double crumb = std::min(deviation, distance) * 1e-3;
     std::erase_if(rings, [crumb](const model::Part& ring) { return !(size_of(ring) >= crumb); });
     const BufferPlane projection(centre, frame.geodesic.EquatorialRadius(), gnomonic);
+    const double tolerance = distance > 0 ? std::min(deviation, distance) : deviation;
     const model::Vertex north = projection.forward({centre.lon, 90});
     std::vector<std::vector<std::vector<model::Vertex>>> regions;
     bool overlapping = false;
     for (const auto& ring : rings) {
-        regions.push_back(geographic_region(ring.points, projection, centre, north));
+        regions.push_back(geographic_region(ring.points, projection, centre, north, tolerance));
         overlapping = overlapping || regions.back().size() > 1;
     }
     if (!overlapping) {
@@ -230,7 +300,8 @@ public:
                 double distance, double deviation, bool area)
         : frame_(frame),
           projection_(plane.centre, frame.geodesic.EquatorialRadius(), plane.gnomonic),
-          spacing_(offset_spacing(frame.geodesic, distance, deviation, plane.reach, plane.gnomonic)),
+          spacing_(offset_spacing(frame.geodesic, distance, deviation, plane.reach, plane.gnomonic,
+                                  type == CurveType::Geodesic)),
           distance_(distance),
           area_(area) {
         double size = 0;
@@ -289,9 +360,9 @@ private:
         return members;
     }
 
-    // The band along each ring of the polygon on one side: outside the polygon (`outward`), or
-    // inside it. Only that side's offset is made; a ring without area (no role to read) takes its
-    // whole band.
+    // The band along each ring of the polygon on the side that counts: outside the polygon
+    // (`outward`), or inside it. Where that side is the ring's own outside only its offset is made;
+    // other rings, and rings without area (no role to read), take their whole band.
     std::vector<GeosPtr> sides(const model::Multipart& own, bool outward) const {
         const auto place = placing();
         std::vector<std::vector<model::Vertex>> rings;
@@ -305,16 +376,18 @@ private:
                 members.push_back(polygon(raw_offset_curve(frame_.geodesic, stations, spacing_, place)));
                 continue;
             }
-            // The model's rings run clockwise about the region they hold (an exterior's inside, a
-            // hole's outside of it); the left of a clockwise ring is away from its inside.
+            // Only a side outside the ring's own inside is offset alone (an exterior's away from the
+            // polygon, a hole's into the polygon): an offset into a ring's inside turns inside out
+            // where the ring is narrower than twice the distance, and its curve then winds round
+            // the wrong region. The outside of a ring lies on the left of it run clockwise.
             const double turn = shoelace(rings[r]);
-            const bool away = roles[r].exterior == (turn > 0);
+            const bool outside = roles[r].exterior == outward;
             ++r;
-            if (turn == 0) {  // a ring back along itself holds no inside to leave out
+            if (turn == 0 || !outside) {
                 members.push_back(polygon(raw_offset_curve(frame_.geodesic, stations, spacing_, place)));
                 continue;
             }
-            const bool left = away == outward;
+            const bool left = turn > 0;
             members.push_back(
                 polygon(one_side_of_ring(frame_.geodesic, left ? stations : reversed(stations), spacing_, place)));
         }

@@ -187,22 +187,26 @@ private:
 }  // namespace
 
 OffsetSpacing offset_spacing(const GeographicLib::Geodesic& geodesic, double distance, double deviation, double reach,
-                             bool gnomonic) {
+                             bool gnomonic, bool geodesic_edges) {
     const double radius = geodesic.EquatorialRadius();
     OffsetSpacing s;
     s.distance = std::abs(distance);
     // Never finer than the distance itself: a circle of a metre is within any deviation past it.
     const double allowed = (s.distance > 0 ? std::min(deviation, s.distance) : deviation) / radius;
     const double r = s.distance / radius;
-    // Plane chords leave the geodesics by bend * c² / 8: c at most `chord` keeps that within a
-    // quarter. The plane is the sphere's, its latitudes the geodetic ones: the ellipsoid's geodesics
+    // The deviation is shared out so that no chord leaves [d - deviation, d]: vertices stand `shift`
+    // inside d, which covers what band chords bow out (a quarter), the plane's bend (an eighth) and
+    // the own bend of curves other than the geodesic (an eighth); arc chords bow in by the rest.
+    const double curve_share = geodesic_edges ? 0.0 : 1.0 / 8;
+    // Plane chords leave the geodesics by bend * c² / 8: c at most `chord` keeps that within an
+    // eighth. The plane is the sphere's, its latitudes the geodetic ones: the ellipsoid's geodesics
     // leave the sphere's great circles by the flattening times their bow (taken twice).
     const double bend = (gnomonic ? 0 : kBendMargin * plane_bend(reach / radius)) + 2 * geodesic.Flattening();
-    const double chord = bend > 0 ? std::sqrt(8 * (allowed / 4) / bend) : M_PI;
+    const double chord = bend > 0 ? std::sqrt(8 * (allowed / 8) / bend) : M_PI;
     // Arcs about a vertex: chords of a small circle of radius r bow inward (outward past a quarter
-    // of the meridian, where the circle turns to face the antipode) within half the deviation.
+    // of the meridian, where the circle turns to face the antipode) within what the shift leaves.
     const double arc_alpha = r <= M_PI / 2 ? r : M_PI - r;
-    double arc = std::min(chord_angle(arc_alpha, allowed / 2 / kEllipsoidMargin), M_PI / 4);
+    double arc = std::min(chord_angle(arc_alpha, (0.5 - curve_share) * allowed / kEllipsoidMargin), M_PI / 4);
     if (std::sin(arc_alpha) > 0) arc = std::min(arc, chord / std::sin(arc_alpha));
     const double arc_chord = std::sin(arc_alpha) * arc;
     const double arc_out =
@@ -218,9 +222,9 @@ OffsetSpacing offset_spacing(const GeographicLib::Geodesic& geodesic, double dis
     const double band_out =
         (r < M_PI / 2 ? kEllipsoidMargin * chord_bow(band_alpha, band) : 0) + bend * band_chord * band_chord / 8;
     s.sample_step = band * radius;
-    s.curve_bow = allowed / 4 * radius;
+    s.curve_bow = curve_share * allowed * radius;
     // Vertices are placed that much inside the distance, so that no chord bows out past it.
-    s.offset = s.distance - std::max(arc_out, band_out) * radius;
+    s.offset = s.distance - std::max(arc_out, band_out + curve_share * allowed) * radius;
     // A point at the distance from a vertex in the mean direction lies within a quarter of the
     // deviation of the two offset lines' crossing while d (1 / cos(t / 2) - 1) stays within it.
     s.concave_turn = s.distance > 0 ? 2 * std::acos(1 / (1 + allowed * radius / 4 / s.distance)) * 180 / M_PI : 0;

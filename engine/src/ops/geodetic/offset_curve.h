@@ -28,8 +28,9 @@ struct OffsetSpacing {
 // `reach`: metres from the plane's centre to the farthest point of the buffer. The plane
 // (ops/geodetic/buffer_plane.h, gnomonic or not) bends geodesics a little: chords are kept short
 // enough that the bend stays within a quarter of the deviation.
+// `geodesic_edges`: the geometry's segments are geodesics (other curves bend between their samples).
 OffsetSpacing offset_spacing(const GeographicLib::Geodesic& geodesic, double distance, double deviation, double reach,
-                             bool gnomonic);
+                             bool gnomonic, bool geodesic_edges);
 
 // A point of a path with the path's direction arriving at it and leaving it (degrees from north;
 // NaN at a path's free ends).
@@ -60,8 +61,9 @@ std::vector<Station> reversed(const std::vector<Station>& stations);
 // The band along one side of a ring (stations closing on the first), the left as the stations
 // run: from the first vertex out, round the ring's left offset, back in and along the ring
 // itself the other way, so that the curve winds once round the band and not round the ring's
-// inside. Where the offset turns inside out (a hole narrower than twice the distance), the band
-// covers the hole wholly. At least two distinct stations.
+// inside. The left must be the ring's outside: an offset into its inside turns inside out where
+// the ring is narrower than twice the distance, and the curve then winds round the wrong region.
+// At least two distinct stations.
 std::vector<model::Vertex> one_side_of_ring(const GeographicLib::Geodesic& geodesic,
                                             const std::vector<Station>& stations, const OffsetSpacing& spacing,
                                             const std::function<model::Vertex(LonLat)>& place);
