@@ -9,6 +9,8 @@ import fiona
 import numpy as np
 import pyproj
 import pytest
+from shapely.geometry import LinearRing, MultiPolygon, Polygon
+
 
 import vornix_geometry as vg
 
@@ -63,6 +65,20 @@ def outline(buffer, most=60):
     kept = [(x, y) for x, y, _ in chosen if abs(x) != 180 and abs(y) != 90]
     turning = [(x, y) for x, y, inward in chosen if inward and abs(x) != 180 and abs(y) != 90]
     return kept[:: max(1, len(kept) // most)] + turning[:: max(1, len(turning) // most)]
+
+
+def region(rings):
+    """The rings as shapely's polygons in longitude and latitude: clockwise exteriors, each other
+    ring a hole of the first exterior that holds it."""
+    polygons = []
+    for ring in rings:
+        owner = None if not LinearRing(ring).is_ccw else next(
+            (p for p in polygons if Polygon(p[0]).contains(Polygon(ring).representative_point())), None)
+        if owner is None:
+            polygons.append((ring, []))
+        else:
+            owner[1].append(ring)
+    return MultiPolygon([Polygon(shell, holes) for shell, holes in polygons])
 
 
 def track(start, headings, step):
@@ -130,6 +146,17 @@ CASES = [
      [[[8, 47], [8, 47.0009], [8.0013, 47.0009], [8.0013, 47], [8, 47]]], 1.0, 0.01),
     ("polygon, 10,000 km within 1 km", "polygon", [[[0, 0], [0, 2], [2, 2], [2, 0], [0, 0]]], 1e7, 1000.0),
     ("polygon shrunk by 50 km", "polygon", [[[0, 40], [0, 42], [3, 42], [3, 40], [0, 40]]], -5e4, 5.0),
+    # Loops a few hundred metres from a pole, under a metre: each ring's closing edge is a straight
+    # line of longitude and latitude as much as any other, and left as it stood it crossed the
+    # outline next to it.
+    ("looping line by the south pole, 12 cm", "line",
+     [[[-50.082, -89.980219], [-61.2292, -89.98399], [-48.8063, -89.980387], [-49.3879, -89.983819],
+       [-65.6363, -89.981546], [-73.5188, -89.979151], [-73.6269, -89.977852], [-67.3219, -89.977543]]], 0.1178, 0.001),
+    ("folded line by the north pole, 3 m", "line",
+     [[[-33.1115, 89.954027], [-55.1694, 89.943183], [-34.161, 89.954491], [-20.0245, 89.936539]]], 3.2543, 1.085),
+    ("polygon crossing itself by the north pole, 27 cm", "polygon",
+     [[[105.9372, 89.604596], [106.4916, 89.60619], [105.8174, 89.600677], [105.9361, 89.597102], [104.6112, 89.596294],
+       [104.1476, 89.590106], [103.066, 89.586524], [105.9372, 89.604596]]], 0.2699, 0.09),
     ("diamond near the south pole, 3.77 m", "polygon",
      [[[0, -81.4], [0.0135, -81.3973], [0.027, -81.4], [0.0135, -81.4027], [0, -81.4]]], 3.77, 0.01),
 ]
@@ -146,8 +173,11 @@ def test_outline_vertices_lie_within_the_deviation_inside_the_distance(name, kin
     for x, y in vertices:
         found = distance_to(x, y, paths)
         assert d - deviation <= found <= d * (1 + 1e-6) + 1e-9, (x, y, found - d)
-    # No ring without area: each has three distinct vertices and a measurable side.
-    for ring in json.loads(str(buffer))["rings"]:
+    # Read as straight lines of longitude and latitude, the rings make a valid polygon, and none is
+    # without area: each has three distinct vertices and a measurable side.
+    rings = json.loads(str(buffer))["rings"]
+    assert region(rings).is_valid
+    for ring in rings:
         assert len({tuple(v) for v in ring}) >= 3
         assert abs(GEOD.polygon_area_perimeter([v[0] for v in ring], [v[1] for v in ring])[0]) > 0
 

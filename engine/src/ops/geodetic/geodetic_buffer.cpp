@@ -104,32 +104,36 @@ std::vector<model::Vertex> back_on_the_ellipsoid(const std::vector<model::Vertex
         int depth;
     };
     std::vector<Piece> pending;
-    model::Vertex previous_lonlat{};
+    std::vector<model::Vertex> lonlat(ring.size());
+    for (size_t i = 0; i < ring.size(); ++i) lonlat[i] = back(ring[i]);
+    // Every edge, the closing one from the last vertex back to the first included: the ring is
+    // kept without its closing vertex, and an edge left unhalved there crosses its neighbours
+    // near a pole as readily as any other.
     for (size_t i = 0; i < ring.size(); ++i) {
-        const model::Vertex here = back(ring[i]);
-        if (i > 0) {
-            pending.push_back({ring[i - 1], ring[i], previous_lonlat, here, 0});
-            while (!pending.empty()) {
-                const Piece piece = pending.back();
-                pending.pop_back();
+        const size_t j = (i + 1) % ring.size();
+        add(lonlat[i]);
+        pending.push_back({ring[i], ring[j], lonlat[i], lonlat[j], 0});
+        while (!pending.empty()) {
+            const Piece piece = pending.back();
+            pending.pop_back();
+            // A piece shorter than the tolerance is left as it is: it cannot leave its chord by
+            // more, read in any way that keeps it within itself (near a pole, a straight line of
+            // longitude and latitude follows nothing).
+            const double length = std::hypot(piece.b.x - piece.a.x, piece.b.y - piece.a.y);
+            if (piece.depth < kMostHalvings && length > tolerance) {
                 const model::Vertex m{(piece.a.x + piece.b.x) / 2, (piece.a.y + piece.b.y) / 2, model::kNaN,
                                       model::kNaN};
                 const model::Vertex m_lonlat = back(m);
-                // A piece shorter than the tolerance is left as it is: it cannot leave its chord by
-                // more, read in any way that keeps it within itself (near a pole, a straight line of
-                // longitude and latitude follows nothing).
-                const double length = std::hypot(piece.b.x - piece.a.x, piece.b.y - piece.a.y);
-                if (piece.depth < kMostHalvings && length > tolerance &&
-                    !(lonlat_gap(piece.a_lonlat, piece.b_lonlat, m_lonlat, radius) <= tolerance)) {
+                if (!(lonlat_gap(piece.a_lonlat, piece.b_lonlat, m_lonlat, radius) <= tolerance)) {
                     pending.push_back({m, piece.b, m_lonlat, piece.b_lonlat, piece.depth + 1});
                     pending.push_back({piece.a, m, piece.a_lonlat, m_lonlat, piece.depth + 1});
-                } else if (!(piece.b.x == ring[i].x && piece.b.y == ring[i].y)) {
-                    add(piece.b_lonlat);
+                    continue;
                 }
             }
+            if (!pending.empty()) {
+                add(piece.b_lonlat);  // a point inside the edge (the last piece ends at its end)
+            }
         }
-        add(here);
-        previous_lonlat = here;
     }
     return out;
 }
