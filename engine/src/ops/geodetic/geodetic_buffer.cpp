@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "model/engine_error.h"
 #include "ops/common/vertex_budget.h"
@@ -171,6 +172,50 @@ std::vector<std::vector<model::Vertex>> geographic_region(std::vector<model::Ver
     return {ring};
 }
 
+// Holes of a grown buffer with a point nearer the geometry than the distance less the deviation.
+// The raw offset curves wind round every point within the distance where the geometry's steps are
+// long against it; where a path folds back on itself in steps far shorter than the distance (a
+// track of centimetres buffered by metres) they can leave a gap just inside the outline, a hole of
+// points all within the distance (planar buffers built the same way leave it too). A true hole
+// holds points past the distance and its outline lies within the deviation inside it, so none of
+// its points lies nearer than the distance less the deviation. A point inside the hole is measured
+// on the ellipsoid to the point of the geometry's chords nearest it in the plane; its true distance
+// is at most that and what those chords leave the geometry's curves by (an eighth of the deviation
+// for the plane's bend, and the bow of curves other than the geodesic), taken off the bound.
+class CoveredHoles {
+public:
+    CoveredHoles(GeosPtr paths, BufferPlane projection, const GeographicLib::Geodesic& geodesic, double bound)
+        : paths_(std::move(paths)),
+          prepared_(GEOSPrepare_r(geos(), paths_.get())),
+          projection_(projection),
+          geodesic_(geodesic),
+          bound_(bound) {}
+
+    bool operator()(const std::vector<model::Vertex>& hole) const {
+        GeosPtr area = geos_polygon(geos_ring(hole), {});
+        GeosPtr inside(GEOSPointOnSurface_r(geos(), area.get()));
+        if (!prepared_ || !inside || GEOSisEmpty_r(geos(), inside.get()) != 0) return false;
+        GEOSCoordSequence* pair = GEOSPreparedNearestPoints_r(geos(), prepared_.get(), inside.get());
+        if (pair == nullptr) return false;
+        model::Vertex a{}, b{};
+        const bool read = GEOSCoordSeq_getXY_r(geos(), pair, 0, &a.x, &a.y) != 0 &&
+                          GEOSCoordSeq_getXY_r(geos(), pair, 1, &b.x, &b.y) != 0;
+        GEOSCoordSeq_destroy_r(geos(), pair);
+        if (!read) return false;
+        const LonLat p = projection_.reverse(a), q = projection_.reverse(b);
+        double s = 0;
+        geodesic_.Inverse(p.lat, p.lon, q.lat, q.lon, s);
+        return s < bound_;
+    }
+
+private:
+    GeosPtr paths_;
+    GeosPrepared prepared_;
+    BufferPlane projection_;
+    const GeographicLib::Geodesic& geodesic_;
+    double bound_;
+};
+
 GeometryPtr polygon_of(std::vector<std::vector<model::Vertex>> rings) {
     std::vector<model::Part> parts;
     for (auto& r : rings) parts.push_back(model::Part{std::move(r), {}, true, {}});
@@ -182,7 +227,7 @@ GeometryPtr polygon_of(std::vector<std::vector<model::Vertex>> rings) {
 // overlap in longitude and latitude: each is folded into one turn and every polygon of the plane is
 // rebuilt there as its exterior's region less its holes'.
 GeometryPtr geographic_polygon(const GEOSGeometry* plane, const GeodeticFrame& frame, LonLat centre, bool gnomonic,
-                               double distance, double deviation) {
+                               double distance, double deviation, const CoveredHoles* covered) {
     auto polygon = from_geos(plane, {model::GeometryKind::Polygon, {}, nullptr}, VertexAttributes());
     auto& rings = static_cast<model::Multipart&>(*polygon).parts;
     // Crumbs the union leaves between its pieces, far smaller than both the deviation and the
@@ -190,6 +235,9 @@ GeometryPtr geographic_polygon(const GEOSGeometry* plane, const GeodeticFrame& f
     // them out (with any ring inside them) keeps the result within the deviation.
     const double crumb = std::min(deviation, distance) * 1e-3;
     std::erase_if(rings, [crumb](const model::Part& ring) { return !(size_of(ring) >= crumb); });
+    if (covered)
+        std::erase_if(rings,
+                      [&](const model::Part& ring) { return !clockwise(ring.points) && (*covered)(ring.points); });
     const BufferPlane projection(centre, frame.geodesic.EquatorialRadius(), gnomonic);
     const double tolerance = distance > 0 ? std::min(deviation, distance) : deviation;
     const model::Vertex north = projection.forward({centre.lon, 90});
@@ -319,6 +367,21 @@ public:
     }
 
     model::Vertex plane(LonLat p) const { return projection_.forward(p); }
+    // Metres the geometry's chords in the plane may leave its curves by, past the eighth of the
+    // deviation the plane's own bend takes.
+    double curve_bow() const { return spacing_.curve_bow; }
+
+    // The geometry as drawn in the plane: each part through its samples, a lone point as itself.
+    GeosPtr paths() const {
+        std::vector<GeosPtr> members;
+        for (const auto& stations : stations_) {
+            std::vector<model::Vertex> line;
+            for (const auto& s : stations) line.push_back(plane(s.at));
+            if (line.size() == 1) members.push_back(geos_point(line[0]));
+            if (line.size() > 1) members.push_back(geos_line_string(line));
+        }
+        return geos_collection(GEOS_GEOMETRYCOLLECTION, std::move(members));
+    }
 
     GeosPtr build() const {
         if (!area_) return resolved(bands());
@@ -424,11 +487,24 @@ private:
     std::vector<std::vector<Station>> stations_;
 };
 
+// Whether a polygon or multipolygon of GEOS has a hole.
+bool has_holes(const GEOSGeometry* g) {
+    const int n = GEOSGetNumGeometries_r(geos(), g);
+    for (int i = 0; i < n; ++i) {
+        const GEOSGeometry* polygon = GEOSGetGeometryN_r(geos(), g, i);
+        if (GEOSGeomTypeId_r(geos(), polygon) == GEOS_POLYGON && GEOSGetNumInteriorRings_r(geos(), polygon) > 0)
+            return true;
+    }
+    return false;
+}
+
 // The buffer of the plane back in the geometry's own coordinates, folded into one turn where they
 // run round it, without the rings that hold no area.
 GeometryPtr on_the_ellipsoid(const GEOSGeometry* plane, const model::Geometry& geometry, const GeodeticFrame& frame,
-                             const PlaneCentre& centre, double distance, double deviation) {
-    auto polygon = geographic_polygon(plane, frame, centre.centre, centre.gnomonic, std::abs(distance), deviation);
+                             const PlaneCentre& centre, double distance, double deviation,
+                             const CoveredHoles* covered) {
+    auto polygon =
+        geographic_polygon(plane, frame, centre.centre, centre.gnomonic, std::abs(distance), deviation, covered);
     polygon->set_spatial_reference(geometry.spatial_reference());
     const auto range = longitude_range(*geometry.spatial_reference());
     for (auto& ring : static_cast<model::Multipart&>(*polygon).parts) {
@@ -458,7 +534,11 @@ GeometryPtr geodetic_buffer(const model::Geometry& geometry, CurveType type, dou
     const PlaneCentre plane = plane_centre(*frame, outline, distance);
     const PlaneBuffer buffer(*frame, type, outline, plane, distance, deviation, area);
     const GeosPtr built = buffer.build();
-    return on_the_ellipsoid(built.get(), geometry, *frame, plane, distance, deviation);
+    std::optional<CoveredHoles> covered;
+    if (distance > 0 && has_holes(built.get()))
+        covered.emplace(buffer.paths(), BufferPlane(plane.centre, frame->geodesic.EquatorialRadius(), plane.gnomonic),
+                        frame->geodesic, distance - 1.125 * std::min(deviation, distance) - buffer.curve_bow());
+    return on_the_ellipsoid(built.get(), geometry, *frame, plane, distance, deviation, covered ? &*covered : nullptr);
 }
 
 Geometries geodetic_buffers(const std::vector<const model::Geometry*>& geometries, const std::vector<double>& distances,
