@@ -1,19 +1,23 @@
 #include "ops/geodetic/geodetic_buffer.h"
 
-#include <GeographicLib/AzimuthalEquidistant.hpp>
 #include <GeographicLib/Math.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "model/engine_error.h"
 #include "ops/common/vertex_budget.h"
 #include "ops/conversion/to_geos.h"
 #include "ops/curves/curve_measure.h"
+#include "ops/geodetic/buffer_plane.h"
 #include "ops/geodetic/central_meridian.h"
+#include "ops/geodetic/offset_curve.h"
 #include "ops/geodetic/unrolling.h"
 #include "ops/geos/geos_refusals.h"
 #include "ops/planar/overlay.h"
+#include "ops/rings/disjoint_rings.h"
 #include "ops/rings/ring_reading.h"
 
 namespace ops {
@@ -21,118 +25,8 @@ namespace {
 
 using GeographicLib::Math;
 
-// More pieces than this would take minutes to unite: the deviation asked for is too fine.
-constexpr double kMaxPieces = 2e5;
-
 [[noreturn]] void refuse(int32_t code, const std::string& message, const std::string& additional = {}) {
     throw model::EngineError(code, message, additional);
-}
-
-// A point of a sampled line with the direction of the line there (degrees from north).
-struct Sample {
-    LonLat at;
-    double azimuth;
-};
-
-// The buffer of one geometry in the plane of the azimuthal equidistant projection about `centre`.
-class Builder {
-public:
-    Builder(const GeodeticFrame& frame, LonLat centre, double distance, double deviation)
-        : frame_(frame), projection_(frame.geodesic), centre_(centre), distance_(std::abs(distance)) {
-        const double ratio = distance_ > 0 ? std::min(deviation / distance_, 1.0) : 1.0;
-        circle_points_ = std::clamp(std::ceil(M_PI / std::acos(1.0 - ratio)), 8.0, 1e5);
-        // Between samples this far apart, neither a band's edge nor a straight line of the plane
-        // departs from the true boundary by more than the deviation.
-        spacing_ = std::clamp(std::sqrt(8.0 * frame.geodesic.EquatorialRadius() * deviation) / 2.0, 1.0, 1e5);
-    }
-
-    double spacing() const { return spacing_; }
-
-    model::Vertex plane(LonLat p) const {
-        double x = 0, y = 0, azimuth = 0, scale = 0;
-        projection_.Forward(centre_.lat, centre_.lon, p.lat, p.lon, x, y, azimuth, scale);
-        return {x, y, model::kNaN, model::kNaN};
-    }
-
-    LonLat offset(LonLat p, double azimuth) const {
-        LonLat q;
-        frame_.geodesic.Direct(p.lat, p.lon, azimuth, distance_, q.lat, q.lon);
-        return q;
-    }
-
-    void circle(LonLat p) {
-        model::Vertices ring;
-        for (double j = 0; j < circle_points_; ++j) ring.push_back(plane(offset(p, 360.0 * j / circle_points_)));
-        add_polygon(ring);
-    }
-
-    // The band along a sampled stretch of line: on each side, quadrilaterals from the line out to
-    // the offset points; neighbours share their edges, so no gap opens between them.
-    void band(const std::vector<Sample>& samples) {
-        for (size_t k = 0; k + 1 < samples.size(); ++k) {
-            const Sample& a = samples[k];
-            const Sample& b = samples[k + 1];
-            for (double side : {-90.0, 90.0})
-                add_polygon({plane(a.at), plane(b.at), plane(offset(b.at, b.azimuth + side)),
-                             plane(offset(a.at, a.azimuth + side))});
-        }
-    }
-
-    // Counts the pieces to come (vertices for a circle, one for a quadrilateral) before any is made.
-    void expect(double circles, double length) {
-        pieces_ += circles * circle_points_ + 2 * length / spacing_;
-        if (pieces_ > kMaxPieces)
-            refuse(model::kGeometryError, "Too many vertices.", "The maximum deviation is too small for the geometry.");
-    }
-
-    void add_polygon(const model::Vertices& ring) {
-        GeosPtr shell = geos_ring(ring);
-        members_.push_back(
-            geos_check(GEOSGeom_createPolygon_r(geos(), shell.release(), nullptr, 0), "geodetic buffer"));
-    }
-
-    GeosPtr united() {
-        GeosPtr all = geos_collection(GEOS_GEOMETRYCOLLECTION, std::move(members_));
-        return unary_union(all.get());
-    }
-
-private:
-    const GeodeticFrame& frame_;
-    GeographicLib::AzimuthalEquidistant projection_;
-    LonLat centre_;
-    double distance_;
-    double circle_points_;
-    double spacing_;
-    double pieces_ = 0;
-    std::vector<GeosPtr> members_;
-};
-
-double mean_azimuth(double a, double b) { return a + Math::AngDiff(a, b) / 2.0; }
-
-// The segment from vertex i to vertex j sampled at most `spacing` apart along its curve, each
-// sample with the curve's direction (at the ends, the direction of the segment itself).
-std::vector<Sample> sampled(const GeodeticFrame& frame, CurveType type, const model::Part& part,
-                            const std::vector<LonLat>& points, size_t i, size_t j, double spacing) {
-    const GeodeticSegment segment(frame, type, part.points[i], part.points[j], points[i], points[j]);
-    const double pieces = std::max(1.0, std::ceil(segment.length() / spacing));
-    std::vector<double> distances;
-    for (double k = 0; k <= pieces; ++k) distances.push_back(segment.length() * k / pieces);
-    auto at = segment.at_distances(distances);
-    at.front() = points[i];
-    at.back() = points[j];
-    std::vector<double> forward(at.size() - 1), backward(at.size() - 1);
-    for (size_t k = 0; k + 1 < at.size(); ++k) {
-        double s = 0;
-        frame.geodesic.Inverse(at[k].lat, at[k].lon, at[k + 1].lat, at[k + 1].lon, s, forward[k], backward[k]);
-    }
-    std::vector<Sample> samples;
-    for (size_t k = 0; k < at.size(); ++k) {
-        const double azimuth = k == 0               ? forward[0]
-                               : k + 1 == at.size() ? backward[k - 1]
-                                                    : mean_azimuth(backward[k - 1], forward[k]);
-        samples.push_back({at[k], azimuth});
-    }
-    return samples;
 }
 
 // The centre of the plane: the mean direction of the vertices seen from the ellipsoid's centre.
@@ -169,24 +63,95 @@ double size_of(const model::Part& ring) {
     return std::max(east.x - west.x, north.y - south.y);
 }
 
+// How far (metres) the straight line of longitude and latitude from a to b passes from m, a point
+// of the plane's chord between them, at its middle.
+// The difference b - a of two longitudes the shorter way round, near enough for a measure of a
+// gap (GeographicLib's exact difference costs a remainder and a rounding error sum).
+double rough_lon_difference(double a, double b) {
+    const double d = b - a;
+    return d - 360 * std::round(d / 360);
+}
+
+// How far (metres) the straight line of longitude and latitude from a to b passes from m, a point
+// of the plane's chord between them, at its middle.
+double lonlat_gap(const model::Vertex& a, const model::Vertex& b, const model::Vertex& m, double radius) {
+    const double lon = rough_lon_difference(a.x, m.x) - rough_lon_difference(a.x, b.x) / 2;
+    const double lat = m.y - (a.y + b.y) / 2;
+    const double to_metres = radius * M_PI / 180;
+    return std::hypot(lon * to_metres * std::cos(m.y * M_PI / 180), lat * to_metres);
+}
+
+// A ring of the plane in longitude and latitude, the longitudes running on without jumps, with
+// points of its chords added (by halves) wherever the straight line of longitude and latitude
+// between two vertices would leave the chord by more than `tolerance` metres: read as straight
+// lines of longitude and latitude too, the outline keeps within the deviation and stays simple
+// where the geodesics bow far from such lines (long chords, near a pole).
+model::Vertices back_on_the_ellipsoid(const model::Vertices& ring, const BufferPlane& projection, LonLat centre,
+                                      double tolerance) {
+    constexpr int kMostHalvings = 16;
+    const double radius = projection.radius();
+    const auto back = [&](const model::Vertex& v) {
+        const LonLat p = projection.reverse(v);
+        return model::Vertex{p.lon, p.lat, model::kNaN, model::kNaN};
+    };
+    model::Vertices out;
+    out.reserve(ring.size());
+    Unrolling unrolling(360, centre.lon);
+    const auto add = [&](const model::Vertex& v) {
+        out.push_back({unrolling.next(v.x), v.y, model::kNaN, model::kNaN});
+    };
+    // Each edge's pieces still to look at, in the plane with their ends in longitude and latitude.
+    struct Piece {
+        model::Vertex a, b, a_lonlat, b_lonlat;
+        int depth;
+    };
+    std::vector<Piece> pending;
+    model::Vertices lonlat(ring.size());
+    for (size_t i = 0; i < ring.size(); ++i) lonlat[i] = back(ring[i]);
+    // Every edge, the closing one from the last vertex back to the first included: the ring is
+    // kept without its closing vertex, and an edge left unhalved there crosses its neighbours
+    // near a pole as readily as any other.
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const size_t j = (i + 1) % ring.size();
+        add(lonlat[i]);
+        pending.push_back({ring[i], ring[j], lonlat[i], lonlat[j], 0});
+        while (!pending.empty()) {
+            const Piece piece = pending.back();
+            pending.pop_back();
+            // A piece shorter than the tolerance is left as it is: it cannot leave its chord by
+            // more, read in any way that keeps it within itself (near a pole, a straight line of
+            // longitude and latitude follows nothing).
+            const double length = std::hypot(piece.b.x - piece.a.x, piece.b.y - piece.a.y);
+            if (piece.depth < kMostHalvings && length > tolerance) {
+                const model::Vertex m{(piece.a.x + piece.b.x) / 2, (piece.a.y + piece.b.y) / 2, model::kNaN,
+                                      model::kNaN};
+                const model::Vertex m_lonlat = back(m);
+                if (!(lonlat_gap(piece.a_lonlat, piece.b_lonlat, m_lonlat, radius) <= tolerance)) {
+                    pending.push_back({m, piece.b, m_lonlat, piece.b_lonlat, piece.depth + 1});
+                    pending.push_back({piece.a, m, piece.a_lonlat, m_lonlat, piece.depth + 1});
+                    continue;
+                }
+            }
+            if (!pending.empty()) {
+                add(piece.b_lonlat);  // a point inside the edge (the last piece ends at its end)
+            }
+        }
+    }
+    return out;
+}
+
 // The region a ring of the plane holds, as rings of longitude and latitude, the longitudes running
 // on without jumps: the ring itself; a ring that goes once round a pole closed along that pole
 // (seen from outside the ellipsoid, a clockwise ring round the north pole runs west); a ring that
 // holds both poles without going round either (a circle past both poles) as a whole turn of
 // longitude with the ring as its hole, since in longitude and latitude the ring alone would hold
 // the other side of it.
-std::vector<model::Vertices> geographic_region(model::Vertices ring,
-                                               const GeographicLib::AzimuthalEquidistant& projection, LonLat centre,
-                                               const model::Vertex& north) {
+std::vector<model::Vertices> geographic_region(model::Vertices ring, const BufferPlane& projection, LonLat centre,
+                                               const model::Vertex& north, double tolerance) {
     if (ring.empty()) return {ring};
     const bool exterior = clockwise(ring);
-    const bool holds_north = point_side(north, ring) == Location::Interior;
-    Unrolling unrolling(360, centre.lon);
-    for (auto& v : ring) {
-        double lat = 0, lon = 0, azimuth = 0, scale = 0;
-        projection.Reverse(centre.lat, centre.lon, v.x, v.y, lat, lon, azimuth, scale);
-        v = {unrolling.next(lon, Math::AngDiff(unrolling.previous(), lon)), lat, model::kNaN, model::kNaN};
-    }
+    const bool holds_north = !std::isnan(north.x) && point_side(north, ring) == Location::Interior;
+    ring = back_on_the_ellipsoid(ring, projection, centre, tolerance);
     const double turn = (ring.back().x + Math::AngDiff(ring.back().x, ring.front().x)) - ring.front().x;
     if (std::abs(turn) < 180) {
         if (!holds_north) return {ring};
@@ -207,6 +172,50 @@ std::vector<model::Vertices> geographic_region(model::Vertices ring,
     return {ring};
 }
 
+// Holes of a grown buffer with a point nearer the geometry than the distance less the deviation.
+// The raw offset curves wind round every point within the distance where the geometry's steps are
+// long against it; where a path folds back on itself in steps far shorter than the distance (a
+// track of centimetres buffered by metres) they can leave a gap just inside the outline, a hole of
+// points all within the distance (planar buffers built the same way leave it too). A true hole
+// holds points past the distance and its outline lies within the deviation inside it, so none of
+// its points lies nearer than the distance less the deviation. A point inside the hole is measured
+// on the ellipsoid to the point of the geometry's chords nearest it in the plane; its true distance
+// is at most that and what those chords leave the geometry's curves by (an eighth of the deviation
+// for the plane's bend, and the bow of curves other than the geodesic), taken off the bound.
+class CoveredHoles {
+public:
+    CoveredHoles(GeosPtr paths, BufferPlane projection, const GeographicLib::Geodesic& geodesic, double bound)
+        : paths_(std::move(paths)),
+          prepared_(GEOSPrepare_r(geos(), paths_.get())),
+          projection_(projection),
+          geodesic_(geodesic),
+          bound_(bound) {}
+
+    bool operator()(const model::Vertices& hole) const {
+        GeosPtr area = geos_polygon(geos_ring(hole), {});
+        GeosPtr inside(GEOSPointOnSurface_r(geos(), area.get()));
+        if (!prepared_ || !inside || GEOSisEmpty_r(geos(), inside.get()) != 0) return false;
+        GEOSCoordSequence* pair = GEOSPreparedNearestPoints_r(geos(), prepared_.get(), inside.get());
+        if (pair == nullptr) return false;
+        model::Vertex a{}, b{};
+        const bool read = GEOSCoordSeq_getXY_r(geos(), pair, 0, &a.x, &a.y) != 0 &&
+                          GEOSCoordSeq_getXY_r(geos(), pair, 1, &b.x, &b.y) != 0;
+        GEOSCoordSeq_destroy_r(geos(), pair);
+        if (!read) return false;
+        const LonLat p = projection_.reverse(a), q = projection_.reverse(b);
+        double s = 0;
+        geodesic_.Inverse(p.lat, p.lon, q.lat, q.lon, s);
+        return s < bound_;
+    }
+
+private:
+    GeosPtr paths_;
+    GeosPrepared prepared_;
+    BufferPlane projection_;
+    const GeographicLib::Geodesic& geodesic_;
+    double bound_;
+};
+
 GeometryPtr polygon_of(std::vector<model::Vertices> rings) {
     std::vector<model::Part> parts;
     for (auto& r : rings) parts.push_back(model::Part{std::move(r), {}, true, {}});
@@ -217,8 +226,8 @@ GeometryPtr polygon_of(std::vector<model::Vertices> rings) {
 // brought over as it is and the rings' nesting keeps their roles. Otherwise the rings' regions
 // overlap in longitude and latitude: each is folded into one turn and every polygon of the plane is
 // rebuilt there as its exterior's region less its holes'.
-GeometryPtr geographic_polygon(const GEOSGeometry* plane, const GeodeticFrame& frame, LonLat centre, double distance,
-                               double deviation) {
+GeometryPtr geographic_polygon(const GEOSGeometry* plane, const GeodeticFrame& frame, LonLat centre, bool gnomonic,
+                               double distance, double deviation, const CoveredHoles* covered) {
     auto polygon = from_geos(plane, {model::GeometryKind::Polygon, {}, nullptr}, VertexAttributes());
     auto& rings = static_cast<model::Multipart&>(*polygon).parts;
     // Crumbs the union leaves between its pieces, far smaller than both the deviation and the
@@ -226,14 +235,16 @@ GeometryPtr geographic_polygon(const GEOSGeometry* plane, const GeodeticFrame& f
     // them out (with any ring inside them) keeps the result within the deviation.
     const double crumb = std::min(deviation, distance) * 1e-3;
     std::erase_if(rings, [crumb](const model::Part& ring) { return !(size_of(ring) >= crumb); });
-    const GeographicLib::AzimuthalEquidistant projection(frame.geodesic);
-    model::Vertex north{0, 0, model::kNaN, model::kNaN};
-    double azimuth = 0, scale = 0;
-    projection.Forward(centre.lat, centre.lon, 90, centre.lon, north.x, north.y, azimuth, scale);
+    if (covered)
+        std::erase_if(rings,
+                      [&](const model::Part& ring) { return !clockwise(ring.points) && (*covered)(ring.points); });
+    const BufferPlane projection(centre, frame.geodesic.EquatorialRadius(), gnomonic);
+    const double tolerance = distance > 0 ? std::min(deviation, distance) : deviation;
+    const model::Vertex north = projection.forward({centre.lon, 90});
     std::vector<std::vector<model::Vertices>> regions;
     bool overlapping = false;
     for (const auto& ring : rings) {
-        regions.push_back(geographic_region(ring.points, projection, centre, north));
+        regions.push_back(geographic_region(ring.points, projection, centre, north, tolerance));
         overlapping = overlapping || regions.back().size() > 1;
     }
     if (!overlapping) {
@@ -307,88 +318,193 @@ Outline outline_of(const model::Geometry& geometry, const GeodeticFrame& frame) 
     return out;
 }
 
-// The centre of the azimuthal equidistant plane, refused where the buffer would reach so far round
-// the ellipsoid that the plane no longer holds it in one piece.
-LonLat plane_centre(const GeodeticFrame& frame, const Outline& outline, double distance) {
+// The centre of the azimuthal equidistant plane, with how far the buffer reaches from it (metres);
+// refused where the buffer would reach so far round the ellipsoid that the plane no longer holds it
+// in one piece.
+struct PlaneCentre {
+    LonLat centre;
+    double reach;
+    bool gnomonic;  // the buffer within kGnomonicReach of the centre
+};
+
+PlaneCentre plane_centre(const GeodeticFrame& frame, const Outline& outline, double distance) {
     const LonLat centre = centre_of(outline.all);
-    const double reach = 0.75 * M_PI * frame.geodesic.EquatorialRadius();
+    const double limit = 0.75 * M_PI * frame.geodesic.EquatorialRadius();
+    double reach = 0;
     for (const auto& p : outline.all) {
         double s = 0;
         frame.geodesic.Inverse(centre.lat, centre.lon, p.lat, p.lon, s);
-        if (s + std::abs(distance) > reach)
+        reach = std::max(reach, s + std::abs(distance));
+        if (reach > limit)
             refuse(model::kGeometryError, "The geometry is too large for a geodetic buffer.",
                    "With the distance it reaches too far round the ellipsoid: buffer its parts one by one.");
     }
-    return centre;
+    return {centre, reach, reach <= kGnomonicReach * frame.geodesic.EquatorialRadius()};
 }
 
-// The pieces counted (circles about the vertices, bands along the segments) before any is made.
-void count_pieces(Builder& builder, const GeodeticFrame& frame, CurveType type, const Outline& outline,
-                  double distance) {
-    double length = 0, vertices = 0;
-    for (size_t p = 0; p < outline.parts.size(); ++p) {
-        const auto& part = outline.parts[p];
-        const auto& points = outline.geographic_parts[p];
-        vertices += static_cast<double>(points.size());
-        for (size_t i = 0; i < model::segment_count(part) && points.size() > 1; ++i) {
-            const size_t j = (i + 1) % points.size();
-            length += GeodeticSegment(frame, type, part.points[i], part.points[j], points[i], points[j]).length();
+// The buffer in the plane of the azimuthal equidistant projection about the centre: the raw offset
+// curve of every part (a ring as a path that ends where it began), counted and then built, and
+// resolved by one noding pass (GEOS's buffer by 0 keeps what the curves wind round), with the
+// polygon's own area added (a positive distance) or the bands taken from it (a negative one).
+class PlaneBuffer {
+public:
+    PlaneBuffer(const GeodeticFrame& frame, CurveType type, const Outline& outline, const PlaneCentre& plane,
+                double distance, double deviation, bool area)
+        : frame_(frame),
+          projection_(plane.centre, frame.geodesic.EquatorialRadius(), plane.gnomonic),
+          spacing_(offset_spacing(frame.geodesic, distance, deviation, plane.reach, plane.gnomonic,
+                                  type == CurveType::Geodesic)),
+          distance_(distance),
+          area_(area) {
+        double size = 0;
+        for (size_t p = 0; p < outline.parts.size(); ++p) {
+            stations_.push_back(
+                stations_of(frame, type, outline.parts[p], outline.geographic_parts[p], area, spacing_));
+            size += static_cast<double>(stations_.back().size());
+            if (distance != 0) size += offset_curve_size(stations_.back(), spacing_);
         }
+        require_vertex_budget(size, "The maximum deviation is too small for the geometry.");
     }
-    builder.expect(distance != 0 ? vertices : 0, length);
-}
 
-// The circles and bands of the buffer, given to the builder; and, for a polygon, its own area: its
-// rings in the plane, following their curves.
-std::vector<model::Part> build_pieces(Builder& builder, const GeodeticFrame& frame, CurveType type,
-                                      const Outline& outline, double distance, bool area) {
-    std::vector<model::Part> area_rings;
-    for (size_t p = 0; p < outline.parts.size(); ++p) {
-        const auto& part = outline.parts[p];
-        const auto& points = outline.geographic_parts[p];
-        model::Part plane_ring{{}, {}, true, {}};
-        if (distance != 0)
-            for (const auto& v : points) builder.circle(v);
-        const size_t segments = model::segment_count(part);
-        for (size_t i = 0; i < segments && points.size() > 1; ++i) {
-            const auto samples = sampled(frame, type, part, points, i, (i + 1) % points.size(), builder.spacing());
-            if (distance != 0) builder.band(samples);
-            for (size_t k = 0; k + 1 < samples.size(); ++k) plane_ring.points.push_back(builder.plane(samples[k].at));
+    model::Vertex plane(LonLat p) const { return projection_.forward(p); }
+    // Metres the geometry's chords in the plane may leave its curves by, past the eighth of the
+    // deviation the plane's own bend takes.
+    double curve_bow() const { return spacing_.curve_bow; }
+
+    // The geometry as drawn in the plane: each part through its samples, a lone point as itself.
+    GeosPtr paths() const {
+        std::vector<GeosPtr> members;
+        for (const auto& stations : stations_) {
+            model::Vertices line;
+            for (const auto& s : stations) line.push_back(plane(s.at));
+            if (line.size() == 1) members.push_back(geos_point(line[0]));
+            if (line.size() > 1) members.push_back(geos_line_string(line));
         }
-        if (area && plane_ring.points.size() >= 3) area_rings.push_back(std::move(plane_ring));
+        return geos_collection(GEOS_GEOMETRYCOLLECTION, std::move(members));
     }
-    return area_rings;
-}
 
-// The buffer in the plane: the pieces united, with the polygon's own area added (a positive
-// distance) or the bands taken from it (a negative one).
-GeosPtr united_in_plane(Builder& builder, std::vector<model::Part> own_area, double distance, bool area) {
-    if (!area) return builder.united();
-    const model::Multipart own(model::GeometryKind::Polygon, std::move(own_area), {});
-    GeosPtr inside = to_geos(own);
-    if (distance == 0) return unary_union(inside.get());
-    GeosPtr band = builder.united();
-    const auto op = distance > 0 ? GEOSUnion_r : GEOSDifference_r;
-    return with_repair(
-        "geodetic buffer", [op](const GEOSGeometry* a, const GEOSGeometry* b) { return op(geos(), a, b); },
-        inside.get(), band.get());
-}
+    GeosPtr build() const {
+        if (!area_) return resolved(bands());
+        const model::Multipart own = own_area();
+        GeosPtr inside = to_geos(own);
+        if (distance_ == 0) return unary_union(inside.get());
+        // Rings apart from each other and from themselves nest as a tree, whose roles say which
+        // side of each is away from the polygon's inside; other rings (a hole touching its
+        // shell, a ring crossing itself) take their whole band, about the polygon repaired.
+        std::vector<std::span<const model::Vertex>> rings;
+        for (const auto& ring : own.parts) rings.emplace_back(ring.points);
+        const bool apart = rings_apart(rings) == RingsApart::Yes;
+        if (!apart) inside = make_valid(inside.get());
+        if (distance_ > 0) {
+            auto members = apart ? sides(own, true) : bands();
+            members.push_back(std::move(inside));
+            return resolved(std::move(members));
+        }
+        GeosPtr band = resolved(apart ? sides(own, false) : bands());
+        return with_repair(
+            "geodetic buffer",
+            [](const GEOSGeometry* a, const GEOSGeometry* b) { return GEOSDifference_r(geos(), a, b); }, inside.get(),
+            band.get());
+    }
 
-// The outline followed by points at the sampling spacing: counted before any is made, since a tiny
-// deviation over a long outline asks for more than memory holds.
-GeosPtr followed_by_points(GeosPtr plane, double spacing) {
-    double outline = 0;
-    if (!GEOSLength_r(geos(), plane.get(), &outline)) geos_failed("geodetic buffer");
-    require_vertex_budget(GEOSGetNumCoordinates_r(geos(), plane.get()) + outline / spacing,
-                          "The maximum deviation is too small for the geometry.");
-    return geos_check(GEOSDensify_r(geos(), plane.get(), spacing), "geodetic buffer");
+private:
+    static GeosPtr polygon(model::Vertices ring) {
+        GeosPtr shell = geos_ring(ring);
+        return geos_check(GEOSGeom_createPolygon_r(geos(), shell.release(), nullptr, 0), "geodetic buffer");
+    }
+
+    std::function<model::Vertex(LonLat)> placing() const {
+        return [this](LonLat p) { return plane(p); };
+    }
+
+    // The whole band about every part: the points within the distance of a path.
+    std::vector<GeosPtr> bands() const {
+        const auto place = placing();
+        std::vector<GeosPtr> members;
+        for (const auto& stations : stations_)
+            if (!stations.empty())
+                members.push_back(polygon(raw_offset_curve(frame_.geodesic, stations, spacing_, place)));
+        return members;
+    }
+
+    // The band along each ring of the polygon on the side that counts: outside the polygon
+    // (`outward`), or inside it. Where that side is the ring's own outside only its offset is made;
+    // other rings, and rings without area (no role to read), take their whole band.
+    std::vector<GeosPtr> sides(const model::Multipart& own, bool outward) const {
+        const auto place = placing();
+        std::vector<model::Vertices> rings;
+        for (const auto& ring : own.parts) rings.push_back(ring.points);
+        const auto roles = read_rings(rings).roles;
+        std::vector<GeosPtr> members;
+        size_t r = 0;
+        for (const auto& stations : stations_) {
+            if (stations.empty()) continue;
+            if (stations.size() < 4) {  // fewer than three distinct vertices
+                members.push_back(polygon(raw_offset_curve(frame_.geodesic, stations, spacing_, place)));
+                continue;
+            }
+            // Only a side outside the ring's own inside is offset alone (an exterior's away from the
+            // polygon, a hole's into the polygon): an offset into a ring's inside turns inside out
+            // where the ring is narrower than twice the distance, and its curve then winds round
+            // the wrong region. The outside of a ring lies on the left of it run clockwise.
+            const double turn = shoelace(rings[r]);
+            const bool outside = roles[r].exterior == outward;
+            ++r;
+            if (turn == 0 || !outside) {
+                members.push_back(polygon(raw_offset_curve(frame_.geodesic, stations, spacing_, place)));
+                continue;
+            }
+            const bool left = turn > 0;
+            members.push_back(
+                polygon(one_side_of_ring(frame_.geodesic, left ? stations : reversed(stations), spacing_, place)));
+        }
+        return members;
+    }
+
+    // The polygon's rings in the plane, through their samples along their curves; one for each
+    // part of at least three distinct vertices, in order.
+    model::Multipart own_area() const {
+        std::vector<model::Part> rings;
+        for (const auto& stations : stations_) {
+            if (stations.size() < 4) continue;
+            model::Part ring{{}, {}, true, {}};
+            for (size_t k = 0; k + 1 < stations.size(); ++k) ring.points.push_back(plane(stations[k].at));
+            rings.push_back(std::move(ring));
+        }
+        return model::Multipart(model::GeometryKind::Polygon, std::move(rings), {});
+    }
+
+    static GeosPtr resolved(std::vector<GeosPtr> members) {
+        GeosPtr all = geos_collection(GEOS_GEOMETRYCOLLECTION, std::move(members));
+        return geos_check(GEOSBuffer_r(geos(), all.get(), 0.0, 8), "geodetic buffer");
+    }
+
+    const GeodeticFrame& frame_;
+    BufferPlane projection_;
+    OffsetSpacing spacing_;
+    double distance_;
+    bool area_;
+    std::vector<std::vector<Station>> stations_;
+};
+
+// Whether a polygon or multipolygon of GEOS has a hole.
+bool has_holes(const GEOSGeometry* g) {
+    const int n = GEOSGetNumGeometries_r(geos(), g);
+    for (int i = 0; i < n; ++i) {
+        const GEOSGeometry* polygon = GEOSGetGeometryN_r(geos(), g, i);
+        if (GEOSGeomTypeId_r(geos(), polygon) == GEOS_POLYGON && GEOSGetNumInteriorRings_r(geos(), polygon) > 0)
+            return true;
+    }
+    return false;
 }
 
 // The buffer of the plane back in the geometry's own coordinates, folded into one turn where they
 // run round it, without the rings that hold no area.
 GeometryPtr on_the_ellipsoid(const GEOSGeometry* plane, const model::Geometry& geometry, const GeodeticFrame& frame,
-                             LonLat centre, double distance, double deviation) {
-    auto polygon = geographic_polygon(plane, frame, centre, std::abs(distance), deviation);
+                             const PlaneCentre& centre, double distance, double deviation,
+                             const CoveredHoles* covered) {
+    auto polygon =
+        geographic_polygon(plane, frame, centre.centre, centre.gnomonic, std::abs(distance), deviation, covered);
     polygon->set_spatial_reference(geometry.spatial_reference());
     const auto range = longitude_range(*geometry.spatial_reference());
     for (auto& ring : static_cast<model::Multipart&>(*polygon).parts) {
@@ -406,9 +522,8 @@ double default_max_deviation(double distance) {
     return distance == 0 ? 1.0 : std::min(std::abs(distance) / 1000.0, 1000.0);
 }
 
-// The stages, each a function above: the geometry's vertices on the ellipsoid, the plane about
-// their centre, the pieces counted and then built there, united by GEOS, followed by points, and
-// brought back to the ellipsoid and the geometry's own coordinates.
+// The stages: the geometry's vertices on the ellipsoid, the plane about their centre, the buffer
+// counted and then built there, and brought back to the ellipsoid and the geometry's own coordinates.
 GeometryPtr geodetic_buffer(const model::Geometry& geometry, CurveType type, double distance, double max_deviation) {
     require_buffer_arguments(distance, max_deviation);
     const auto frame = frame_of(geometry);
@@ -416,13 +531,14 @@ GeometryPtr geodetic_buffer(const model::Geometry& geometry, CurveType type, dou
     if (is_empty(geometry) || (!area && distance <= 0)) return empty_polygon(geometry);
     const double deviation = max_deviation == 0 ? default_max_deviation(distance) : max_deviation;
     const Outline outline = outline_of(geometry, *frame);
-    const LonLat centre = plane_centre(*frame, outline, distance);
-    Builder builder(*frame, centre, distance, deviation);
-    count_pieces(builder, *frame, type, outline, distance);
-    std::vector<model::Part> own_area = build_pieces(builder, *frame, type, outline, distance, area);
-    GeosPtr plane = united_in_plane(builder, std::move(own_area), distance, area);
-    plane = followed_by_points(std::move(plane), builder.spacing());
-    return on_the_ellipsoid(plane.get(), geometry, *frame, centre, distance, deviation);
+    const PlaneCentre plane = plane_centre(*frame, outline, distance);
+    const PlaneBuffer buffer(*frame, type, outline, plane, distance, deviation, area);
+    const GeosPtr built = buffer.build();
+    std::optional<CoveredHoles> covered;
+    if (distance > 0 && has_holes(built.get()))
+        covered.emplace(buffer.paths(), BufferPlane(plane.centre, frame->geodesic.EquatorialRadius(), plane.gnomonic),
+                        frame->geodesic, distance - 1.125 * std::min(deviation, distance) - buffer.curve_bow());
+    return on_the_ellipsoid(built.get(), geometry, *frame, plane, distance, deviation, covered ? &*covered : nullptr);
 }
 
 Geometries geodetic_buffers(const std::vector<const model::Geometry*>& geometries, const std::vector<double>& distances,

@@ -1,10 +1,10 @@
 // The geodetic buffer: the set of points within a distance of the geometry on its ellipsoid, the
-// geometry's segments running along the given curve type. The pieces (geodesic circles about the
-// vertices, bands along the segments, a polygon's own area) are built with exact points on the
-// ellipsoid, united by GEOS in an azimuthal equidistant plane centred on the geometry (continuous
-// across the antimeridian and over the poles), and brought back; a geographic or Mercator result
-// is then folded into one turn of longitude, split at the antimeridian, and a ring round a pole
-// is closed along it.
+// geometry's segments running along the given curve type. The raw offset curve of each part
+// (ops/geodetic/offset_curve.h), its vertices exact points on the ellipsoid, is noded once by GEOS
+// in an azimuthal equidistant plane centred on the geometry (continuous across the antimeridian and
+// over the poles), with a polygon's own area added or the bands taken from it, and brought back; a
+// geographic or Mercator result is then folded into one turn of longitude, split at the
+// antimeridian, and a ring round a pole is closed along it.
 #pragma once
 
 #include <vector>
