@@ -21,6 +21,13 @@ enum class Relation { Contains, Crosses, Disjoint, Equals, Intersects, Overlaps,
 //   is given without that check.
 // - An invalid polygon GEOS's graph gives up on is tested again with both inputs repaired (GEOS
 //   make-valid), as the overlays work on them.
+// - Shortcuts that give GEOS's answer sooner: Intersects and Disjoint answer from a single vertex
+//   when the first vertex of either input lies certainly inside the other (by the crossing rule,
+//   every orientation decided exactly). Of a polyline and a polygon, asked of neither before, they
+//   are read from the edges in one pass: the two meet where a segment of a path meets an edge of a
+//   ring GEOS holds (decided exactly, a path of no length being its point), or else where the first
+//   vertex of some path lies inside the polygon; a collection's fixed geometry, asked again, is
+//   answered by its prepared GEOS form.
 bool relation(Relation r, const model::Geometry& a, const model::Geometry& b);
 
 // Whether the pair's intersection matrix matches `pattern`: nine characters, each one of

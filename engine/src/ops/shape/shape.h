@@ -36,8 +36,9 @@ Geometries convex_hulls(const std::vector<const model::Geometry*>& geometries, b
 //   empty input, give the empty polygon. Always a polygon, empty when nothing remains.
 // - A path whose vertices all coincide, or lie within four units in the last place of its first,
 //   buffers to the disc round that vertex, alone or beside other paths.
-// - An invalid polygon is repaired first (GEOS make-valid); validity is asked of GEOS only where
-//   the rings may meet.
+// - An invalid polygon is repaired first (GEOS make-valid: its self-crossings noded once); validity
+//   is asked of GEOS only where the rings may meet (rings proven apart, nested as their roles say,
+//   are valid as they stand).
 // - Refused: a NaN or infinite distance, code 2 (kInvalidArgument, "The buffer distance must be a
 //   finite number."); a distance beyond 1e100, code 5 ("The buffer distance is too large."); an
 //   infinite coordinate, code 5 ("Coordinates must be finite."); a coordinate beyond 1e100, code 5
@@ -65,24 +66,37 @@ GeometryPtr densify(const model::Geometry& g, double max_segment_length);
 
 // Douglas-Peucker generalization within `max_offset` (units of the reference), the vertices kept
 // those GEOS's simplifier keeps for every offset (ops/shape/douglas_peucker.h).
+// - The same vertices are kept for every offset, ties included. Sections wait on a list rather
+//   than in recursion, so a line of any length runs on a small stack, and the farthest vertex of a
+//   section is found through bounds on runs of vertices, looked for only beyond the offset (a
+//   zig-zag of 150,000 vertices takes half a second where GEOS took thirty and then overflowed).
 // - Points and multipoints are copied. A polyline is generalized path by path (paths of fewer than
 //   two vertices are none), its kept vertices the input's own with their z and m, and is never
-//   repaired; with `remove_degenerate_parts` paths collapsed to one point go, without it they stay.
-// - A polygon's rings are generalized where they lie; an invalid result is repaired by a zero
-//   buffer (of an input itself invalid, by GEOS make-valid, which keeps every lobe). Without
-//   `remove_degenerate_parts`, rings that collapse are kept as closed zero-area rings of at least
-//   three vertices.
-// - Curves are generalized through their chords.
+//   repaired; with `remove_degenerate_parts` paths collapsed to one point go, without it they stay
+//   (a path of one point repeated keeps two of them, as GEOS does).
+// - A polygon's rings are generalized where they lie, collapsed rings dropped, and an invalid
+//   result repaired by a zero buffer, as GEOS does; of an input that was itself invalid (a ring
+//   crossing itself), by GEOS make-valid instead, which keeps every lobe where the zero buffer drops
+//   some. Validity is asked of the input only when the result needs repair; the result's own is
+//   told by its rings where they lie apart or two of them cross, and asked of GEOS only otherwise.
+//   Without `remove_degenerate_parts`, rings that collapse (fewer than three distinct vertices or no
+//   area left) are kept as closed zero-area rings of at least three vertices: a ring collapsed onto
+//   its start keeps its vertex farthest from the start.
+// - Curves are generalized through their chords, counted first.
 // - Refused: an offset that is negative, NaN or infinite, code 2 (kInvalidArgument, "The maximum
 //   offset must be a number of at least 0."); an infinite coordinate, code 5 ("Coordinates must
 //   be finite."); curves making more than 1e7 chords, code 5 ("Too many vertices.").
 GeometryPtr generalize(const model::Geometry& g, double max_offset, bool remove_degenerate_parts);
 
-// A point on the geometry: strictly inside a polygon (the middle of the widest section a
-// horizontal line through each polygon cuts, the line meeting no vertex; ops/shape/interior_point.h),
-// the centre of an envelope; an empty point for an empty input. Other kinds get GEOS's point on
-// surface. Where the polygon's rings give no point, an infinite coordinate is code 5 ("Coordinates
-// must be finite.") and one beyond 1e100 code 5 ("Coordinates are too large for the label point.").
+// A point on the geometry: strictly inside a polygon (GEOS point on surface: the middle of the
+// widest section a horizontal line through each polygon cuts, the first polygon's and the first
+// section's of equally wide ones; the line runs strictly between two vertex heights, the nearest
+// about the middle of the polygon's box, or where those are adjacent doubles the nearest pair that
+// has a double between them, so that it meets no vertex, horizontal edge or apex;
+// ops/shape/interior_point.h), the centre of an envelope; an empty point for an empty input. Other
+// kinds get GEOS's point on surface. Where the polygon's rings give no point, an infinite
+// coordinate is code 5 ("Coordinates must be finite.") and one beyond 1e100 code 5 ("Coordinates
+// are too large for the label point.").
 GeometryPtr label_point(const model::Geometry& g);
 
 }  // namespace ops
