@@ -19,8 +19,9 @@ enum class Overlay { Intersection, Union, Difference, SymmetricDifference };
 //   empty of that kind when nothing of that dimension meets (two crossing polylines give an empty
 //   polyline); difference, the first input's kind (an envelope gives a polygon); union and
 //   symmetric difference, the one dimension of both (points give a multipoint). Mixed dimensions
-//   there are code 5 (kGeometryError, "The geometries of a union must have one dimension."), but an
-//   empty input has none to mix: the result takes the other's kind, of two empties the higher one.
+//   there are code 5 (kGeometryError, "The geometries of a union [symmetric difference] must have
+//   one dimension."), but an empty input has none to mix: the result takes the other's kind, of two
+//   empties the higher one.
 // - Spatial references: two different non-null ones are code 7; the result takes the common one.
 // - Refused with code 5: an infinite coordinate ("Coordinates must be finite."), a coordinate
 //   beyond kGeosMagnitude (1e100: "Coordinates are too large for the ..."), and input GEOS still
