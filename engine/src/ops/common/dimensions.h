@@ -19,6 +19,11 @@ struct OrdinateChange {
     static OrdinateChange remove() { return {Kind::Remove, model::kNaN}; }
 };
 
+// The geometry with z and m changed as asked (setZ, setM, setZAndM, removeZ, removeM, removeZAndM):
+// a set ordinate takes `value` at every vertex (or as the envelope's range) as given, NaN included,
+// and turns the dimension on; a removed one becomes NaN and turns it off. Shapes, curves, the kind
+// and the spatial reference are kept; an empty geometry stays empty (the empty envelope has no
+// range to give a value). Never fails.
 std::unique_ptr<model::Geometry> with_dimensions(const model::Geometry& geometry, OrdinateChange z, OrdinateChange m);
 
 }  // namespace ops

@@ -9,6 +9,9 @@
 
 namespace ops {
 
+// combineExtents: never fails. Extents of empty geometries add nothing; with no geometries, or
+// only empty ones, the empty envelope (NaN bounds). The spatial reference is the common one
+// (ops/common/spatial_references.h): two different ones are code 7.
 std::unique_ptr<model::Envelope> combined_extent(const std::vector<const model::Geometry*>& geometries);
 
 }  // namespace ops

@@ -23,8 +23,26 @@ struct Affine {
     bool axis_parallel() const { return b == 0 && d == 0; }
 };
 
-// The geometry's image: an envelope stays an envelope under an axis-parallel map and becomes a
-// polygon otherwise; every other kind keeps its kind, z, m and spatial reference.
+// The geometry's image under `map` (move, rotate and scale of the C interface); never fails.
+//
+// - The map: its coefficients are finite. The C functions refuse non-finite distances, angles or
+//   factors before building one, with code 2 (kInvalidArgument), "The distances to move must be
+//   finite.", "The angle must be finite." or "The scale factors must be finite."; a rotation is in
+//   degrees, counter-clockwise, modulo 360 (quarter turns exact). Their origin (a point, brought
+//   into the geometry's spatial reference first where both have one) defaults, when absent or
+//   empty, to the centre of the geometry's extent.
+// - Kinds: an envelope stays an envelope under an axis-parallel map (move, scale) and becomes a
+//   polygon of one clockwise ring otherwise; every other kind keeps its kind, z, m and spatial
+//   reference.
+// - Curves stay curves: Bezier control points are mapped, an elliptic arc becomes the arc of the
+//   mapped ellipse, a circle stays a circle under a similarity; an arc squashed flat becomes the
+//   straight run through the points where its image turns back, and a ring left straight with
+//   fewer than three vertices repeats its first. A full circle mapped to a full ellipse is stored as
+//   its two halves, with a new vertex half-way round (z and m half-way between the segment's ends):
+//   curves cross the C interface by their ends, and a full ellipse's ends are equal.
+// - A map that mirrors (a negative determinant) reverses every ring, arcs re-flagged, so exteriors
+//   stay clockwise.
+// - Empty input: an empty geometry of the same kind (of a rotated empty envelope, the empty polygon).
 std::unique_ptr<model::Geometry> transformed(const model::Geometry& geometry, const Affine& map);
 
 }  // namespace ops

@@ -29,10 +29,17 @@ GeometryPtr folded(const model::Geometry& geometry, const LongitudeRange& range)
 // ready for folded().
 void unroll(model::Vertices& line, const LongitudeRange& range);
 
-// folded() in the range of the geometry's reference; null for an empty geometry. Never an error:
-// a copy where the geometry cannot be folded (other references, a projection PROJ cannot run,
-// infinite coordinates, paths and rings spanning so many turns that folding them would take
-// turns times vertices past 3e5 for paths, 3e4 for rings: seconds of work).
+// normalizeCentralMeridian: folded() in the range of the geometry's reference.
+// - Paths and rings are cut at the edge (z and m interpolated); the pieces of a polygon a turn wide
+//   or wider are united, narrower ones lie apart once moved and are kept as they are. A geometry
+//   already inside is copied with its curves; points fold from any longitude; an envelope a turn
+//   wide or wider becomes the whole turn (as a polygon). A geometry narrower than a turn is folded
+//   whatever its size.
+// - An empty geometry: null (no result, no error).
+// - Never an error: a copy where the geometry cannot be folded (no reference, other references, a
+//   projection PROJ cannot run, infinite coordinates, paths and rings spanning so many turns that
+//   folding them would take turns times vertices past 3e5 for paths, 3e4 for rings: seconds of
+//   work; a path to 1e7 degrees is folded into 27,779 pieces), or where GEOS fails to cut it.
 GeometryPtr normalized_central_meridian(const model::Geometry& geometry);
 
 }  // namespace ops

@@ -32,7 +32,11 @@ enum class CurveType : int32_t {
 #undef KX_CURVE_TYPE
 };
 
-// Throws model::EngineError for a code of no curve type.
+// The curve type of a C interface code: 0 Geodesic, 1 Loxodrome, 2 GreatElliptic, 3 NormalSection,
+// 4 ShapePreserving. Any other code is code 2 (kInvalidArgument, "Unknown geodetic curve type.").
+// The plane sections and the shape-preserving line are measured as geodesic pieces at most 1 km
+// long, the shape-preserving line's also turning at most 0.025 degrees across a piece, within 1e-8
+// of their true length.
 CurveType curve_type(int32_t code);
 
 struct LonLat {
@@ -52,11 +56,15 @@ struct GeodeticFrame {
     CoordinateOperationPtr from_geographic;  // none for a geographic reference
 };
 
-// The frame of a geometry's spatial reference (remembered per reference); a geometry without one
-// has no ellipsoid to measure on: an engine error.
+// The frame of a geometry's spatial reference (remembered per reference); a projected reference is
+// measured on its geographic base. A geometry without one has no ellipsoid to measure on: code 7
+// (kSpatialReferenceError, "The geometry has no spatial reference."); a reference PROJ finds no
+// ellipsoid for is code 7 too ("The spatial reference has no ellipsoid.").
 std::shared_ptr<const GeodeticFrame> frame_of(const model::Geometry& geometry);
 
-// The vertices in longitude and latitude; throws for a latitude beyond the poles.
+// The vertices in longitude and latitude (degrees). A latitude beyond the poles is code 5
+// (kGeometryError, "Latitude out of range."); a vertex PROJ cannot take to the geographic base is
+// code 9 (kTransformationError). A NaN latitude passes.
 std::vector<LonLat> geographic(const GeodeticFrame& frame, std::span<const model::Vertex> vertices);
 
 // Calls `f(part)` for every path or ring of the geometry, each with its curves followed by

@@ -1,7 +1,9 @@
 // The geodetic measures and buffers with their lengths and areas in a caller's unit: each is the
 // operation of geodetic_measures.h or geodetic_buffer.h, its arguments taken into metres and its
 // answer given back in the unit. A null unit is the base unit (metres, square metres); the unit is
-// of the kind the quantity needs (the caller checks it).
+// of the kind the quantity needs: the C functions refuse an area unit where a linear one is needed,
+// or the reverse, with code 8 (kUnitError, "Wrong kind of unit."). Every contract (ranges, empties,
+// refusals) is that of the operation in metres.
 #pragma once
 
 #include <vector>

@@ -16,10 +16,15 @@ enum ExtendOption : int32_t {
     kNotFromEndPoint = 16,
 };
 
-// Each path's first and last segment continued straight on until it meets the extender; the
-// nearest meeting point wins. Path ends shared with another path stay. Without either attribute
-// option the new end's z and m are extrapolated along the segment. None when no end can reach the
-// extender. A polyline with curves is refused (an engine error).
+// Each free path end's first or last segment continued straight on until it meets the extender;
+// the nearest meeting point wins. A closed path, and path ends shared with another path, stay.
+// - `options`: the bits of ExtendOption; without either attribute option the new end's z and m
+//   are extrapolated along the segment. Other bits are ignored.
+// - None (a null handle, no error) when no end can reach the extender, or either input is empty.
+// - Refused: a polyline with curves, code 5 (kGeometryError, "A polyline with curves cannot be
+//   extended."); an infinite coordinate of either, code 5 ("Coordinates must be finite."); two
+//   different non-null spatial references, code 7. The C function takes polylines only (another
+//   kind: code 3).
 GeometryPtr extend(const model::Geometry& line, const model::Geometry& extender, int32_t options);
 
 }  // namespace ops

@@ -31,23 +31,42 @@ private:
 
 using CoordinateOperationPtr = std::shared_ptr<const CoordinateOperation>;
 
-// PROJ's best available operation between the two references (the one it picks point by point
-// with the grids present); remembered for the pairs used last.
+// PROJ's best available operation between the two references (proj_create_crs_to_crs: the one it
+// picks point by point with the grids present), x east first on both sides; remembered for the
+// pairs used last. z goes through when both have a vertical axis (so 4326 + 5773 to 4979 goes
+// through the geoid grid). A pair PROJ makes no operation for is code 9 (kTransformationError,
+// "Cannot project the geometry.").
 CoordinateOperationPtr best_operation(const model::SpatialReferencePtr& from, const model::SpatialReferencePtr& to);
 
-// The operation that runs exactly `transformation`, joined to the geometry's reference and to the
-// target by PROJ's best operations where they differ from its input and output.
+// projectWithTransformation's operation: exactly `transformation`, joined to the geometry's
+// reference and to the target by PROJ's best operations where they differ from its input and
+// output. A step PROJ cannot make is code 9 (kTransformationError).
 CoordinateOperationPtr operation_through(const model::SpatialReferenceData& from, const model::SpatialReferenceData& to,
                                          const model::DatumTransformationData& transformation);
 
-// The geometry in `target` by `operation`; a geometry without a spatial reference is only given
-// the target. Circular arcs stay arcs where the operation maps them onto circles; other curves are
-// followed by points. An envelope becomes the envelope of its image.
+// The geometry in `target` by `operation` (none: only the reference changes); a geometry without a
+// spatial reference is only given the target, its coordinates unchanged.
+// - The result always carries `target` itself. z is transformed only when the operation carries it
+//   (both references have a vertical axis: has_vertical()); otherwise z and m are kept as they are.
+// - A circular arc stays an arc when its image is a circle (checked on points of it); other curves
+//   are followed by chords.
+// - An envelope becomes the envelope of its image: every point of its edges is inside. PROJ's
+//   bounds (21 points per edge, poles inside the box and images across the antimeridian accounted
+//   for) are widened by a golden-section search about the best sample of every edge for each of
+//   the four extremes, to far below 1e-9 of the box for a smooth extreme; from a compound system,
+//   which PROJ bounds no operation from, the search alone gives the bounds. Its z range is kept.
+// - Empty input: an empty geometry of its kind in `target`. A vertex with NaN x or y passes as it is.
+// - Refused: a point PROJ cannot transform, code 9 (kTransformationError, "Cannot project the
+//   geometry."), its additional text saying why: where a step lacks a grid file, "The
+//   transformation's grid file is missing: " and the files' names as PROJ lists them,
+//   comma-separated; else that the point (or envelope) lies where the transformation is not
+//   defined.
 std::unique_ptr<model::Geometry> projected(const model::Geometry& geometry, const model::SpatialReferencePtr& target,
                                            const CoordinateOperation* operation);
 
-// `geometry` projected into `target` with PROJ's best operation (a copy when the references are
-// equal or the geometry has none).
+// project: `geometry` projected into `target` with best_operation() (a copy in `target` when the
+// references are equal, or the geometry has none), under the contract above. The C function
+// refuses a null target with code 2 ("Null handle.").
 std::unique_ptr<model::Geometry> projected(const model::Geometry& geometry, const model::SpatialReferencePtr& target);
 
 // Between a reference and its geographic base (x longitude, y latitude, in the base's angular

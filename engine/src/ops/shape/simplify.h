@@ -10,9 +10,23 @@
 
 namespace ops {
 
+// The cleaned geometry, of the input's kind.
+// - A polygon already clean is returned as it is (curves kept). One valid but for its winding
+//   (OGC's, or every ring one way) has only the rings that run against their role turned round
+//   from the same first vertex, curves, z and m kept; a ring holding a full turn of an arc is
+//   repaired into chords instead (a full circle reads back counter-clockwise however it ran). Any
+//   other polygon is repaired (GEOS make-valid, structure method; repeated vertices and parts
+//   without area removed; exteriors clockwise, holes counter-clockwise).
+// - A polyline loses repeated vertices and zero-length parts (curves kept), a multipoint its
+//   duplicate points; points and envelopes are copied. Empties stay empty.
+// - Refused, for polygons only: a coordinate beyond 1e100 in magnitude (where the polygon is not
+//   already clean, turned round included), code 5 (kGeometryError, "Coordinates are too large for
+//   the repair."); an infinite coordinate of a polygon to repair, code 5 ("Coordinates must be
+//   finite.").
 GeometryPtr simplify(const model::Geometry& g);
 
-// True exactly when simplify would change nothing.
+// isSimple: true exactly when simplify would change nothing (so a self-crossing polyline is
+// simple). Never fails, infinite coordinates included.
 bool is_simple(const model::Geometry& g);
 
 }  // namespace ops
