@@ -96,13 +96,15 @@ binding::PyResult<void> append_geometries(PyObject* list, std::vector<GeometryOw
                                           const core::geometry::ResultSr& sr = {});
 
 // An engine answer under either failure policy: a Result (its error raised as the library error)
-// or a plain value (the wrapper stopped on its own errors).
+// or a plain value (the wrapper stopped on its own errors). Answers are taken as they are moved in:
+// a nested answer copied in by value (cut's list of pieces) is what GCC 12's optimiser misreads as
+// uninitialized in Release.
 template <typename R>
 binding::PyResult<binding::Ref> raised(R answer) {
     return into_object(std::move(answer));
 }
 template <typename R>
-binding::PyResult<binding::Ref> raised(Result<R> answer) {
+binding::PyResult<binding::Ref> raised(Result<R>&& answer) {
     if (!answer) return binding::fail(library_error(answer.error()));
     return into_object(std::move(*answer));
 }
@@ -119,7 +121,7 @@ auto with_engine_geometry(PyObject* object, Op&& op)
 
 // The answer of a PyResult-returning step as the Python result.
 template <typename R>
-binding::PyResult<binding::Ref> raised(binding::PyResult<R> answer) {
+binding::PyResult<binding::Ref> raised(binding::PyResult<R>&& answer) {
     if (!answer) return binding::fail(std::move(answer.error()));
     return raised(std::move(*answer));
 }
