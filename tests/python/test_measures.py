@@ -2,13 +2,14 @@
 
 import math
 import pytest
-from shapely.geometry import box
+from shapely.geometry import Polygon, box
 import engine_hooks
 import vornix_geometry as vg
 from ops_arguments_cases import SQUARE, geometry
 from ops_peers_cases import CASES, PAIRS
 from polygon_pairs_cases import neighbours
-from test_small_questions import module_polygon
+from shape_peers_cases import dataset, polygon_of_rings, rings_of
+from small_questions_cases import module_polygon
 
 
 def test_planar_measures_leave_a_given_unit_aside():
@@ -66,3 +67,53 @@ def test_real_distances_agree_with_shapely(neighbours):
     pairs = [(i, j) for i in range(len(ours)) for j in range(i + 1, len(ours))][:2000]
     for i, j in pairs:
         assert ours[i].distance_to(ours[j]) == theirs[i].distance(theirs[j])
+
+
+def test_real_features_are_as_far_apart_as_shapely_says(dataset):
+    _, features = dataset
+    ours = [polygon_of_rings(rings_of(f)) for f in features]
+    pairs = [(i, (i * 7 + 3) % len(features)) for i in range(len(features))]
+    pairs += [(i, j) for i in range(len(features)) for j in range(i + 1, len(features))
+              if features[i].envelope.intersects(features[j].envelope)][:100]
+    for i, j in pairs:
+        assert ours[i].distance_to(ours[j]) == features[i].distance(features[j]), (i, j)
+
+
+
+def circle(n, cx, cy, r):
+    """A clockwise ring of n vertices, closed."""
+    ring = [(cx + r * math.cos(-2 * math.pi * i / n), cy + r * math.sin(-2 * math.pi * i / n)) for i in range(n)]
+    return ring + ring[:1]
+
+
+def zigzag(n, y, x0=0.0):
+    return [(x0 + i * 0.01, y + 0.3 * (i % 2)) for i in range(n)]
+
+
+# Long single parts (prepared: one tree of the first one's segments) and short ones (measured
+# directly), apart, touching, crossing and one inside the other: each case the module's pair of
+# geometries and shapely's.
+def pair(kind_a, a, kind_b, b):
+    make = {"polygon": lambda c: (polygon_of_rings([c]), Polygon(c)),
+            "line": lambda c: (vg.Polyline({"paths": [[list(v) for v in c]]}), __import__("shapely.geometry").geometry.LineString(c))}
+    (ga, sa), (gb, sb) = make[kind_a](a), make[kind_b](b)
+    return ga, gb, sa, sb
+
+
+DISTANCE_CASES = {
+    "long rings apart": pair("polygon", circle(2000, 0, 0, 1), "polygon", circle(1500, 2.5, 0.3, 1)),
+    "long ring inside another": pair("polygon", circle(2000, 0, 0, 10), "polygon", circle(1500, 1, 1, 2)),
+    "inner ring as the first": pair("polygon", circle(1500, 1, 1, 2), "polygon", circle(2000, 0, 0, 10)),
+    "long rings crossing": pair("polygon", circle(2000, 0, 0, 1), "polygon", circle(1500, 1.5, 0, 1)),
+    "long line inside a ring": pair("polygon", circle(2000, 0, 0, 100), "line", zigzag(1000, 0.5)),
+    "long line along a ring": pair("line", zigzag(1000, 1.2), "polygon", circle(2000, 5, -50, 50)),
+    "long lines apart": pair("line", zigzag(1000, 0), "line", zigzag(1000, 0.31, 0.005)),
+    "short rings apart": pair("polygon", circle(10, 0, 0, 1), "polygon", circle(12, 3, 0, 1)),
+}
+
+
+@pytest.mark.parametrize("name", DISTANCE_CASES)
+def test_distances_are_shapelys(name):
+    ga, gb, sa, sb = DISTANCE_CASES[name]
+    assert ga.distance_to(gb) == sa.distance(sb)
+    assert gb.distance_to(ga) == sb.distance(sa)
