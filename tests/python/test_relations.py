@@ -10,11 +10,13 @@ import shapely.geometry as sg
 from shapely.geometry import LineString, Point, box
 from shapely.ops import unary_union
 
+import engine_hooks
 import real_features
 import vornix_geometry as vg
 from collections_peers_cases import ALL, OURS, SHAPELY
 from ops_peers_cases import CASES
 from ops_peers_cases import PAIRS
+from ops_frame_cases import CROSSING_LINE, INNER_SQUARE, OUTER_SQUARE, PREDICATE_PARAMETERS, geometry, with_protocol
 from ops_peers_cases import PREDICATES
 from polygon_pairs_cases import neighbours
 from small_questions_cases import SHAPES, UNITED, check_points, dataset_features, grid_probes, lines_along_rings
@@ -337,3 +339,57 @@ def test_lines_across_many_parcels():
         g, ours, expected = module_polygon(peer), module_line(paths), meets(paths, peer)
         assert g.intersects(ours) == ours.intersects(g) == expected, paths
         assert g.disjoint(ours) == (not expected), paths
+
+
+@pytest.mark.parametrize("name,param,forward,backward", PREDICATE_PARAMETERS)
+def test_predicates_hand_the_engine_self_first(name, param, forward, backward):
+    outer, inner = geometry(OUTER_SQUARE), geometry(INNER_SQUARE)
+    assert getattr(outer, name)(inner) is forward
+    assert getattr(inner, name)(outer) is backward
+    assert getattr(outer, name)(**{param: inner}) is forward
+    assert getattr(vg.Geometry, name).__text_signature__ == f"($self, {param})"
+
+
+RELATE = [
+    ("T*****FF*", geometry(OUTER_SQUARE), geometry({"paths": [[[1, 1], [2, 2]]]}), True),
+    ("TTTFFTFFT", geometry(OUTER_SQUARE), geometry({"paths": [[[1, 1], [2, 2]]]}), True),
+    ("102FF*FF*", geometry(OUTER_SQUARE), geometry({"paths": [[[0, 5], [20, 5]]]}), False),
+    ("FF*FF****", geometry(OUTER_SQUARE), geometry({"x": 20, "y": 20}), True),
+    ("T*F**F***", geometry(INNER_SQUARE), geometry(OUTER_SQUARE), True),
+]
+
+
+@pytest.mark.parametrize("pattern,a,b,answer", RELATE)
+def test_relate_relays_the_pattern(pattern, a, b, answer):
+    assert a.relate(b, pattern) is answer
+    assert a.relate(other=b, relation=pattern) is answer
+
+
+def test_relate_checks_the_geometry_before_the_pattern_and_both_before_converting():
+    g = geometry(OUTER_SQUARE)
+    with pytest.raises(TypeError, match="^argument 'other'"):
+        g.relate({"x": 1}, 5)
+    with pytest.raises(TypeError, match="^argument 'relation': 'int' object cannot be cast as 'str'$"):
+        g.relate(vg.Polyline(CROSSING_LINE), 5)
+
+
+def test_relate_engine_judges_the_pattern():
+    with pytest.raises(Exception) as info:
+        geometry(OUTER_SQUARE).relate(geometry(INNER_SQUARE), "TT")
+    assert type(info.value) is Exception and info.value.args[0].startswith("Corvane library error: '")
+
+
+@pytest.mark.parametrize("pattern,position", [("T*\0", 2), ("\0", 0), ("é\0T", 1)])
+def test_relate_refuses_a_nul_before_anything_is_converted(pattern, position):
+    converted = []
+
+    def kxc_geo(self):
+        converted.append(self)
+        return getattr(vg.Polygon, "__kxc_geo")(self)
+    g = with_protocol(vg.Polygon, kxc_geo)(OUTER_SQUARE)
+    assert g.equals(g) and len(converted) == 2
+    with pytest.raises(ValueError) as info:
+        g.relate(g, pattern)
+    assert str(info.value) == f"The relation pattern holds a NUL character at position {position}."
+    assert len(converted) == 2
+    assert engine_hooks.live_objects() == 0
