@@ -14,6 +14,7 @@ import engine_hooks
 import real_features
 import vornix_geometry as vg
 from collections_peers_cases import ALL, OURS, SHAPELY
+from flat_envelopes_cases import ENVELOPES, OTHERS, agree, envelope
 from ops_peers_cases import CASES
 from ops_peers_cases import PAIRS
 from ops_frame_cases import CROSSING_LINE, INNER_SQUARE, OUTER_SQUARE, PREDICATE_PARAMETERS, geometry, with_protocol
@@ -393,3 +394,13 @@ def test_relate_refuses_a_nul_before_anything_is_converted(pattern, position):
     assert str(info.value) == f"The relation pattern holds a NUL character at position {position}."
     assert len(converted) == 2
     assert engine_hooks.live_objects() == 0
+
+
+@pytest.mark.parametrize("other", OTHERS)
+@pytest.mark.parametrize("name", ENVELOPES)
+def test_a_flat_envelope_relates_as_the_shape_it_covers(name, other):
+    e, shape = envelope(name)
+    d, their_other = OTHERS[other]
+    g = vg.Geometry(d)
+    agree(e, g, shape, their_other)
+    agree(g, e, their_other, shape)
