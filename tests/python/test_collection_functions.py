@@ -7,13 +7,8 @@ import pytest
 
 import engine_hooks
 import vornix_geometry as vg
-
-WGS84 = {"wkid": 4326}
-
-
-def polygon(x0, y0, size=1.0, sr=WGS84):
-    return vg.Geometry({"rings": [[[x0, y0], [x0, y0 + size], [x0 + size, y0 + size], [x0 + size, y0],
-                                   [x0, y0]]], "spatialReference": sr})
+from collection_functions_cases import WGS84
+from collection_functions_cases import wgs84_square as polygon
 
 
 def line(*points):
@@ -21,7 +16,6 @@ def line(*points):
 
 
 A, B = polygon(0, 0), polygon(10, 0, 2)
-BIG = polygon(-1, -1, 40)
 POINT = vg.Geometry({"x": 0.5, "y": 0.5, "spatialReference": WGS84})
 CUTTER = line((-5, 0.5), (50, 0.5))
 ENVELOPE = vg.Geometry({"xmin": 0, "ymin": 0, "xmax": 0.5, "ymax": 2, "spatialReference": WGS84})
@@ -113,13 +107,6 @@ def test_static_methods_work_through_the_class_and_any_instance(name, signature)
     assert check(through_class), text(through_class)
     for receiver in (vg.Polygon, A, POINT, ENVELOPE):
         assert text(getattr(receiver, name)(*args)) == text(through_class), receiver
-
-
-def test_within_collection_asks_whether_the_container_lies_within_each_item():
-    inner = polygon(1, 1)
-    assert vg.within_collection(inner, [BIG, polygon(0, 0, 5)]) is True
-    assert vg.within_collection(BIG, [inner]) is False
-    assert "container lies within every geometry" in vg.within_collection.__doc__
 
 
 @pytest.mark.parametrize("call,param", [

@@ -13,6 +13,7 @@ from shapely.ops import unary_union
 import engine_hooks
 import real_features
 import vornix_geometry as vg
+from collection_functions_cases import BIG, wgs84_square
 from collections_peers_cases import ALL, OURS, SHAPELY
 from flat_envelopes_cases import ENVELOPES, OTHERS, agree, envelope
 from ops_peers_cases import CASES
@@ -404,3 +405,10 @@ def test_a_flat_envelope_relates_as_the_shape_it_covers(name, other):
     g = vg.Geometry(d)
     agree(e, g, shape, their_other)
     agree(g, e, their_other, shape)
+
+
+def test_within_collection_asks_whether_the_container_lies_within_each_item():
+    inner = wgs84_square(1, 1)
+    assert vg.within_collection(inner, [BIG, wgs84_square(0, 0, 5)]) is True
+    assert vg.within_collection(BIG, [inner]) is False
+    assert "container lies within every geometry" in vg.within_collection.__doc__
