@@ -11,6 +11,7 @@ import shapely.geometry
 from pyproj import Geod, Transformer
 
 import vornix_geometry as vg
+from authority_ids_cases import IDS, authority_crs, lonlat_ring, projected_polygon
 from ops_peers_cases import G
 from ring_reading_cases import square
 
@@ -393,3 +394,10 @@ def test_geodetic_area_reads_rings_as_every_operation_does():
     area = lambda g: g.calculate_area(vg.GeodeticCurveType.Geodesic)
     assert area(overlapping) == pytest.approx(area(one) + area(inner), rel=1e-12)
     assert area(holed) == pytest.approx(area(one) - area(inner), rel=1e-12)
+
+
+@pytest.mark.parametrize("wkid,place", IDS, ids=str)
+def test_geodesic_area_is_pyprojs_on_the_ids_ellipsoid(wkid, place):
+    lons, lats = zip(*lonlat_ring(place))
+    expected = abs(authority_crs(wkid).get_geod().polygon_area_perimeter(lons, lats)[0])
+    assert projected_polygon(wkid, place).calculate_area(G) == pytest.approx(expected, rel=1e-9)
