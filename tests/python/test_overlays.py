@@ -4,19 +4,21 @@ other, of other dimensions, and none at all meeting it), and against the chain o
 stands for; overlays with an empty geometry of another kind, against shapely (an empty input has no
 dimension, so a union or symmetric difference with it is the other input, and intersection and
 difference stay what they were); and the overlays that meet envelopes without width or height,
-which are the segment or point they cover."""
+which are the segment or point they cover; intersections of shapes real data has with small
+squares."""
 import itertools
 import json
 import math
 
 import pytest
 import shapely.wkt as shapely_wkt
-from shapely.geometry import LineString, MultiPoint, Point, Polygon
+from shapely.geometry import LineString, MultiPoint, Point, Polygon, box
 from shapely.ops import unary_union
 
 import engine_hooks
 import vornix_geometry as vg
 from flat_envelopes_cases import ENVELOPES, OTHERS, envelope
+from small_questions_cases import SHAPES, module_polygon
 from test_central_meridian_fold import circle
 from test_cut_peers import shapely_of
 
@@ -318,3 +320,19 @@ def test_overlays_and_buffers_of_a_flat_envelope(name):
     assert e.buffer(1).area == pytest.approx(shape.buffer(1, resolution=18).area, rel=1e-9)
     for a, b in itertools.permutations([e, vg.Geometry(OTHERS["point"][0])]):
         assert a.distance_to(b) == pytest.approx(shape.distance(OTHERS["point"][1]))
+
+
+@pytest.mark.parametrize("name", SHAPES)
+def test_intersections_with_small_squares(name):
+    """An intersection with a small square gives GEOS only the rings near it: the same region as
+    shapely's (equal areas, and all of it inside shapely's)."""
+    peer = SHAPES[name]
+    g = module_polygon(peer)
+    x0, y0, x1, y1 = peer.bounds
+    for i in range(5):
+        sx, sy = x0 + (x1 - x0) * (0.13 + 0.19 * i), y0 + (y1 - y0) * (0.11 + 0.17 * i)
+        piece = box(sx, sy, sx + (x1 - x0) / 7, sy + (y1 - y0) / 9)
+        ours, expected = g.intersect(module_polygon(piece)), peer.intersection(piece)
+        assert ours.area == pytest.approx(expected.area, rel=1e-12, abs=1e-12)
+        if not expected.is_empty:
+            assert ours.intersect(module_polygon(expected)).area == pytest.approx(expected.area, rel=1e-9)

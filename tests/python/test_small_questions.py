@@ -1,12 +1,12 @@
-"""Label points and intersections that the engine answers without a GEOS polygon per ring, against
-shapely: on real features (the countries and New York's boroughs that geopandas ships) and on
-shapes real data has (holes, islands inside holes, parcels sharing edges, coordinates of many
-digits). The relations of the same shapes are in test_relations.py."""
+"""Label points, which the engine finds without a GEOS polygon per ring, against shapely: on real
+features (the countries and New York's boroughs that geopandas ships) and on shapes real data has
+(holes, islands inside holes, parcels sharing edges, coordinates of many digits). The relations
+of the same shapes are in test_relations.py, their intersections in test_overlays.py."""
 import math
 import random
 
 import pytest
-from shapely.geometry import MultiPolygon, Point, Polygon, box
+from shapely.geometry import MultiPolygon, Point, Polygon
 from shapely.geometry.polygon import orient
 from shapely.ops import unary_union
 
@@ -69,19 +69,3 @@ def test_label_points_lie_strictly_inside_where_the_middle_meets_a_vertex(origin
                 continue
             label = module_polygon(peer).label_point()
             assert Point(label.x, label.y).relate(peer)[0] == "0", (name, trial, label.x, label.y)
-
-
-@pytest.mark.parametrize("name", SHAPES)
-def test_intersections_with_small_squares(name):
-    """An intersection with a small square gives GEOS only the rings near it: the same region as
-    shapely's (equal areas, and all of it inside shapely's)."""
-    peer = SHAPES[name]
-    g = module_polygon(peer)
-    x0, y0, x1, y1 = peer.bounds
-    for i in range(5):
-        sx, sy = x0 + (x1 - x0) * (0.13 + 0.19 * i), y0 + (y1 - y0) * (0.11 + 0.17 * i)
-        piece = box(sx, sy, sx + (x1 - x0) / 7, sy + (y1 - y0) / 9)
-        ours, expected = g.intersect(module_polygon(piece)), peer.intersection(piece)
-        assert ours.area == pytest.approx(expected.area, rel=1e-12, abs=1e-12)
-        if not expected.is_empty:
-            assert ours.intersect(module_polygon(expected)).area == pytest.approx(expected.area, rel=1e-9)
