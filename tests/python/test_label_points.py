@@ -10,7 +10,7 @@ from shapely.geometry import MultiPolygon, Point, Polygon
 from shapely.geometry.polygon import orient
 from shapely.ops import unary_union
 
-from small_questions_cases import SHAPES, dataset_features, islands_in_holes, module_polygon, parcels, square
+from real_shapes_cases import SHAPES, dataset_features, islands_in_holes, module_polygon, parcels, square
 
 
 @pytest.mark.parametrize("name", SHAPES)

@@ -17,7 +17,7 @@ from ops_arguments_cases import SQUARE, geometry
 from ops_peers_cases import CASES, PAIRS
 from polygon_pairs_cases import neighbours
 from shape_peers_cases import dataset, polygon_of_rings, rings_of
-from small_questions_cases import module_polygon
+from real_shapes_cases import module_polygon
 
 
 def test_planar_measures_leave_a_given_unit_aside():

@@ -18,7 +18,7 @@ from shapely.ops import unary_union
 import engine_hooks
 import vornix_geometry as vg
 from flat_envelopes_cases import ENVELOPES, OTHERS, envelope
-from small_questions_cases import SHAPES, module_polygon
+from real_shapes_cases import SHAPES, module_polygon
 from test_central_meridian_fold import circle
 from test_cut_peers import shapely_of
 

@@ -21,9 +21,9 @@ from ops_peers_cases import PAIRS
 from ops_frame_cases import CROSSING_LINE, INNER_SQUARE, OUTER_SQUARE, PREDICATE_PARAMETERS, geometry, with_protocol
 from ops_peers_cases import PREDICATES
 from polygon_pairs_cases import neighbours
-from small_questions_cases import SHAPES, UNITED, check_points, dataset_features, grid_probes, lines_along_rings
-from small_questions_cases import meets, module_line, module_point, module_polygon, parcels, probes_of, rings_of
-from small_questions_cases import sampled_features, segments_through, shell_with_holes
+from real_shapes_cases import SHAPES, UNITED, check_points, dataset_features, grid_probes, lines_along_rings
+from real_shapes_cases import meets, module_line, module_point, module_polygon, parcels, probes_of, rings_of
+from real_shapes_cases import sampled_features, segments_through, shell_with_holes
 
 RELATIONS = ["contains", "within", "disjoint", "intersects", "touches", "crosses", "overlaps"]
 
