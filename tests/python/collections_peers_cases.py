@@ -1,4 +1,4 @@
-"""What test_collections_peers.py shares with the files its cases moved to."""
+"""The table of geometries, ours and shapely's, that the collection and relation tests share."""
 
 import json
 import shapely.wkt as shapely_wkt

@@ -9,31 +9,10 @@ import pytest
 import shapely.geometry
 
 import vornix_geometry as vg
+from authority_ids_cases import IDS, projected_polygon, to_id
+from authority_ids_cases import authority_crs as peer
 
 G = vg.GeodeticCurveType.Geodesic
-
-# ID and a place (longitude, latitude) inside its area of use.
-IDS = [(102100, (10.0, 50.0)), (102113, (-75.0, 40.0)), (102003, (-100.0, 40.0)), (54009, (120.0, -30.0)),
-       (102008, (-90.0, 55.0))]
-
-
-def peer(wkid):
-    return pyproj.CRS.from_authority("ESRI", wkid)
-
-
-def to_id(wkid):
-    return pyproj.Transformer.from_crs(peer(wkid).geodetic_crs, peer(wkid), always_xy=True)
-
-
-def lonlat_ring(place, size=0.5):
-    """A quadrilateral of `size` degrees, clockwise, with its closing vertex."""
-    lon, lat = place
-    return [(lon, lat), (lon, lat + size), (lon + size, lat + size * 1.5), (lon + size, lat), (lon, lat)]
-
-
-def projected_polygon(wkid, place):
-    xs, ys = to_id(wkid).transform(*zip(*lonlat_ring(place)))
-    return vg.Polygon({"rings": [[list(p) for p in zip(xs, ys)]], "spatialReference": {"wkid": wkid}})
 
 
 @pytest.mark.parametrize("wkid,place", IDS, ids=str)
@@ -60,12 +39,6 @@ def test_planar_measures_and_buffer_keep_the_id(wkid, place):
     assert buffer.spatial_reference.wkid == wkid
     assert buffer.area == pytest.approx(plane.buffer(1000.0, resolution=18).area, rel=1e-4)
 
-
-@pytest.mark.parametrize("wkid,place", IDS, ids=str)
-def test_geodesic_area_is_pyprojs_on_the_ids_ellipsoid(wkid, place):
-    lons, lats = zip(*lonlat_ring(place))
-    expected = abs(peer(wkid).get_geod().polygon_area_perimeter(lons, lats)[0])
-    assert projected_polygon(wkid, place).calculate_area(G) == pytest.approx(expected, rel=1e-9)
 
 
 @pytest.mark.parametrize("wkid,place", IDS, ids=str)

@@ -1,54 +1,22 @@
 """The operation frame through the relation tests and overlays: argument binding, which check wins,
-the order in which the engine gets its inputs, result classes, engine errors and faults."""
+the order in which the engine gets its inputs, result classes, engine errors and faults (how each
+relation hands its operands to the engine, and relate's pattern, are in test_relations.py)."""
 import numpy as np
 import pytest
 
 import engine_hooks
 import vornix_geometry as vg
+from ops_frame_cases import CROSSING_LINE as LINE
+from ops_frame_cases import INNER_SQUARE as INNER
+from ops_frame_cases import OUTER_SQUARE as SQUARE
+from ops_frame_cases import PREDICATE_PARAMETERS as PREDICATES
+from ops_frame_cases import geometry, with_protocol
 
 UNINITIALIZED = "Uninitialized vornix_geometry.Geometry cannot be used for geometry operations"
-
-SQUARE = {"rings": [[[0, 0], [0, 10], [10, 10], [10, 0], [0, 0]]]}
-INNER = {"rings": [[[2, 2], [2, 4], [4, 4], [4, 2], [2, 2]]]}
-LINE = {"paths": [[[5, -5], [5, 15]]]}
-
-
-def geometry(d):
-    return vg.Geometry(d)
-
-
-def with_protocol(cls, kxc_geo):
-    """A subclass of `cls` whose __kxc_geo is `kxc_geo` (set by name: a method defined in a class body
-    as __kxc_geo would be name-mangled)."""
-    sub = type("Sub" + cls.__name__, (cls,), {})
-    setattr(sub, "__kxc_geo", kxc_geo)
-    return sub
 
 
 def is_panic(error):
     return type(error).__name__ == "PanicException" and not isinstance(error, Exception)
-
-
-# (method, parameter name, (outer, inner) answer, (inner, outer) answer)
-PREDICATES = [
-    ("contains", "other", True, False),
-    ("within", "rhs", False, True),
-    ("crosses", "rhs", False, False),
-    ("disjoint", "other", False, False),
-    ("equals", "other", False, False),
-    ("intersects", "other", True, True),
-    ("overlaps", "other", False, False),
-    ("touches", "rhs", False, False),
-]
-
-
-@pytest.mark.parametrize("name,param,forward,backward", PREDICATES)
-def test_predicates_hand_the_engine_self_first(name, param, forward, backward):
-    outer, inner = geometry(SQUARE), geometry(INNER)
-    assert getattr(outer, name)(inner) is forward
-    assert getattr(inner, name)(outer) is backward
-    assert getattr(outer, name)(**{param: inner}) is forward
-    assert getattr(vg.Geometry, name).__text_signature__ == f"($self, {param})"
 
 
 @pytest.mark.parametrize("name,param", [(n, p) for n, p, _, _ in PREDICATES] + [
@@ -74,49 +42,7 @@ def test_same_object_as_self_and_argument_is_converted_twice():
     assert g.union(g).area == pytest.approx(100.0)
 
 
-RELATE = [
-    ("T*****FF*", geometry(SQUARE), geometry({"paths": [[[1, 1], [2, 2]]]}), True),
-    ("TTTFFTFFT", geometry(SQUARE), geometry({"paths": [[[1, 1], [2, 2]]]}), True),
-    ("102FF*FF*", geometry(SQUARE), geometry({"paths": [[[0, 5], [20, 5]]]}), False),
-    ("FF*FF****", geometry(SQUARE), geometry({"x": 20, "y": 20}), True),
-    ("T*F**F***", geometry(INNER), geometry(SQUARE), True),
-]
 
-
-@pytest.mark.parametrize("pattern,a,b,answer", RELATE)
-def test_relate_relays_the_pattern(pattern, a, b, answer):
-    assert a.relate(b, pattern) is answer
-    assert a.relate(other=b, relation=pattern) is answer
-
-
-def test_relate_checks_the_geometry_before_the_pattern_and_both_before_converting():
-    g = geometry(SQUARE)
-    with pytest.raises(TypeError, match="^argument 'other'"):
-        g.relate({"x": 1}, 5)
-    with pytest.raises(TypeError, match="^argument 'relation': 'int' object cannot be cast as 'str'$"):
-        g.relate(vg.Polyline(LINE), 5)
-
-
-def test_relate_engine_judges_the_pattern():
-    with pytest.raises(Exception) as info:
-        geometry(SQUARE).relate(geometry(INNER), "TT")
-    assert type(info.value) is Exception and info.value.args[0].startswith("Corvane library error: '")
-
-
-@pytest.mark.parametrize("pattern,position", [("T*\0", 2), ("\0", 0), ("é\0T", 1)])
-def test_relate_refuses_a_nul_before_anything_is_converted(pattern, position):
-    converted = []
-
-    def kxc_geo(self):
-        converted.append(self)
-        return getattr(vg.Polygon, "__kxc_geo")(self)
-    g = with_protocol(vg.Polygon, kxc_geo)(SQUARE)
-    assert g.equals(g) and len(converted) == 2
-    with pytest.raises(ValueError) as info:
-        g.relate(g, pattern)
-    assert str(info.value) == f"The relation pattern holds a NUL character at position {position}."
-    assert len(converted) == 2
-    assert engine_hooks.live_objects() == 0
 
 
 @pytest.mark.parametrize("cls,data", [(vg.Polygon, SQUARE), (vg.Polyline, LINE), (vg.Point, {"x": 1, "y": 1}),

@@ -12,7 +12,7 @@ from shapely.geometry import MultiPolygon, Polygon, box
 from shapely.ops import unary_union
 
 import vornix_geometry as vg
-from test_small_questions import module_polygon
+from real_shapes_cases import module_polygon
 from polygon_pairs_cases import neighbours
 
 RELATIONS = ["contains", "within", "intersects", "disjoint", "touches", "crosses", "overlaps", "equals"]

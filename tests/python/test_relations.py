@@ -3,17 +3,27 @@ without converting either: the answers and the errors must be the engine's own. 
 the same pair through a subclass, whose geometry is always converted through its __kxc_geo, and
 shapely on real features."""
 import math
+import random
 
 import pytest
 import shapely.geometry as sg
+from shapely.geometry import LineString, Point, box
+from shapely.ops import unary_union
 
+import engine_hooks
 import real_features
 import vornix_geometry as vg
+from collection_functions_cases import BIG, wgs84_square
 from collections_peers_cases import ALL, OURS, SHAPELY
+from flat_envelopes_cases import ENVELOPES, OTHERS, agree, envelope
 from ops_peers_cases import CASES
 from ops_peers_cases import PAIRS
+from ops_frame_cases import CROSSING_LINE, INNER_SQUARE, OUTER_SQUARE, PREDICATE_PARAMETERS, geometry, with_protocol
 from ops_peers_cases import PREDICATES
 from polygon_pairs_cases import neighbours
+from real_shapes_cases import SHAPES, UNITED, check_points, dataset_features, grid_probes, lines_along_rings
+from real_shapes_cases import meets, module_line, module_point, module_polygon, parcels, probes_of, rings_of
+from real_shapes_cases import sampled_features, segments_through, shell_with_holes
 
 RELATIONS = ["contains", "within", "disjoint", "intersects", "touches", "crosses", "overlaps"]
 
@@ -229,3 +239,176 @@ def test_touches_collection_of_real_neighbours(neighbours):
                any(theirs[i].touches(theirs[j]) for j in others)
         assert vg.disjoint_from_collection(ours[i], [ours[j] for j in others]) == \
                all(theirs[i].disjoint(theirs[j]) for j in others)
+
+
+def test_points_against_real_features(sampled_features):
+    rng = random.Random(7)
+    shapes, count = sampled_features
+    for g, peer in shapes:
+        check_points(g, peer, probes_of(peer, rng, count))
+
+
+def test_collection_relations_of_real_features(sampled_features):
+    rng = random.Random(11)
+    shapes, count = sampled_features
+    for g, peer in shapes:
+        probes = probes_of(peer, rng, count)
+        points, peer_points = [module_point(x, y) for x, y in probes], [Point(p) for p in probes]
+        inside = [p for p, q in zip(points, peer_points) if peer.contains(q)]
+        assert vg.contains_collection(g, inside) is True
+        assert vg.contains_collection(g, points) == all(peer.contains(q) for q in peer_points)
+        assert vg.intersects_collection(g, points) == any(q.intersects(peer) for q in peer_points)
+        assert vg.disjoint_from_collection(g, points) == all(peer.disjoint(q) for q in peer_points)
+        assert vg.touches_collection(g, points) == any(peer.touches(q) for q in peer_points)
+
+
+def test_polygons_and_lines_against_real_neighbours():
+    """contains, within, intersects and disjoint, which GEOS's prepared form answers, on the
+    boroughs against each other (neighbours share long edges) and against a square and lines
+    inside and across each."""
+    peers = dataset_features("nybb")
+    ours = [module_polygon(p) for p in peers]
+    as_module = lambda o: (module_polygon(o) if o.geom_type.endswith("Polygon")
+                           else vg.Polyline({"paths": [list(map(list, o.coords))]}))
+    for g, peer in zip(ours, peers):
+        x0, y0, x1, y1 = peer.bounds
+        cx, cy = peer.representative_point().coords[0]
+        others = peers + [box(cx - 500, cy - 500, cx + 500, cy + 500), LineString([(x0 - 10, cy), (x1 + 10, cy)]),
+                          LineString([(cx, cy), (cx + 300, cy + 200)])]
+        items = [as_module(o) for o in others]
+        for item, other in zip(items, others):
+            for name in ["contains", "within", "intersects", "disjoint"]:
+                assert getattr(g, name)(item) == getattr(peer, name)(other), name
+                assert getattr(item, name)(g) == getattr(other, name)(peer), name
+        assert vg.contains_collection(g, items[5:]) == all(peer.contains(o) for o in others[5:])
+        assert vg.within_collection(g, items) == all(peer.within(o) for o in others)
+        assert vg.intersects_collection(g, items[5:]) == any(o.intersects(peer) for o in others[5:])
+        assert vg.disjoint_from_collection(g, items) == all(peer.disjoint(o) for o in others)
+
+
+@pytest.mark.parametrize("name", SHAPES)
+def test_points_against_shapes_real_data_has(name):
+    peer = SHAPES[name]
+    g = module_polygon(peer)
+    probes = grid_probes(peer) + [tuple(c) for ring in rings_of(peer) for c in ring[:3]]
+    # A point on each turned edge as exactly as doubles hold it, and one ulp either side.
+    for ring in rings_of(peer)[:4]:
+        (ax, ay), (bx, by) = ring[0], ring[1]
+        mx, my = ax + (bx - ax) * 0.25, ay + (by - ay) * 0.25
+        probes += [(mx, my), (math.nextafter(mx, math.inf), my), (math.nextafter(mx, -math.inf), my)]
+    check_points(g, peer, probes)
+    points = [module_point(x, y) for x, y in probes]
+    assert vg.contains_collection(g, points) == all(peer.contains(Point(p)) for p in probes)
+    inside = [p for p in probes if peer.contains(Point(p))]
+    assert vg.contains_collection(g, [module_point(x, y) for x, y in inside]) is True
+
+
+@pytest.mark.parametrize("name", list(SHAPES) + list(UNITED))
+def test_lines_against_shapes_real_data_has(name):
+    """intersects and disjoint of lines and areas, both ways round and as a collection's items, as
+    shapely answers them: single segments and lines of several paths."""
+    peer = SHAPES.get(name) or UNITED[name]
+    g = module_polygon(peer)
+    region = unary_union(peer) if name in UNITED else peer
+    lines = segments_through(peer) + lines_along_rings(peer)
+    lines = [[line] for line in lines] + [lines[k: k + 5] for k in range(0, len(lines), 37)]
+    for paths in lines:
+        ours, expected = module_line(paths), meets(paths, region)
+        assert (g.intersects(ours), ours.intersects(g)) == (expected, expected), paths
+        assert (g.disjoint(ours), ours.disjoint(g)) == (not expected, not expected), paths
+    items = [module_line(paths) for paths in lines[:40]]
+    assert vg.intersects_collection(g, items) == any(meets(p, region) for p in lines[:40])
+
+
+def test_lines_across_many_parcels():
+    """A line across a grid of parcels sharing edges, one running along a row of their shared
+    edges, one in a hole of a shell of many holes, and lines with empty or one-point paths."""
+    k = 30
+    serpentine = [[(-0.5 if j % 2 == 0 else k + 0.5, j + 0.5), (k + 0.5 if j % 2 == 0 else -0.5, j + 0.5)]
+                  for j in range(k)]
+    grid, shell = parcels(k), shell_with_holes(k)
+    cases = [
+        (grid, [[p for segment in serpentine for p in segment]]),
+        (grid, [[(-1, 7), (k + 1, 7)]]),
+        (grid, [[(k + 1, 0), (k + 1, k)], [(-1, -1)]]),
+        (shell, [[(2 * k - 0.75, 2 * k - 0.5), (2 * k - 0.25, 2 * k - 0.5)]]),
+        (shell, [[(2 * k - 1, 2 * k - 0.5), (2 * k - 0.25, 2 * k - 0.5)]]),
+        (shell, [[(2 * k - 1.5, 2 * k - 0.5), (2 * k - 0.25, 2 * k - 0.5)]]),
+        (shell, [[], [(3.5, 3.5)], [(1.25, 1.5), (1.75, 1.5)]]),
+        (shell, []),
+    ]
+    for peer, paths in cases:
+        g, ours, expected = module_polygon(peer), module_line(paths), meets(paths, peer)
+        assert g.intersects(ours) == ours.intersects(g) == expected, paths
+        assert g.disjoint(ours) == (not expected), paths
+
+
+@pytest.mark.parametrize("name,param,forward,backward", PREDICATE_PARAMETERS)
+def test_predicates_hand_the_engine_self_first(name, param, forward, backward):
+    outer, inner = geometry(OUTER_SQUARE), geometry(INNER_SQUARE)
+    assert getattr(outer, name)(inner) is forward
+    assert getattr(inner, name)(outer) is backward
+    assert getattr(outer, name)(**{param: inner}) is forward
+    assert getattr(vg.Geometry, name).__text_signature__ == f"($self, {param})"
+
+
+RELATE = [
+    ("T*****FF*", geometry(OUTER_SQUARE), geometry({"paths": [[[1, 1], [2, 2]]]}), True),
+    ("TTTFFTFFT", geometry(OUTER_SQUARE), geometry({"paths": [[[1, 1], [2, 2]]]}), True),
+    ("102FF*FF*", geometry(OUTER_SQUARE), geometry({"paths": [[[0, 5], [20, 5]]]}), False),
+    ("FF*FF****", geometry(OUTER_SQUARE), geometry({"x": 20, "y": 20}), True),
+    ("T*F**F***", geometry(INNER_SQUARE), geometry(OUTER_SQUARE), True),
+]
+
+
+@pytest.mark.parametrize("pattern,a,b,answer", RELATE)
+def test_relate_relays_the_pattern(pattern, a, b, answer):
+    assert a.relate(b, pattern) is answer
+    assert a.relate(other=b, relation=pattern) is answer
+
+
+def test_relate_checks_the_geometry_before_the_pattern_and_both_before_converting():
+    g = geometry(OUTER_SQUARE)
+    with pytest.raises(TypeError, match="^argument 'other'"):
+        g.relate({"x": 1}, 5)
+    with pytest.raises(TypeError, match="^argument 'relation': 'int' object cannot be cast as 'str'$"):
+        g.relate(vg.Polyline(CROSSING_LINE), 5)
+
+
+def test_relate_engine_judges_the_pattern():
+    with pytest.raises(Exception) as info:
+        geometry(OUTER_SQUARE).relate(geometry(INNER_SQUARE), "TT")
+    assert type(info.value) is Exception and info.value.args[0].startswith("Corvane library error: '")
+
+
+@pytest.mark.parametrize("pattern,position", [("T*\0", 2), ("\0", 0), ("é\0T", 1)])
+def test_relate_refuses_a_nul_before_anything_is_converted(pattern, position):
+    converted = []
+
+    def kxc_geo(self):
+        converted.append(self)
+        return getattr(vg.Polygon, "__kxc_geo")(self)
+    g = with_protocol(vg.Polygon, kxc_geo)(OUTER_SQUARE)
+    assert g.equals(g) and len(converted) == 2
+    with pytest.raises(ValueError) as info:
+        g.relate(g, pattern)
+    assert str(info.value) == f"The relation pattern holds a NUL character at position {position}."
+    assert len(converted) == 2
+    assert engine_hooks.live_objects() == 0
+
+
+@pytest.mark.parametrize("other", OTHERS)
+@pytest.mark.parametrize("name", ENVELOPES)
+def test_a_flat_envelope_relates_as_the_shape_it_covers(name, other):
+    e, shape = envelope(name)
+    d, their_other = OTHERS[other]
+    g = vg.Geometry(d)
+    agree(e, g, shape, their_other)
+    agree(g, e, their_other, shape)
+
+
+def test_within_collection_asks_whether_the_container_lies_within_each_item():
+    inner = wgs84_square(1, 1)
+    assert vg.within_collection(inner, [BIG, wgs84_square(0, 0, 5)]) is True
+    assert vg.within_collection(BIG, [inner]) is False
+    assert "container lies within every geometry" in vg.within_collection.__doc__

@@ -1,43 +1,21 @@
-"""generalize, convex_hull, simplify and distance_to against shapely on real features (countries in degrees, New York's
+"""generalize, convex_hull, simplify and buffer against shapely on real features (countries in degrees, New York's
 boroughs in feet, with islands in the bays of their mainlands) and on shapes real data has.
 generalize of polygons keeps the vertices shapely's simplify(preserve_topology=False) keeps (GEOS's
 Douglas-Peucker with its repair), on rings given in any order and on exteriors that overlap, and a
 ring that crosses itself keeps both of its lobes; a hull has shapely's vertices, rings GEOS cannot
-hold left out; simplify gives valid features back unchanged, as shapely's make_valid does; distance_to gives shapely's distance exactly,
-whether GEOS measures it directly or through the first geometry prepared (long single parts); buffer gives shapely's rings
-with the same 18 chords a quarter."""
+hold left out; simplify gives valid features back unchanged, as shapely's make_valid does; buffer gives shapely's rings
+with the same 18 chords a quarter. distance_to on the same features is in test_measures.py."""
 import json
 import math
 import random
 
-import geopandas
 import pytest
 from shapely.geometry import MultiLineString, MultiPoint, MultiPolygon, Polygon
-from shapely.geometry.polygon import orient
 from shapely.ops import unary_union
 from shapely.validation import make_valid
 
 import vornix_geometry as vg
-
-DATASETS = "/usr/lib/python3/dist-packages/geopandas/datasets/"
-SOURCES = {"countries": DATASETS + "naturalearth_lowres", "boroughs": "zip://" + DATASETS + "nybb_16a.zip"}
-
-
-def members(g):
-    return [g] if g.geom_type == "Polygon" else list(g.geoms)
-
-
-def oriented(g):
-    """The shapely geometry with this module's orientation: exteriors clockwise, holes counter-clockwise."""
-    return MultiPolygon([orient(p, sign=-1.0) for p in members(g)])
-
-
-def module_polygon(rings):
-    return vg.Polygon({"rings": [[list(c) for c in getattr(ring, "coords", ring)] for ring in rings]})
-
-
-def rings_of(g):
-    return [ring for p in members(g) for ring in [p.exterior] + list(p.interiors)]
+from shape_peers_cases import dataset, oriented, polygon_of_rings, rings_of
 
 
 def cycle(vertices):
@@ -63,12 +41,6 @@ def peer_as_cycles(result):
     return sorted(cycle(ring.coords) for ring in rings_of(result)) if not result.is_empty else []
 
 
-@pytest.fixture(scope="module", params=sorted(SOURCES))
-def dataset(request):
-    frame = geopandas.read_file(SOURCES[request.param])
-    return request.param, [oriented(g) for g in frame.geometry]
-
-
 TOLERANCES = {"countries": (0.05, 1.0, 5.0), "boroughs": (10.0, 500.0, 5000.0)}
 
 
@@ -76,7 +48,7 @@ def test_real_features_keep_the_vertices_shapely_keeps(dataset):
     name, features = dataset
     for tolerance in TOLERANCES[name]:
         for k, feature in enumerate(features):
-            g = module_polygon(rings_of(feature))
+            g = polygon_of_rings(rings_of(feature))
             peer = feature.simplify(tolerance, preserve_topology=False)
             removed, kept = g.generalize(tolerance, True), g.generalize(tolerance)
             assert ours_as_cycles(removed) == peer_as_cycles(peer), (name, k, tolerance)
@@ -117,7 +89,7 @@ RING_ORDERS = {
 @pytest.mark.parametrize("tolerance", [0.0, 0.005, 0.05, 2.0])
 def test_rings_in_any_order_keep_the_vertices_shapely_keeps(name, tolerance):
     rings, peer = RING_ORDERS[name]
-    result = module_polygon(rings).generalize(tolerance, True)
+    result = polygon_of_rings(rings).generalize(tolerance, True)
     assert ours_as_cycles(result) == peer_as_cycles(peer.simplify(tolerance, preserve_topology=False))
 
 
@@ -127,7 +99,7 @@ def test_a_ring_crossing_itself_keeps_both_lobes():
     left = wiggled([(0, 0), (-10, 0), (-10, 10), (0, 10)], 9)[:-1]
     right = wiggled([(0, 0), (0, -10), (10, -10), (10, 0)], 9)[:-1]
     ring = left + right + left[:1]
-    g = module_polygon([ring])
+    g = polygon_of_rings([ring])
     for tolerance in (0.0, 0.05):
         result = g.generalize(tolerance)
         assert result.area == pytest.approx(200, rel=1e-2)
@@ -135,59 +107,12 @@ def test_a_ring_crossing_itself_keeps_both_lobes():
     assert Polygon(ring).simplify(0.05, preserve_topology=False).area == pytest.approx(100, rel=1e-2)
 
 
-def test_real_features_are_as_far_apart_as_shapely_says(dataset):
-    _, features = dataset
-    ours = [module_polygon(rings_of(f)) for f in features]
-    pairs = [(i, (i * 7 + 3) % len(features)) for i in range(len(features))]
-    pairs += [(i, j) for i in range(len(features)) for j in range(i + 1, len(features))
-              if features[i].envelope.intersects(features[j].envelope)][:100]
-    for i, j in pairs:
-        assert ours[i].distance_to(ours[j]) == features[i].distance(features[j]), (i, j)
-
-
-def circle(n, cx, cy, r):
-    """A clockwise ring of n vertices, closed."""
-    ring = [(cx + r * math.cos(-2 * math.pi * i / n), cy + r * math.sin(-2 * math.pi * i / n)) for i in range(n)]
-    return ring + ring[:1]
-
-
-def zigzag(n, y, x0=0.0):
-    return [(x0 + i * 0.01, y + 0.3 * (i % 2)) for i in range(n)]
-
-
-# Long single parts (prepared: one tree of the first one's segments) and short ones (measured
-# directly), apart, touching, crossing and one inside the other: each case the module's pair of
-# geometries and shapely's.
-def pair(kind_a, a, kind_b, b):
-    make = {"polygon": lambda c: (module_polygon([c]), Polygon(c)),
-            "line": lambda c: (vg.Polyline({"paths": [[list(v) for v in c]]}), __import__("shapely.geometry").geometry.LineString(c))}
-    (ga, sa), (gb, sb) = make[kind_a](a), make[kind_b](b)
-    return ga, gb, sa, sb
-
-
-DISTANCE_CASES = {
-    "long rings apart": pair("polygon", circle(2000, 0, 0, 1), "polygon", circle(1500, 2.5, 0.3, 1)),
-    "long ring inside another": pair("polygon", circle(2000, 0, 0, 10), "polygon", circle(1500, 1, 1, 2)),
-    "inner ring as the first": pair("polygon", circle(1500, 1, 1, 2), "polygon", circle(2000, 0, 0, 10)),
-    "long rings crossing": pair("polygon", circle(2000, 0, 0, 1), "polygon", circle(1500, 1.5, 0, 1)),
-    "long line inside a ring": pair("polygon", circle(2000, 0, 0, 100), "line", zigzag(1000, 0.5)),
-    "long line along a ring": pair("line", zigzag(1000, 1.2), "polygon", circle(2000, 5, -50, 50)),
-    "long lines apart": pair("line", zigzag(1000, 0), "line", zigzag(1000, 0.31, 0.005)),
-    "short rings apart": pair("polygon", circle(10, 0, 0, 1), "polygon", circle(12, 3, 0, 1)),
-}
-
-
-@pytest.mark.parametrize("name", DISTANCE_CASES)
-def test_distances_are_shapelys(name):
-    ga, gb, sa, sb = DISTANCE_CASES[name]
-    assert ga.distance_to(gb) == sa.distance(sb)
-    assert gb.distance_to(ga) == sb.distance(sa)
 
 
 def test_real_hulls_have_shapelys_vertices(dataset):
     _, features = dataset
     for k, feature in enumerate(features):
-        assert ours_as_cycles(module_polygon(rings_of(feature)).convex_hull()) == \
+        assert ours_as_cycles(polygon_of_rings(rings_of(feature)).convex_hull()) == \
             peer_as_cycles(feature.convex_hull), k
 
 
@@ -209,7 +134,7 @@ def test_real_buffers_are_shapelys(dataset):
     name, features = dataset
     distance = {"countries": 0.4, "boroughs": 217.0}[name]
     for k, feature in enumerate(features):
-        ours = module_polygon(rings_of(feature)).buffer(distance)
+        ours = polygon_of_rings(rings_of(feature)).buffer(distance)
         assert ours_as_cycles(ours) == peer_as_cycles(oriented(feature.buffer(distance, resolution=18))), k
 
 
@@ -240,7 +165,7 @@ HULL_CASES = {
 @pytest.mark.parametrize("name", HULL_CASES)
 def test_hulls_are_shapelys(name):
     rings, peer = HULL_CASES[name]
-    hull = module_polygon(rings).convex_hull()
+    hull = polygon_of_rings(rings).convex_hull()
     expected = peer.convex_hull
     if expected.geom_type == "Polygon":
         assert ours_as_cycles(hull) == peer_as_cycles(expected)
@@ -259,7 +184,7 @@ def test_hulls_of_points_on_a_grid_are_shapelys():
             rings.append([(float(rng.randint(0, k)), float(rng.randint(0, k))) for _ in range(rng.randint(3, 40))])
         expected = MultiPoint([p for r in rings for p in r]).convex_hull
         if expected.geom_type == "Polygon":
-            assert ours_as_cycles(module_polygon(rings).convex_hull()) == peer_as_cycles(expected), trial
+            assert ours_as_cycles(polygon_of_rings(rings).convex_hull()) == peer_as_cycles(expected), trial
 
 
 def open_rings(g):
@@ -271,7 +196,7 @@ def open_rings(g):
 def test_valid_real_features_are_simplified_to_themselves(dataset):
     _, features = dataset
     for k, feature in enumerate(features):
-        g = module_polygon(rings_of(feature))
+        g = polygon_of_rings(rings_of(feature))
         if feature.is_valid:  # every ring, vertex and z the same, in the same order
             assert open_rings(g.simplify()) == open_rings(g), k
         else:

@@ -1,8 +1,9 @@
-// Cutting, closing gaps, positions along a polyline and extending it.
+// Cutting and closing gaps (positions along a polyline and extending it are in
+// planar_along_test.cpp and planar_extend_test.cpp).
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <string>
+#include <utility>
+#include <vector>
 
 #include "planar_test.h"
 
@@ -109,99 +110,6 @@ TEST(PlanarAutoComplete, ClosesTheGapBetweenPolygonsAndNewLines) {
     Errors errors;
     EXPECT_EQ(KX_GeometryEngine_autoComplete(existing.get(), wrong.get(), errors.rec()), nullptr);
     EXPECT_EQ(errors.only().code, KX_ERROR_INVALID_ARGUMENT);
-}
-
-struct Along {
-    double distance;
-    double m;  // no peer carries m
-};
-
-TEST(PlanarAlong, PointsAlongThePathsInOrderClampedToTheEnds) {
-    // GEOS's point at the distance along the same paths, taken one after another; GEOS reads a
-    // negative distance from the end, the engine clamps it to the start as it clamps one past the end.
-    Reference geos;
-    const GEOSGeometry* paths = geos.read("MULTILINESTRING ((0 0,10 0),(10 5,10 15))");
-    Geometry line = from_json(R"({"hasM":true,"paths":[[[0,0,0],[10,0,10]],[[10,5,20],[10,15,30]]]})");
-    const Along kCases[] = {{0, 0}, {2.5, 2.5}, {10, 10}, {15, 25}, {20, 30}, {99, 30}, {-3, 0}};
-    for (const auto& c : kCases) {
-        const Vertex expected = geos.xy(geos.keep(GEOSInterpolate_r(geos.context(), paths, std::max(c.distance, 0.0))));
-        Geometry p(KX_GeometryEngine_createPointAlong(line.get(), c.distance, ok()));
-        EXPECT_DOUBLE_EQ(KX_Point_getX(p.get(), ok()), expected.x) << c.distance;
-        EXPECT_DOUBLE_EQ(KX_Point_getY(p.get(), ok()), expected.y) << c.distance;
-        EXPECT_NEAR(KX_Point_getM(p.get(), ok()), c.m, 1e-9) << c.distance;
-    }
-    Geometry empty = from_json(R"({"paths":[]})");
-    Geometry none(KX_GeometryEngine_createPointAlong(empty.get(), 1.0, ok()));
-    EXPECT_TRUE(std::isnan(KX_Point_getX(none.get(), ok())));
-}
-
-struct Fraction {
-    double x, y, tolerance;
-    bool found;  // within the tolerance (any distance where it is negative)
-};
-
-TEST(PlanarAlong, FractionOfTheNearestLocation) {
-    // GEOS's normalized projection onto the same line, where the point lies near enough.
-    Reference geos;
-    const GEOSGeometry* reference = geos.read("LINESTRING (0 0,10 0)");
-    Geometry line = from_json(R"({"paths":[[[0,0],[10,0]]]})");
-    const Fraction kCases[] = {
-        {2.5, 0, 0, true},  {2.5, 1, 2, true},  {2.5, 3, 2, false},
-        {5, 100, -1, true}, {-3, 1, -1, false},  // beyond the start
-        {-3, 0, 5, true},                        // beyond the start but within the tolerance
-        {10, 0, -1, true},
-    };
-    for (const auto& c : kCases) {
-        Geometry p = point(c.x, c.y);
-        const GEOSGeometry* probe = geos.read("POINT (" + std::to_string(c.x) + " " + std::to_string(c.y) + ")");
-        const double expected = c.found ? GEOSProjectNormalized_r(geos.context(), reference, probe) : NAN;
-        expect_same(KX_GeometryEngine_fractionAlong(line.get(), p.get(), c.tolerance, ok()), expected);
-    }
-    Geometry empty_point = from_json(R"({"x":null,"y":null})");
-    EXPECT_TRUE(std::isnan(KX_GeometryEngine_fractionAlong(line.get(), empty_point.get(), -1, ok())));
-}
-
-struct Extension {
-    const char* line;
-    int32_t options;
-    const char* extended;  // null: no extension possible
-};
-
-TEST(PlanarExtend, EndsContinueToTheExtenderByTheOptions) {
-    Geometry extender = from_json(R"({"paths":[[[10,-10],[10,10]],[[-10,-10],[-10,10]]]})");
-    const Extension kCases[] = {
-        {R"({"hasM":true,"paths":[[[0,0,0],[5,0,5]]]})", 0,
-         R"({"hasM":true,"paths":[[[-10.0,0.0,-10.0],[0.0,0.0,0.0],[5.0,0.0,5.0],[10.0,0.0,10.0]]]})"},
-        {R"({"hasM":true,"paths":[[[0,0,0],[5,0,5]]]})", 1,
-         R"({"hasM":true,"paths":[[[-10.0,0.0,-10.0],[10.0,0.0,10.0]]]})"},
-        {R"({"hasM":true,"paths":[[[0,0,0],[5,0,5]]]})", 1 | 2,
-         R"({"hasM":true,"paths":[[[-10.0,0.0,0.0],[10.0,0.0,5.0]]]})"},
-        {R"({"hasM":true,"paths":[[[0,0,0],[5,0,5]]]})", 1 | 4,
-         R"({"hasM":true,"paths":[[[-10.0,0.0,null],[10.0,0.0,null]]]})"},
-        {R"({"paths":[[[0,0],[5,0]]]})", 8, R"({"paths":[[[0.0,0.0],[5.0,0.0],[10.0,0.0]]]})"},
-        {R"({"paths":[[[0,0],[5,0]]]})", 16, R"({"paths":[[[-10.0,0.0],[0.0,0.0],[5.0,0.0]]]})"},
-        {R"({"paths":[[[0,0],[5,0]]]})", 8 | 16, nullptr},
-        {R"({"paths":[[[0,0],[0,5]]]})", 0, nullptr},  // parallel: never meets
-        // the end shared by the two paths stays
-        {R"({"paths":[[[0,0],[5,0]],[[5,0],[5,1]]]})", 0,
-         R"({"paths":[[[-10.0,0.0],[0.0,0.0],[5.0,0.0]],[[5.0,0.0],[5.0,1.0]]]})"},
-    };
-    for (const auto& c : kCases) {
-        Geometry line = from_json(c.line);
-        Errors errors;
-        Geometry r(KX_GeometryEngine_extend(line.get(), extender.get(), c.options, errors.rec()));
-        EXPECT_TRUE(errors.empty()) << c.line;
-        if (c.extended == nullptr) {
-            EXPECT_EQ(r, nullptr) << c.line << " " << c.options;
-        } else {
-            ASSERT_NE(r, nullptr) << c.line << " " << c.options;
-            EXPECT_EQ(to_json(r.get()), c.extended) << c.line << " " << c.options;
-        }
-    }
-    Geometry curved = from_json(R"({"curvePaths":[[[0,0],{"c":[[2,0],[1,1]]}]]})");
-    Errors errors;
-    EXPECT_EQ(KX_GeometryEngine_extend(curved.get(), extender.get(), 0, errors.rec()), nullptr);
-    EXPECT_EQ(errors.only().code, KX_ERROR_GEOMETRY);
 }
 
 }  // namespace
