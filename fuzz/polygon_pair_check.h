@@ -61,13 +61,7 @@ public:
     void check_moved(KX_GeometryHandle a) {
         if (!side(a).geos) return;
         const auto rings = polygon_rings(a, rec_);
-        double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
-        for (const Ring& r : rings)
-            for (const XY& v : r) {
-                x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
-                y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
-            }
-        const double w = x1 - x0, h = y1 - y0;
+        const auto [w, h] = size(rings);
         const XY shifts[] = {{0, 0}, {w, 0}, {0, h}, {w / 2, 0}, {w / 3, h / 3}, {w * 0.9, h * 0.9}, {2 * w, h / 2}};
         for (const XY& shift : shifts) {
             KX_GeometryHandle b = multipart(
@@ -91,18 +85,32 @@ private:
     };
 
     // The valid multipolygon a straight polygon's rings mean as written, with its measures; none
-    // for anything else.
+    // for anything else, and none for a polygon within 1e-100 across: the products of its
+    // coordinates underflow, and GEOS then takes two hexagons that overlap by half their width for
+    // shapes apart.
     Side side(KX_GeometryHandle g) const {
         Side s{geos_.none()};
         if (KX_Geometry_getObjectType(g, rec_) != KX_GEOMETRY_TYPE_POLYGON || KX_Geometry_getHasCurves(g, rec_) != 0)
             return s;
         const auto rings = polygon_rings(g, rec_);
         if (rings.empty() || rings.size() > 8) return s;
+        if (const XY across = size(rings); std::max(across.x, across.y) < 1e-100) return s;
         s.geos = geos_.multipolygon(rings, s.scale);
         if (!s.geos || GEOSLength_r(geos_.context(), s.geos.get(), &s.boundary) == 0) s.geos.reset();
         for (const Ring& r : rings)
             for (const XY& v : r) s.magnitude = std::max({s.magnitude, std::abs(v.x), std::abs(v.y)});
         return s;
+    }
+
+    // The width and height of the rings' box.
+    static XY size(const std::vector<Ring>& rings) {
+        double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+        for (const Ring& r : rings)
+            for (const XY& v : r) {
+                x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+                y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+            }
+        return {x1 - x0, y1 - y0};
     }
 
     static void same(const char* what, uint8_t ours, char geos) {
