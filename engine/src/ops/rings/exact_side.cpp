@@ -33,8 +33,8 @@ int orientation(const model::Vertex& a, const model::Vertex& b, const model::Ver
     // Near the smallest doubles the products underflow, and both the bound above and GEOS's
     // orientation read a determinant gone to zero as three points on a line, however far apart.
     // Scaled by a power of two, the points are the same figure.
-    const double largest = std::max({std::abs(a.x), std::abs(a.y), std::abs(b.x), std::abs(b.y), std::abs(p.x),
-                                     std::abs(p.y)});
+    const double largest =
+        std::max({std::abs(a.x), std::abs(a.y), std::abs(b.x), std::abs(b.y), std::abs(p.x), std::abs(p.y)});
     if (largest > 0 && largest < kUnderflowing) return orientation(lifted(a), lifted(b), lifted(p));
     const int o = GEOSOrientationIndex_r(geos(), a.x, a.y, b.x, b.y, p.x, p.y);
     return o == 1 || o == -1 ? o : 0;
