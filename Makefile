@@ -72,13 +72,15 @@ test-asan: deps
 
 # Every fuzz target (clang, ASan, UBSan), each for FUZZ_SECONDS; findings stop the run. Each
 # target is <program>:<seed folder>, its dictionary fuzz/<seed folder>.dict where there is one.
+# Inputs are mutated less the longer they take, so that a few slow ones (a large union, a long
+# result written out) do not take most of the run.
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS = wkt_reader:wkt wkb_reader:wkb engine_json:engine_json engine_ops:engine_ops engine_pairs:engine_pairs
 fuzz: deps
 	@cmake -S fuzz -B $(BUILD)/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD)/fuzz -j $(JOBS)
 	@for t in $(FUZZ_TARGETS); do p=$${t%%:*}; s=$${t##*:}; mkdir -p fuzz-corpus/$$s; \
-	  $(BUILD)/fuzz/fuzz_$$p -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
+	  $(BUILD)/fuzz/fuzz_$$p -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -entropic_scale_per_exec_time=1 -print_final_stats=1 \
 	    $$([ -f fuzz/$$s.dict ] && echo -dict=fuzz/$$s.dict) fuzz-corpus/$$s fuzz/seeds/$$s || exit 1; done
 
 clean:
