@@ -85,16 +85,16 @@ private:
     };
 
     // The valid multipolygon a straight polygon's rings mean as written, with its measures; none
-    // for anything else, and none for a polygon within 1e-100 across: the products of its
-    // coordinates underflow, and GEOS then takes two hexagons that overlap by half their width for
-    // shapes apart.
+    // for anything else, and none for a polygon under 1e-100 wide or high: products of its
+    // coordinates' differences underflow, and GEOS then takes two hexagons that overlap by half
+    // their width, or even one polygon and itself, for shapes apart.
     Side side(KX_GeometryHandle g) const {
         Side s{geos_.none()};
         if (KX_Geometry_getObjectType(g, rec_) != KX_GEOMETRY_TYPE_POLYGON || KX_Geometry_getHasCurves(g, rec_) != 0)
             return s;
         const auto rings = polygon_rings(g, rec_);
         if (rings.empty() || rings.size() > 8) return s;
-        if (const XY across = size(rings); std::max(across.x, across.y) < 1e-100) return s;
+        if (const XY across = size(rings); std::min(across.x, across.y) < 1e-100) return s;
         s.geos = geos_.multipolygon(rings, s.scale);
         if (!s.geos || GEOSLength_r(geos_.context(), s.geos.get(), &s.boundary) == 0) s.geos.reset();
         for (const Ring& r : rings)
