@@ -26,7 +26,7 @@ public:
 
     void check(KX_GeometryHandle a, KX_GeometryHandle b) {
         Side sa = side(a), sb = side(b);
-        if (!sa.geos || !sb.geos) return;
+        if (!sa.geos || !sb.geos || refused(a, b)) return;
         GEOSContextHandle_t ctx = geos_.context();
         const GEOSGeometry* ga = sa.geos.get();
         const GEOSGeometry* gb = sb.geos.get();
@@ -111,6 +111,20 @@ private:
                 y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
             }
         return {x1 - x0, y1 - y0};
+    }
+
+    // Whether the engine refuses to relate the pair (two spatial references): it reports an error,
+    // and what it returns then is no answer.
+    static bool refused(KX_GeometryHandle a, KX_GeometryHandle b) {
+        int errors = 0;
+        const KX_ErrorCallbackRecord counting{count_error, &errors};
+        (void)KX_GeometryEngine_intersects(a, b, &counting);
+        return errors != 0;
+    }
+
+    static void count_error(void* errors, KX_ErrorHandle e) {
+        ++*static_cast<int*>(errors);
+        KX_Error_destroy(e, nullptr);
     }
 
     static void same(const char* what, uint8_t ours, char geos) {
