@@ -85,16 +85,16 @@ private:
     };
 
     // The valid multipolygon a straight polygon's rings mean as written, with its measures; none
-    // for anything else, and none for a polygon under 1e-100 wide or high: products of its
-    // coordinates' differences underflow, and GEOS then takes two hexagons that overlap by half
-    // their width, or even one polygon and itself, for shapes apart.
+    // for anything else, and none for a polygon with an edge that runs under 1e-100 along an axis
+    // (and not 0): products of such differences of coordinates underflow, and GEOS then takes two
+    // hexagons that overlap by half their width, or even one polygon and itself, for shapes apart.
     Side side(KX_GeometryHandle g) const {
         Side s{geos_.none()};
         if (KX_Geometry_getObjectType(g, rec_) != KX_GEOMETRY_TYPE_POLYGON || KX_Geometry_getHasCurves(g, rec_) != 0)
             return s;
         const auto rings = polygon_rings(g, rec_);
         if (rings.empty() || rings.size() > 8) return s;
-        if (const XY across = size(rings); std::min(across.x, across.y) < 1e-100) return s;
+        if (underflowing(rings)) return s;
         s.geos = geos_.multipolygon(rings, s.scale);
         if (!s.geos || GEOSLength_r(geos_.context(), s.geos.get(), &s.boundary) == 0) s.geos.reset();
         for (const Ring& r : rings)
@@ -111,6 +111,17 @@ private:
                 y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
             }
         return {x1 - x0, y1 - y0};
+    }
+
+    static bool underflowing(const std::vector<Ring>& rings) {
+        const auto tiny = [](double d) { return d != 0 && std::abs(d) < 1e-100; };
+        for (const Ring& r : rings)
+            for (size_t i = 0; i < r.size(); ++i) {
+                const XY& v = r[i];
+                const XY& w = r[(i + 1) % r.size()];
+                if (tiny(w.x - v.x) || tiny(w.y - v.y)) return true;
+            }
+        return false;
     }
 
     // Whether the engine refuses to relate the pair (two spatial references): it reports an error,
