@@ -45,7 +45,7 @@ demo: configure
 # Every benchmark in the Release build, each printing its ratio table (bench/README.md): the
 # headline table first, then each native program and each Python benchmark against its peer.
 BENCH_PROGRAMS = engine_conversion_calls engine_call binding_polyline engine_polyline model_polygon engine_planar engine_geodesy
-BENCH_SCRIPTS = operations_bench collections_bench polyline_bench veltjson_construction utils_conversions generalize_bench geodetic_area_bench ring_reading_bench small_questions_bench cut_bench clip_bench conversion_scale_bench attributes_bench real_data_bench pair_growth_bench geodetic_buffer_bench
+BENCH_SCRIPTS = operations_bench collections_bench polyline_bench veltjson_construction utils_conversions generalize_bench geodetic_area_bench ring_reading_bench small_questions_bench cut_bench clip_bench conversion_scale_bench attributes_bench real_data_bench pair_growth_bench geodetic_buffer_bench thread_memory_bench
 BENCH_ENV = VORNIX_BUILD=$(abspath $(RELEASE_BUILD)) PYTHONPATH=$(abspath $(RELEASE_BUILD))/python
 bench: release
 	@$(BENCH_ENV) $(PYTHON) bench/ratio_table.py
@@ -72,13 +72,15 @@ test-asan: deps
 
 # Every fuzz target (clang, ASan, UBSan), each for FUZZ_SECONDS; findings stop the run. Each
 # target is <program>:<seed folder>, its dictionary fuzz/<seed folder>.dict where there is one.
+# Inputs are mutated less the longer they take, so that a few slow ones (a large union, a long
+# result written out) do not take most of the run.
 FUZZ_SECONDS ?= 600
-FUZZ_TARGETS = wkt_reader:wkt wkb_reader:wkb engine_json:engine_json engine_ops:engine_ops
+FUZZ_TARGETS = wkt_reader:wkt wkb_reader:wkb engine_json:engine_json engine_ops:engine_ops engine_pairs:engine_pairs
 fuzz: deps
 	@cmake -S fuzz -B $(BUILD)/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD)/fuzz -j $(JOBS)
 	@for t in $(FUZZ_TARGETS); do p=$${t%%:*}; s=$${t##*:}; mkdir -p fuzz-corpus/$$s; \
-	  $(BUILD)/fuzz/fuzz_$$p -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
+	  $(BUILD)/fuzz/fuzz_$$p -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -entropic_scale_per_exec_time=1 -print_final_stats=1 \
 	    $$([ -f fuzz/$$s.dict ] && echo -dict=fuzz/$$s.dict) fuzz-corpus/$$s fuzz/seeds/$$s || exit 1; done
 
 clean:

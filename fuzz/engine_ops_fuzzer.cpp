@@ -1,17 +1,15 @@
 // The engine's geometry operations, datum transformations and catalog through the C interface:
-// two geometries read by the engine's JSON reader and random parameters go through operations the
-// input chooses. Every call either fails with an engine error or gives objects that can be read
-// and destroyed; no engine object outlives the input. Each polygon read is also checked against
-// GEOS's reading of its rings (ring_reading_check.h), two polygons' relations, distance and
-// intersection against GEOS's (polygon_pair_check.h), and its rings against the geodetic region
-// rule and its geodetic area against the ellipsoid's, as are the geodesic buffers made
-// (geodetic_region_check.h).
+// two geometries (engine_input.h) and random parameters go through operations the input chooses.
+// Every call either fails with an engine error or gives objects that can be read and destroyed; no
+// engine object outlives the input. The geodesic buffers made are checked against the ellipsoid's
+// area (geodetic_region_check.h). The checks of what is read against GEOS, many calls on every
+// input, run in a target of their own (engine_pairs_fuzzer.cpp), so that this one meets many inputs.
 //
-// Input layout (FuzzedDataProvider): two geometry texts first, each ended by a backslash and a blank;
-// the parameters and the choice of operations are taken from the end of the input. A text is read
-// as JSON, or one that starts with '!' is decoded as the bytes of a built geometry (built_geometry.h).
+// Input layout (FuzzedDataProvider): the two geometry texts first; the parameters and the choice of
+// operations are taken from the end of the input.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -21,19 +19,16 @@
 
 #include "built_geometry.h"
 #include "corvane/corvane.h"
+#include "engine_input.h"
 #include "geodetic_region_check.h"
 #include "interesting_numbers.h"
-#include "polygon_pair_check.h"
-#include "ring_reading_check.h"
 
 namespace {
 
-void drop(void*, KX_ErrorHandle e) { KX_Error_destroy(e, nullptr); }
-const KX_ErrorCallbackRecord kRec{drop, nullptr};
-const KX_ErrorCallbackRecord* const rec = &kRec;
+using fuzz::kWkids;
+using fuzz::rec;
 
-// Spatial references, units and curve types worth meeting; any other code is tried as well.
-constexpr std::array<int32_t, 7> kWkids{0, 4326, 3857, 4267, 32633, 2056, 102100};
+// Units worth meeting; any other code is tried as well.
 constexpr std::array<int32_t, 4> kLinearUnits{9001, 9002, 9036, 9093};
 constexpr std::array<int32_t, 4> kAreaUnits{109404, 109401, 109414, 109405};
 
@@ -73,9 +68,17 @@ public:
     unsigned choice(unsigned n) { return data_.ConsumeIntegralInRange<unsigned>(0, n - 1); }
 
 private:
+    // The geometry's size as a step cuts it: the largest finite one of its extent's diagonal and its
+    // length, in the plane or (scale not 1) along geodesics in metres. A vertex at an infinity
+    // leaves the extent infinite, where the geodesics through it may measure thousands of
+    // kilometres; a step of a metre along them is a result of millions of vertices.
     static double shortest_step(KX_GeometryHandle g, double scale) {
-        const double size = extent_size(g) * scale;
-        return std::isfinite(size) && size > 0 ? size / 2000 : 1e-3;
+        const double length = scale == 1 ? KX_GeometryEngine_length(g, rec)
+                                         : KX_GeometryEngine_lengthGeodetic(g, nullptr, KX_CURVE_TYPE_Geodesic, rec);
+        double size = 0;
+        for (const double s : {extent_size(g) * scale, length})
+            if (std::isfinite(s)) size = std::max(size, s);
+        return size > 0 ? size / 2000 : 1e-3;
     }
     // `step`, or `shortest` where it would cut the geometry into between 2000 and 1e8 pieces: a
     // result that large is slow by design, not a hang. Beyond that the engine must refuse at once,
@@ -111,15 +114,10 @@ void consume(KX_GeometryHandle g) {
     KX_Geometry_destroy(g, nullptr);
 }
 
-// The geodetic checks, shared by the inputs and the buffers made of them.
-fuzz::GeodeticRegionCheck& regions() {
-    static fuzz::GeodeticRegionCheck check(rec);
-    return check;
-}
-
 // A geodesic buffer, checked against the ellipsoid's area, then consumed.
 void consume_buffer(KX_GeometryHandle g) {
-    regions().check_buffer(g);
+    static const fuzz::GeodeticRegionCheck regions(rec);
+    regions.check_buffer(g);
     consume(g);
 }
 
@@ -480,44 +478,24 @@ void operate(Params& p, KX_GeometryHandle a, KX_GeometryHandle b, int depth = 0)
     }
 }
 
-// A geometry from its text: JSON, or after a '!' the bytes of a built geometry (its reference first).
-KX_GeometryHandle geometry(const std::string& text) {
-    if (text.empty() || text[0] != '!') return KX_Geometry_fromJSON(text.c_str(), rec);
-    FuzzedDataProvider bytes(reinterpret_cast<const uint8_t*>(text.data()) + 1, text.size() - 1);
-    const int32_t wkid = kWkids[bytes.ConsumeIntegralInRange<size_t>(0, kWkids.size() - 1)];
-    return fuzz::BuiltGeometry(bytes, rec).build(wkid);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    KX_VornixRuntimeEnvironment_setErrorCallback(drop, nullptr, rec);
+    KX_VornixRuntimeEnvironment_setErrorCallback(fuzz::drop_error, nullptr, rec);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzedDataProvider provider(data, size);
-    const std::string first = provider.ConsumeRandomLengthString(2048);
-    const std::string second = provider.ConsumeRandomLengthString(2048);
-    KX_GeometryHandle a = geometry(first);
-    KX_GeometryHandle b = geometry(second);
-    if (a != nullptr && b != nullptr) {
-        static fuzz::RingReadingCheck rings(rec);
-        rings.check(a);
-        rings.check(b);
-        static fuzz::PolygonPairCheck pairs(rec);
-        pairs.check(a, b);
-        pairs.check_moved(a);
-        regions().check(a);
-        regions().check(b);
+    fuzz::on_own_thread([data, size] {
+        FuzzedDataProvider provider(data, size);
+        const fuzz::InputPair input(provider);
+        if (input.a == nullptr || input.b == nullptr) return;
         Params params(provider);
         for (int i = 0; i < 4 && params.more(); ++i) {
             const bool swap = params.flag();
-            operate(params, swap ? b : a, swap ? a : b);
+            operate(params, swap ? input.b : input.a, swap ? input.a : input.b);
         }
-    }
-    KX_Geometry_destroy(a, nullptr);
-    KX_Geometry_destroy(b, nullptr);
+    });
     if (KXT_live_objects("*") != 0) std::abort();
     return 0;
 }

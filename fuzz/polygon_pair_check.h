@@ -26,7 +26,7 @@ public:
 
     void check(KX_GeometryHandle a, KX_GeometryHandle b) {
         Side sa = side(a), sb = side(b);
-        if (!sa.geos || !sb.geos) return;
+        if (!sa.geos || !sb.geos || refused(a, b)) return;
         GEOSContextHandle_t ctx = geos_.context();
         const GEOSGeometry* ga = sa.geos.get();
         const GEOSGeometry* gb = sb.geos.get();
@@ -61,13 +61,7 @@ public:
     void check_moved(KX_GeometryHandle a) {
         if (!side(a).geos) return;
         const auto rings = polygon_rings(a, rec_);
-        double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
-        for (const Ring& r : rings)
-            for (const XY& v : r) {
-                x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
-                y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
-            }
-        const double w = x1 - x0, h = y1 - y0;
+        const auto [w, h] = size(rings);
         const XY shifts[] = {{0, 0}, {w, 0}, {0, h}, {w / 2, 0}, {w / 3, h / 3}, {w * 0.9, h * 0.9}, {2 * w, h / 2}};
         for (const XY& shift : shifts) {
             KX_GeometryHandle b = multipart(
@@ -91,18 +85,57 @@ private:
     };
 
     // The valid multipolygon a straight polygon's rings mean as written, with its measures; none
-    // for anything else.
+    // for anything else, and none for a polygon with an edge that runs under 1e-100 along an axis
+    // (and not 0): products of such differences of coordinates underflow, and GEOS then takes two
+    // hexagons that overlap by half their width, or even one polygon and itself, for shapes apart.
     Side side(KX_GeometryHandle g) const {
         Side s{geos_.none()};
         if (KX_Geometry_getObjectType(g, rec_) != KX_GEOMETRY_TYPE_POLYGON || KX_Geometry_getHasCurves(g, rec_) != 0)
             return s;
         const auto rings = polygon_rings(g, rec_);
         if (rings.empty() || rings.size() > 8) return s;
+        if (underflowing(rings)) return s;
         s.geos = geos_.multipolygon(rings, s.scale);
         if (!s.geos || GEOSLength_r(geos_.context(), s.geos.get(), &s.boundary) == 0) s.geos.reset();
         for (const Ring& r : rings)
             for (const XY& v : r) s.magnitude = std::max({s.magnitude, std::abs(v.x), std::abs(v.y)});
         return s;
+    }
+
+    // The width and height of the rings' box.
+    static XY size(const std::vector<Ring>& rings) {
+        double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+        for (const Ring& r : rings)
+            for (const XY& v : r) {
+                x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+                y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+            }
+        return {x1 - x0, y1 - y0};
+    }
+
+    static bool underflowing(const std::vector<Ring>& rings) {
+        const auto tiny = [](double d) { return d != 0 && std::abs(d) < 1e-100; };
+        for (const Ring& r : rings)
+            for (size_t i = 0; i < r.size(); ++i) {
+                const XY& v = r[i];
+                const XY& w = r[(i + 1) % r.size()];
+                if (tiny(w.x - v.x) || tiny(w.y - v.y)) return true;
+            }
+        return false;
+    }
+
+    // Whether the engine refuses to relate the pair (two spatial references): it reports an error,
+    // and what it returns then is no answer.
+    static bool refused(KX_GeometryHandle a, KX_GeometryHandle b) {
+        int errors = 0;
+        const KX_ErrorCallbackRecord counting{count_error, &errors};
+        (void)KX_GeometryEngine_intersects(a, b, &counting);
+        return errors != 0;
+    }
+
+    static void count_error(void* errors, KX_ErrorHandle e) {
+        ++*static_cast<int*>(errors);
+        KX_Error_destroy(e, nullptr);
     }
 
     static void same(const char* what, uint8_t ours, char geos) {

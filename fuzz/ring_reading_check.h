@@ -39,10 +39,11 @@ public:
         double expected = valid_area(rings, scale);
         if (std::isnan(expected)) expected = valid_area(GeosRings::reversed(rings), scale = 0);
         if (std::isnan(expected)) return;
-        compare("as written", KX_GeometryEngine_area(polygon, rec_), expected, 1e-9 * scale);
+        const double tolerance = 1e-9 * scale + rounding(rings);
+        compare("as written", KX_GeometryEngine_area(polygon, rec_), expected, tolerance);
         KX_GeometryHandle reversed = built(rings, true);
         if (reversed == nullptr) return;
-        compare("reversed", KX_GeometryEngine_area(reversed, rec_), expected, 1e-9 * scale);
+        compare("reversed", KX_GeometryEngine_area(reversed, rec_), expected, tolerance);
         KX_Geometry_destroy(reversed, nullptr);
     }
 
@@ -56,16 +57,15 @@ private:
         if (rings.size() < 2 || rings.size() > 8) return;
         GEOSContextHandle_t ctx = geos_.context();
         std::vector<Geos> parts;
-        double scale = 0, boundary = 0, magnitude = 0;
+        double scale = 0;
         for (const Ring& r : rings) {
             if (geos_.clockwise(r) != true) return;
             parts.push_back(geos_.polygon(r, {}));
-            double a = 0, l = 0;
+            double a = 0;
             if (!parts.back() || GEOSisValid_r(ctx, parts.back().get()) != 1 ||
-                GEOSArea_r(ctx, parts.back().get(), &a) == 0 || GEOSLength_r(ctx, parts.back().get(), &l) == 0)
+                GEOSArea_r(ctx, parts.back().get(), &a) == 0)
                 return;
-            scale += a, boundary += l;
-            for (const XY& v : r) magnitude = std::max({magnitude, std::abs(v.x), std::abs(v.y)});
+            scale += a;
         }
         std::vector<GEOSGeometry*> raw;
         for (Geos& p : parts) raw.push_back(p.release());
@@ -82,9 +82,23 @@ private:
         if (ours == nullptr) return;
         const double area = KX_GeometryEngine_area(ours, rec_);
         KX_Geometry_destroy(ours, nullptr);
-        // Within what moving every boundary by a few units in the last place of the largest
-        // coordinate sweeps (both unions round their crossings to doubles).
-        compare("united", area, expected, 1e-9 * scale + 64 * DBL_EPSILON * magnitude * boundary);
+        // Both unions round their crossings to doubles.
+        compare("united", area, expected, 1e-9 * scale + rounding(rings));
+    }
+
+    // What moving every boundary by a few units in the last place of the largest coordinate
+    // sweeps: the rounding of crossings, and of an area summed from products of coordinates, which
+    // for a sliver far from the origin is far above a share of its own area.
+    static double rounding(const std::vector<Ring>& rings) {
+        double boundary = 0, magnitude = 0;
+        for (const Ring& r : rings)
+            for (size_t i = 0; i < r.size(); ++i) {
+                const XY& v = r[i];
+                const XY& w = r[(i + 1) % r.size()];
+                boundary += std::hypot(w.x - v.x, w.y - v.y);
+                magnitude = std::max({magnitude, std::abs(v.x), std::abs(v.y)});
+            }
+        return 64 * DBL_EPSILON * magnitude * boundary;
     }
 
     // Within `tolerance`: for areas of the rings as written, rounding of the rings' own areas (a

@@ -57,8 +57,8 @@ public:
         if (!(side > 0)) side = std::max(w, h) / cells;
         if (!(side > 0)) side = 1;
         scale_ = 1 / side;
-        nx_ = std::clamp<size_t>(static_cast<size_t>(w * scale_) + 1, 1, kCellsPerRun * runs + 1);
-        ny_ = std::clamp<size_t>(static_cast<size_t>(h * scale_) + 1, 1, (kCellsPerRun * runs + 1) / nx_ + 1);
+        nx_ = along(w, kCellsPerRun * runs + 1);
+        ny_ = along(h, (kCellsPerRun * runs + 1) / nx_ + 1);
     }
 
     size_t cells() const { return nx_ * ny_; }
@@ -68,6 +68,13 @@ public:
     size_t width() const { return nx_; }
 
 private:
+    // Cells along a side of the box, from 1 to `most`. A side of subnormal cells (rings within a
+    // few units of the smallest doubles) has an infinite scale, and so as many cells as it may.
+    size_t along(double length, size_t most) const {
+        const double k = length * scale_;
+        return k < static_cast<double>(most - 1) ? static_cast<size_t>(std::max(k, 0.0)) + 1 : most;
+    }
+
     // Monotone in the coordinate, so that a point of a box falls in a cell of the box's range.
     size_t at(double offset, size_t n) const {
         const double k = offset * scale_;

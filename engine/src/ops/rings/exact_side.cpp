@@ -8,6 +8,19 @@
 
 namespace ops {
 
+namespace {
+
+// Below this magnitude the products of differences of coordinates may underflow: to zero, or to
+// subnormals that keep only a few digits.
+constexpr double kUnderflowing = 0x1p-500;
+// The power of two that lifts such coordinates (subnormal ones included) clear of underflow, and
+// keeps them clear of overflow; scaling by it is exact.
+constexpr int kLift = 600;
+
+model::Vertex lifted(const model::Vertex& v) { return {std::ldexp(v.x, kLift), std::ldexp(v.y, kLift)}; }
+
+}  // namespace
+
 int orientation(const model::Vertex& a, const model::Vertex& b, const model::Vertex& p) {
     // The determinant's rounding error, differences included, is below (3 + 16 eps) eps times the
     // sum of its two products' magnitudes (eps = 2^-53).
@@ -17,6 +30,12 @@ int orientation(const model::Vertex& a, const model::Vertex& b, const model::Ver
     const double bound = kError * (std::abs(left) + std::abs(right));
     if (det > bound) return 1;
     if (-det > bound) return -1;
+    // Near the smallest doubles the products underflow, and both the bound above and GEOS's
+    // orientation read a determinant gone to zero as three points on a line, however far apart.
+    // Scaled by a power of two, the points are the same figure.
+    const double largest =
+        std::max({std::abs(a.x), std::abs(a.y), std::abs(b.x), std::abs(b.y), std::abs(p.x), std::abs(p.y)});
+    if (largest > 0 && largest < kUnderflowing) return orientation(lifted(a), lifted(b), lifted(p));
     const int o = GEOSOrientationIndex_r(geos(), a.x, a.y, b.x, b.y, p.x, p.y);
     return o == 1 || o == -1 ? o : 0;
 }

@@ -84,6 +84,27 @@ TEST(RingsApart, TellsEveryWayRingsMeet) {
     for (const Case& c : cases) EXPECT_EQ(apart(c.rings), c.apart) << c.name;
 }
 
+TEST(RingsApart, AtTheSmallestDoublesAsAtOrdinaryScales) {
+    // A ring's corners a few subnormal units apart: the grid's cells are too small for a double to
+    // count them.
+    EXPECT_EQ(apart({{{0x1p-1074, 0}, {0, -0x1p-1074}, {-0x1p-1074, 0x1p-1074}}}), RingsApart::Yes);
+    // The same figure, exactly, shrunk by a power of two to where products of coordinates underflow:
+    // the same answer, or none (GEOS then settles it), never another.
+    const std::vector<Case> cases = {
+        {"two squares side by side", {square(0, 0, 1), square(2, 0, 1)}, RingsApart::Yes},
+        {"a hole's vertex on its shell's edge", {square(0, 0, 10), {{0, 5}, {3, 6}, {3, 4}}}, RingsApart::Unproven},
+        {"squares crossing", {square(0, 0, 2), square(1, 1, 2)}, RingsApart::RingsCross},
+        {"a bow tie", {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}, RingsApart::RingMeetsItself},
+    };
+    for (const Case& c : cases) {
+        std::vector<Ring> shrunk = c.rings;
+        for (Ring& r : shrunk)
+            for (Vertex& v : r) v = {std::ldexp(v.x, -1070), std::ldexp(v.y, -1070)};
+        const RingsApart got = apart(shrunk);
+        EXPECT_TRUE(got == c.apart || got == RingsApart::Unproven) << c.name;
+    }
+}
+
 TEST(RingsApart, FarFromTheOriginAndWideOrFlat) {
     // Coordinates of ten digits and more, rings far wider than high, and many rings in a row: the
     // grid's cells are sized from them all.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "ops/geos/geos_context.h"
@@ -44,6 +45,34 @@ TEST(SegmentsMeet, AgreesWithGeosForEveryPairOfSegmentsOfAGrid) {
                     << "turned " << angle << ": " << a.x << "," << a.y << " -> " << b.x << "," << b.y << " and " << p.x
                     << "," << p.y << " -> " << q.x << "," << q.y;
             }
+    }
+}
+
+// The grid shrunk by a power of two to where products of coordinates underflow, down to the
+// smallest subnormal as its unit (segments one unit apart, touching or not): the same figure
+// exactly, so the same answers as the grid itself.
+TEST(SegmentsMeet, AnswersAtTheSmallestDoublesAsAtOrdinaryScales) {
+    for (const auto& scale : {std::pair{0.0, -1074}, std::pair{0.0, -1000}, std::pair{0.3, -1000}}) {
+        const double angle = scale.first;
+        const int shrink = scale.second;
+        std::vector<std::array<Vertex, 2>> plain, shrunk;
+        const double c = std::cos(angle), s = std::sin(angle);
+        for (int i = 0; i < 16; ++i)
+            for (int j = i; j < 16; ++j) {
+                const auto point = [&](int k) {
+                    const double x = k % 4, y = k / 4;
+                    return angle == 0 ? Vertex{x, y} : Vertex{c * x - s * y + 0.1, s * x + c * y + 0.7};
+                };
+                const Vertex a = point(i), b = point(j);
+                plain.push_back({a, b});
+                shrunk.push_back({Vertex{std::ldexp(a.x, shrink), std::ldexp(a.y, shrink)},
+                                  Vertex{std::ldexp(b.x, shrink), std::ldexp(b.y, shrink)}});
+            }
+        for (size_t i = 0; i < plain.size(); ++i)
+            for (size_t j = 0; j < plain.size(); ++j)
+                ASSERT_EQ(ops::segments_meet(shrunk[i][0], shrunk[i][1], shrunk[j][0], shrunk[j][1]),
+                          ops::segments_meet(plain[i][0], plain[i][1], plain[j][0], plain[j][1]))
+                    << "shrunk by 2^" << shrink << ", turned " << angle << ": segments " << i << " and " << j;
     }
 }
 
