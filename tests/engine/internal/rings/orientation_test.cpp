@@ -1,10 +1,13 @@
 // The one orientation every planar path uses against GEOS's robust orientation index, which the
 // rings, the cutter's sides and the hull's corners all once called on their own: the signs must
 // be GEOS's wherever GEOS answers, on points a few units in the last place off a line at every
-// magnitude (products that underflow into subnormals and that near overflow included). A NaN
-// ordinate, which GEOS refuses, has no side.
+// magnitude (products that underflow into subnormals and that near overflow included). Where
+// GEOS's own products underflow (every ordinate under 2^-500) it calls separate points a line;
+// there the sign must be the one GEOS gives of the same points scaled by an exact power of two,
+// which changes no side. A NaN ordinate, which GEOS refuses, has no side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -17,6 +20,15 @@ using model::Vertex;
 
 int geos_orientation(const Vertex& a, const Vertex& b, const Vertex& p) {
     return GEOSOrientationIndex_r(ops::geos(), a.x, a.y, b.x, b.y, p.x, p.y);
+}
+
+// GEOS's sign of the three points, asked where its products do not underflow.
+int exact_orientation(const Vertex& a, const Vertex& b, const Vertex& p) {
+    const double largest =
+        std::max({std::abs(a.x), std::abs(a.y), std::abs(b.x), std::abs(b.y), std::abs(p.x), std::abs(p.y)});
+    if (!(largest < 0x1p-500)) return geos_orientation(a, b, p);
+    const auto lifted = [](const Vertex& v) { return Vertex{std::ldexp(v.x, 600), std::ldexp(v.y, 600)}; };
+    return geos_orientation(lifted(a), lifted(b), lifted(p));
 }
 
 TEST(Orientation, GivesGeosSignsForPointsNearALineAtEveryMagnitude) {
@@ -32,7 +44,7 @@ TEST(Orientation, GivesGeosSignsForPointsNearALineAtEveryMagnitude) {
             Vertex p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
             for (int k = ulps(random); k != 0; k += k > 0 ? -1 : 1)
                 p.x = std::nextafter(p.x, k > 0 ? INFINITY : -INFINITY);
-            ASSERT_EQ(ops::orientation(a, b, p), geos_orientation(a, b, p))
+            ASSERT_EQ(ops::orientation(a, b, p), exact_orientation(a, b, p))
                 << std::hexfloat << a.x << "," << a.y << " -> " << b.x << "," << b.y << " at " << p.x << "," << p.y;
         }
     }
