@@ -31,15 +31,17 @@ public:
     // size what it fills), as `into_iter` and the point getters give them (a point handed out, x
     // and y read, z and m only where asked, the point destroyed), the calls sharing one error record:
     // `f(x, y, z, m)`, z and m NaN where not asked. Each engine error is the stop that call has.
-    template <typename F>
-    void for_each_vertex(uint64_t count, bool has_z, bool has_m, F&& f) const;
+    // The dimensions are the caller's constants: the loop runs once per vertex read back, and a
+    // test of each per vertex, in it and in what `f` fills, costs as much as the copy.
+    template <bool HasZ, bool HasM, typename F>
+    void for_each_vertex(uint64_t count, F&& f) const;
 };
 
 // The stop of a point that the engine would not hand out.
 inline constexpr char kPointIndexOutOfRange[] = "Internal error: Index of point out of range";
 
-template <typename F>
-void ImmutablePointCollection::for_each_vertex(uint64_t count, bool has_z, bool has_m, F&& f) const {
+template <bool HasZ, bool HasM, typename F>
+void ImmutablePointCollection::for_each_vertex(uint64_t count, F&& f) const {
     const auto& engine = bindings::ffi();
     std::optional<Error> slot;
     const KX_ErrorCallbackRecord record{&write_error, &slot};
@@ -66,8 +68,9 @@ void ImmutablePointCollection::for_each_vertex(uint64_t count, bool has_z, bool 
         const Handed point{engine, handed, record, slot};
         const double x = read(engine.KX_Point_getX, handed, ENGINE_FUNCTION_NAME(Point_getX));
         const double y = read(engine.KX_Point_getY, handed, ENGINE_FUNCTION_NAME(Point_getY));
-        const double z = has_z ? read(engine.KX_Point_getZ, handed, ENGINE_FUNCTION_NAME(Point_getZ)) : kNaN;
-        const double m = has_m ? read(engine.KX_Point_getM, handed, ENGINE_FUNCTION_NAME(Point_getM)) : kNaN;
+        double z = kNaN, m = kNaN;
+        if constexpr (HasZ) z = read(engine.KX_Point_getZ, handed, ENGINE_FUNCTION_NAME(Point_getZ));
+        if constexpr (HasM) m = read(engine.KX_Point_getM, handed, ENGINE_FUNCTION_NAME(Point_getM));
         f(x, y, z, m);
     }
 }

@@ -1,5 +1,7 @@
 """Polylines through the real engine and back: every dimension with lines, Bezier curves, circular
 and elliptic arcs keep their text; no engine object outlives a call."""
+import json
+
 import pytest
 
 import engine_hooks
@@ -63,3 +65,18 @@ def test_nul_in_a_well_known_text_is_an_ordinary_error():
     assert str(p) == '{"spatialReference": {"wkt":"GEOGCS[\\u0000]"}, "paths": [[[0, 0], [1, 1]]]}'
     p.spatial_reference = {"wkid": 4326}
     assert type(vg.Geometry(p.JSON)) is vg.Polyline  # the polyline's lock was not poisoned
+
+
+# Read back from the engine, each dimension fills its own arrays: z where the geometry has z, m where
+# it has m, none of one in the place of the other.
+@pytest.mark.parametrize("dims", DIMS, ids=["xy", "xyz", "xym", "xyzm"])
+@pytest.mark.parametrize("cls,key", [(vg.Polyline, "paths"), (vg.Polygon, "rings")])
+def test_vertices_read_back_keep_each_dimension(cls, key, dims):
+    def v(k):
+        return [k, -k] + ([1000 + k] if dims.get("hasZ") else []) + ([-1000 - k] if dims.get("hasM") else [])
+    written = [v(0), v(0.5), v(2.25), v(3), v(0)]
+    moved = cls({**dims, key: [written]}).move_relative(1.0, 2.0)
+    back = json.loads(moved.JSON)[key][0]
+    assert back == [[c[0] + 1.0, c[1] + 2.0] + c[2:] for c in written]
+    assert (moved.has_z, moved.has_m) == (bool(dims.get("hasZ")), bool(dims.get("hasM")))
+    assert engine_hooks.live_objects() == 0

@@ -70,6 +70,14 @@ private:
         if (zs_) zs_->push_back(z);
         if (ms_) ms_->push_back(m);
     }
+    // The same for a part whose dimensions the caller knows to be HasZ and HasM.
+    template <bool HasZ, bool HasM>
+    void push_values(double x, double y, double z, double m) {
+        xs_.push_back(x);
+        ys_.push_back(y);
+        if constexpr (HasZ) zs_->push_back(z);
+        if constexpr (HasM) ms_->push_back(m);
+    }
 
     std::vector<double> xs_;
     std::vector<double> ys_;

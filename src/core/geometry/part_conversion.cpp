@@ -130,8 +130,18 @@ VeltPart VeltPart::from_points(const ::geometry::immutable_point_collection::Imm
     VeltPart result(has_z, has_m);
     const uint64_t count = points.size();
     result.reserve(count);
-    points.for_each_vertex(count, has_z, has_m,
-                           [&](double x, double y, double z, double m) { result.push_values(x, y, z, m); });
+    const auto fill = [&]<bool HasZ, bool HasM>() {
+        points.template for_each_vertex<HasZ, HasM>(
+            count, [&](double x, double y, double z, double m) { result.push_values<HasZ, HasM>(x, y, z, m); });
+    };
+    if (has_z && has_m)
+        fill.template operator()<true, true>();
+    else if (has_z)
+        fill.template operator()<true, false>();
+    else if (has_m)
+        fill.template operator()<false, true>();
+    else
+        fill.template operator()<false, false>();
     return result;
 }
 
