@@ -26,15 +26,16 @@ constexpr std::size_t kLargestOverRoom = 256;
 
 std::size_t bytes_of(std::size_t room) { return room * sizeof(Vertex); }
 
-// The storage of parts beyond small ones is kept for the whole process, a few at most (one for
-// each of as many threads converting large geometries at once), and handed to a part as it grows
+// The storage of parts beyond small ones is kept for the whole process, within the allowance (as
+// many as the rings of a geometry of many large rings, or one for each of as many threads
+// converting large geometries at once), and handed to a part as it grows
 // past small ones: a thread's first large geometry then fills memory that an earlier call, on any
 // thread, has already faulted in, where storage of its own, grown vertex by vertex, would fault
 // every page in twice over; and no thread leaves any behind when it ends. Taken at growth rather
 // than when the part is made, so that a part that stays small never takes (and, using little of
 // it, lets go) storage a large one will need. One lock a large part; other parts look at the
 // counts alone.
-constexpr std::size_t kSharedSlots = 4;
+constexpr std::size_t kSharedSlots = 32;
 
 struct Shared {
     std::mutex mutex;

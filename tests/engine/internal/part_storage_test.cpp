@@ -82,6 +82,28 @@ TEST(PartStorage, TheStorageOfManySmallPartsServesAsManyNextParts) {
     EXPECT_TRUE(std::ranges::all_of(next, [](const auto& p) { return p->points.capacity() >= 6; }));
 }
 
+// A geometry of many rings of some thousand vertices each (a city's boroughs) leaves the storage of
+// every ring for the next geometry as large, which grows its rings into memory already faulted in:
+// storage mapped afresh for each ring on every call cost more than the call's own work.
+TEST(PartStorage, TheStorageOfManyLargeRingsServesAsManyNextRings) {
+    constexpr size_t kRings = 16, kRing = 8'192;
+    std::vector<const model::Vertex*> kept;
+    {
+        std::vector<model::Part> rings;
+        for (size_t i = 0; i < kRings; ++i) {
+            rings.push_back(model::Part{model::Vertices(kRing, model::Vertex{1, 2}), {}, true, {}});
+            kept.push_back(rings.back().points.data());
+        }
+        model::Multipart polygon(GeometryKind::Polygon, std::move(rings), {});
+    }
+    std::vector<std::shared_ptr<model::Part>> next;
+    for (size_t i = 0; i < kRings; ++i) {
+        next.push_back(model::new_part_data());
+        for (size_t k = 0; k < kRing; ++k) model::add_point(*next.back(), {1.0 * k, 0.0}, {});
+    }
+    for (const auto& ring : next) EXPECT_TRUE(std::ranges::find(kept, ring->points.data()) != kept.end());
+}
+
 // The fresh room of a large part made whole at once (a copy, a boundary) is a power of two, like a
 // grown part's: ended, it serves the next part that grows as large, where room for the part alone
 // would be outgrown by its first vertex more and mapped afresh.
