@@ -206,10 +206,6 @@ Vertex interpolated_z(const Vertex& p, double z) { return {p.x, p.y, z, model::k
 struct PolygonClip {
     const Rect& r;
     Stretches stretches;
-    // Where each stretch starts and ends on the boundary, read as it is closed: the joining then
-    // reads each stretch once more only to copy it, where on a comb of many teeth the stretches
-    // no longer stand in the cache.
-    Scratch<Place> places;
     std::vector<model::Vertices> holes;  // holes kept whole
     bool failed = false;
 
@@ -228,8 +224,6 @@ struct PolygonClip {
         s.points.erase(s.points.begin() + static_cast<ptrdiff_t>(s.open),
                        s.points.begin() + static_cast<ptrdiff_t>(begin));
         s.starts.push_back(s.open);
-        places.push_back(place_of(r, s.points[s.open]));
-        places.push_back(place_of(r, s.points.back()));
     }
 
     // Clips one ring with the inside on its right; answers, for a ring that crosses nothing and is
@@ -270,8 +264,9 @@ struct PolygonClip {
         Scratch<End> filed;
         filed.reserve(2 * count);
         for (uint32_t k = 0; k < count; ++k) {
-            filed.push_back({places[2 * k], k, false});
-            filed.push_back({places[2 * k + 1], k, true});
+            const auto s = stretches.stretch(k);
+            filed.push_back({place_of(r, s.front()), k, false});
+            filed.push_back({place_of(r, s.back()), k, true});
             ++at[filed[2 * k].place.side + 1], ++at[filed[2 * k + 1].place.side + 1];
         }
         for (int side = 0; side < 4; ++side) at[side + 1] += at[side];
@@ -401,7 +396,7 @@ std::unique_ptr<model::Geometry> clip_polygon(const model::Multipart& g, const B
             for (uint32_t h : own) copy(h, true);
             continue;
         }
-        PolygonClip clip{r, {}, {}, {}};
+        PolygonClip clip{r, {}, {}};
         const auto exterior = view(i, false);
         if (!exterior) return nullptr;
         const bool around = clip.ring(*exterior, false);
