@@ -155,17 +155,19 @@ struct Stretches {
 // in the same pass, so that a ring that crosses nothing is not read again to tell whether it goes
 // round the rectangle. Edges wholly off one side are settled by their codes: left of the middle,
 // above or below it they cross nothing, and right of it they cross where their ends lie either side.
+// Once a stretch is made the count answers nothing, and the edges after it are not counted.
 template <typename At, typename Close>
 void walk(const Rect& r, size_t n, size_t first, size_t edges, At at, bool along, bool reversed, Stretches& out,
           Close close, CrossingCounter* around = nullptr) {
     Vertex a = at(first);
     unsigned ca = r.code(a);
+    const size_t made = out.count();
     if (ca == 0) out.begin(a);
     for (size_t k = 1, i = first + 1; k <= edges; ++k, ++i) {
         if (i == n) i = 0;
         const Vertex b = at(i);
         const unsigned cb = r.code(b);
-        if (around) {
+        if (around && out.count() == made) {
             const unsigned both = ca & cb;
             if (both & kRight)
                 around->run_right(a, b);
