@@ -5,7 +5,8 @@ the polygon into the engine (every operation pays it; goal: clip at most 3 times
 the ratio shapely / ours (above 1: this module is faster), and how each grows from one size to the
 next (exponent log(t2/t1) / log(n2/n1)). The three are timed in turn, round after round.
 
-Then real data (the countries and the boroughs of real_data_bench.py): every feature clipped by a
+Then real data (the countries and the boroughs of real_data_bench.py), with the conversion of the
+features alone beside it (the floor of every clip): every feature clipped by a
 box across its middle half, and by a box a tenth of its size about its centre, summed over the
 features, against clip_by_rect of each (goal: ratio at least 1); and a comb of 10^3, 10^4 and 10^5
 teeth clipped by a box across the teeth, which cuts every tooth into a piece of its own (goal: our
@@ -79,19 +80,22 @@ def envelope_of(box, reference=None):
 
 
 def real_data_lines(rounds):
-    print(f"\n{'clip each feature':<40} {'ours ms':>8} {'shapely ms':>10} {'ratio':>7} {'goal':>6}  same")
+    # conv: the module's own conversion of the same features into the engine, which every clip pays
+    # before the clip itself begins.
+    print(f"\n{'clip each feature':<40} {'ours ms':>8} {'conv ms':>8} {'shapely ms':>10} {'ratio':>7} {'goal':>6}  same")
     for d in load(["countries", "boroughs"]):
         for name, boxing in (("middle half", middle_half), ("a tenth", tenth)):
             boxes = [boxing(s.bounds) for s in d.theirs]
             envelopes = [envelope_of(b, d.reference) for b in boxes]
             pairs = list(zip(d.ours, envelopes))
             peer = list(zip(d.theirs, boxes))
-            ours, theirs = alternated(
-                [lambda: [g.clip(e) for g, e in pairs], lambda: [clip_by_rect(s, *b) for s, b in peer]], rounds)
+            ours, conversion, theirs = alternated(
+                [lambda: [g.clip(e) for g, e in pairs], lambda: [kxc_geo(g) for g in d.ours],
+                 lambda: [clip_by_rect(s, *b) for s, b in peer]], rounds)
             same = all(math.isclose(g.clip(e).area, clip_by_rect(s, *b).area, rel_tol=1e-9, abs_tol=1e-12 * s.area)
                        for (g, e), (s, b) in zip(pairs, peer))
             ratio = theirs / ours
-            print(f"{f'{d.name}, box {name}':<40} {ours * 1e3:8.2f} {theirs * 1e3:10.2f} {ratio:6.2f}x"
+            print(f"{f'{d.name}, box {name}':<40} {ours * 1e3:8.2f} {conversion * 1e3:8.2f} {theirs * 1e3:10.2f} {ratio:6.2f}x"
                   f" {'ok' if ratio >= 1 else 'below':>6}  {same}")
 
 

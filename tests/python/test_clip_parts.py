@@ -115,6 +115,9 @@ SHAPES = {
     "a comb across its teeth": (COMB, (-1, 0.25, 6, 0.75)),
     "a comb along its gaps' floor": (COMB, (-1, 0, 6, 0.5)),
     "a slanted ring across corners": ([([[1, -3], [-3, 6], [8, 13], [13, 2], [1, -3]], [])], (0, 0, 10, 10)),
+    # every edge passes a corner of the box, off two of its sides at once, and none meets it
+    "a box inside a ring round its corners": ([(diamond(5, 5, 12), [])], (2, 3, 8, 7)),
+    "a box inside a hole round its corners": ([(square(-20, -20, 50), [diamond(5, 5, 12)[::-1]])], (2, 3, 8, 7)),
 }
 
 

@@ -151,16 +151,29 @@ struct Stretches {
 // running along a side.
 // The input runs the other way where `reversed`; an edge along a side inside the rectangle ends
 // one stretch and starts the next, so that parts meeting only along the boundary come apart.
+// `around`, where given, counts the crossings of the edges with the ray from the rectangle's middle
+// in the same pass, so that a ring that crosses nothing is not read again to tell whether it goes
+// round the rectangle. Edges wholly off one side are settled by their codes: left of the middle,
+// above or below it they cross nothing, and right of it they cross where their ends lie either side.
+// Once a stretch is made the count answers nothing, and the edges after it are not counted.
 template <typename At, typename Close>
 void walk(const Rect& r, size_t n, size_t first, size_t edges, At at, bool along, bool reversed, Stretches& out,
-          Close close) {
+          Close close, CrossingCounter* around = nullptr) {
     Vertex a = at(first);
     unsigned ca = r.code(a);
+    const size_t made = out.count();
     if (ca == 0) out.begin(a);
     for (size_t k = 1, i = first + 1; k <= edges; ++k, ++i) {
         if (i == n) i = 0;
         const Vertex b = at(i);
         const unsigned cb = r.code(b);
+        if (around && out.count() == made) {
+            const unsigned both = ca & cb;
+            if (both & kRight)
+                around->run_right(a, b);
+            else if (both == 0)
+                around->edge(a, b);
+        }
         if (ca == 0 && cb == 0 && !along && r.on_side_line(a, b)) {
             close(out);
             out.begin(b);
@@ -230,11 +243,11 @@ struct PolygonClip {
             return false;
         }
         const size_t before = stretches.count();
-        walk(r, n, first, n, ring, false, ring.reversed, stretches, [this](Stretches& s) { close(s); });
-        if (stretches.count() != before) return false;
-        // Nothing crosses the inside: the middle of the rectangle, well off the ring, tells.
+        // Where nothing crosses the inside, the middle of the rectangle, well off the ring, tells.
         CrossingCounter counter(Vertex{r.x0 / 2 + r.x1 / 2, r.y0 / 2 + r.y1 / 2});
-        for (size_t k = 0; k < n; ++k) counter.edge(ring.v[k], ring.v[(k + 1) % n]);
+        walk(
+            r, n, first, n, ring, false, ring.reversed, stretches, [this](Stretches& s) { close(s); }, &counter);
+        if (stretches.count() != before) return false;
         return counter.location() == Location::Interior;
     }
 
