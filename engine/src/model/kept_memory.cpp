@@ -111,10 +111,11 @@ void trim_if_call_ended(ThreadState& t) noexcept {
     // where what the call drew, GEOS's share included, has all been given back to the heap.
     if (t.parts_live > 0 || t.counts[static_cast<size_t>(ClassTag::Geometry)].load(std::memory_order_relaxed) > 0)
         return;
+    const bool drew_much = t.heap_drawn > kTrimAfter;
     t.heap_drawn = 0;
     t.parts_live = 0;  // a part made on another thread and ended here leaves none in its count
 #ifndef __SANITIZE_ADDRESS__
-    malloc_trim(0);
+    if (drew_much) malloc_trim(0);
 #endif
 }
 

@@ -43,7 +43,9 @@ inline void release_bytes(ThreadState& t, std::size_t bytes) noexcept {
 
 // After a call that drew more than this from the heap for the engine's parts, the C library is
 // asked to give the free memory of its arenas back to the system: a thread of a pool keeps none of
-// a large call's memory while it waits for the next.
+// a large call's memory while it waits for the next. Counted a call at a time: what a run of small
+// calls draws, each freeing it at its end, is the same memory drawn again, and trimming it would
+// only have every later call fault it in afresh (buffers of one feature after another lost 3-5%).
 inline constexpr std::size_t kTrimAfter = std::size_t{4} << 20;
 
 // Counts `bytes` drawn from the heap by the thread.
@@ -53,15 +55,14 @@ inline void count_heap_drawn(ThreadState& t, std::size_t bytes) noexcept { t.hea
 // its share of what an operation builds over them (counted with the engine's own draws).
 inline constexpr std::size_t kGeosBytesPerVertex = 64;
 
-// Trims once the thread holds neither part data nor a geometry, the end of its call, if it drew
-// more than kTrimAfter since its last trim (model/kept_memory.cpp).
+// Once the thread holds neither part data nor a geometry, the end of its call: trims if the call
+// drew more than kTrimAfter, and counts the next call's draws afresh (model/kept_memory.cpp).
 void trim_if_call_ended(ThreadState& t) noexcept;
 
 // A part's data (a mutable part's, a geometry's part list) made, and one ended, on the thread.
 inline void part_data_made(ThreadState& t) noexcept { ++t.parts_live; }
 inline void part_data_ended(ThreadState& t) noexcept {
-    if (--t.parts_live <= 0 && t.heap_drawn > kTrimAfter) [[unlikely]]
-        trim_if_call_ended(t);
+    if (--t.parts_live <= 0 && t.heap_drawn != 0) trim_if_call_ended(t);
 }
 
 // Arms the thread's return of its share at its very end. Each cache calls it before it arms its

@@ -27,8 +27,7 @@ public:
     virtual ~Object() {
         ThreadState& t = thread_state;
         count(t, tag_, -1);
-        if (tag_ == ClassTag::Geometry && t.heap_drawn > kTrimAfter) [[unlikely]]
-            trim_if_call_ended(t);
+        if (tag_ == ClassTag::Geometry && t.heap_drawn != 0) trim_if_call_ended(t);
     }
 
     ClassTag tag() const { return tag_; }

@@ -156,6 +156,12 @@ TEST(KeptMemory, AThreadThatDrewMuchTrimsWhenItsLastPartAndGeometryEnd) {
         t.heap_drawn = model::kTrimAfter + 1;
         model::Point::destroy(read);
         EXPECT_EQ(t.heap_drawn, 0u);
+        // A call that drew little ends without a trim, and the next call's draws are counted
+        // afresh: a run of small calls never adds up to one.
+        auto small = model::new_part_data();
+        t.heap_drawn = model::kTrimAfter / 2;
+        small.reset();
+        EXPECT_EQ(t.heap_drawn, 0u);
         // Drawn from the heap again: counted.
         void* p = model::take_storage(1000);
         EXPECT_GE(t.heap_drawn, 1000u);
