@@ -111,7 +111,7 @@ void trim_if_call_ended(ThreadState& t) noexcept {
     // where what the call drew, GEOS's share included, has all been given back to the heap.
     if (t.parts_live > 0 || t.counts[static_cast<size_t>(ClassTag::Geometry)].load(std::memory_order_relaxed) > 0)
         return;
-    const bool drew_much = t.heap_drawn > kTrimAfter;
+    [[maybe_unused]] const bool drew_much = t.heap_drawn > kTrimAfter;
     t.heap_drawn = 0;
     t.parts_live = 0;  // a part made on another thread and ended here leaves none in its count
 #ifndef __SANITIZE_ADDRESS__
