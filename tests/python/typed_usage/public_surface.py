@@ -106,7 +106,7 @@ assert isinstance(vg.difference_geom_minus_collection(field, [square]), vg.Polyg
 assert len(vg.densify_collection([road], 1, None, None)) == 1
 assert len(vg.buffer_collection([square], [1], True)) == 1
 pieces = square.cut(vg.Polyline({"paths": [[[10, 0], [10, 20]]]}))
-assert_type(pieces, list[vg.Geometry])
+assert_type(pieces, list[vg.Polygon])
 assert len(pieces) == 2
 directory = projection.get_tarnel_dir()
 assert directory is None or isinstance(directory, str)

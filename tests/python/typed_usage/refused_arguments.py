@@ -20,3 +20,8 @@ projection.project_collection([square], 4326)  # refused: a spatial reference is
 utils.wkt_to_geojson_dict(b"POINT (1 2)")  # refused: WKT is text
 square.area = 2.0  # refused: a read-only property
 vg.SpatialReference({"wkid": 4326}) < vg.SpatialReference({"wkid": 3857})  # refused: not ordered
+vg.Point('{"x": 1, "y": 2}')  # refused: a class reads a dictionary or its own objects; text goes to Geometry
+vg.Polygon(vg.Envelope({"xmin": 0, "ymin": 0, "xmax": 1, "ymax": 1}))  # refused: an envelope is no polygon
+square.union(1.5)  # refused: a float where a geometry is wanted, in an overloaded operation
+square.boundary().rings  # refused: the boundary of a polygon is a polyline, which has paths
+line.cut(vg.Polyline({"paths": [[[1, 0], [1, 3]]]}))[0].rings  # refused: the pieces of a polyline are polylines

@@ -2,7 +2,7 @@
 from collections.abc import Iterable, Mapping
 from typing import Any, Literal, final
 
-from vornix_geometry import Envelope, Geometry, SpatialReference
+from vornix_geometry import Envelope, Geometry, MultiPoint, Point, Polygon, Polyline, SpatialReference
 
 __all__ = [
     "DatumTransformation",
@@ -16,6 +16,8 @@ __all__ = [
 # What the collection functions take for each item: a geometry, a VeltJSON dictionary or its text.
 _GeometryItem = Geometry | Mapping[str, Any] | str | bytes
 _SpatialReferenceLike = SpatialReference | Mapping[str, Any]
+# Projecting keeps each item's class.
+_AnyGeometry = Point | MultiPoint | Polyline | Polygon | Envelope
 
 @final
 class DatumTransformation:
@@ -38,9 +40,9 @@ def get_transformations(
     area_of_interest: Envelope | Mapping[str, Any] | None = None,
     ignore_vertical: bool = False,
 ) -> list[DatumTransformation]: ...
-def project_collection(geometries: Iterable[_GeometryItem], spatial_reference: _SpatialReferenceLike) -> list[Geometry]: ...
+def project_collection(geometries: Iterable[_GeometryItem], spatial_reference: _SpatialReferenceLike) -> list[_AnyGeometry]: ...
 def project_collection_with_transformation(
     geometries: Iterable[_GeometryItem],
     spatial_reference: _SpatialReferenceLike,
     datum_transformation: DatumTransformation,
-) -> list[Geometry]: ...
+) -> list[_AnyGeometry]: ...
