@@ -4,6 +4,10 @@ next to its start, quadratic for GEOS), a spiral (every turn comes near the fart
 random walk. Prints the best time of the rounds and the ratio shapely / ours (above 1: this module
 is faster), and checks that both kept the same vertices.
 
+Then real data: each dataset Debian ships with python3-geopandas (naturalearth's countries, New
+York's boroughs), every feature generalized by a thousandth of the diagonal of the dataset's box;
+the first pass of each side beside its best of 20, ours and shapely's in turn.
+
 Then polygons of 10^3 to 10^6 vertices, sizes ten times apart to show the growth, ours and
 shapely's interleaved round by round: a coastline (a ring roughened at every scale, as real shores
 are; valid, so both keep the same vertices, checked) and a figure eight of the same roughness (one
@@ -18,6 +22,8 @@ import math
 import random
 import time
 
+import fiona
+import shapely.geometry as sg
 from shapely.geometry import LineString, Polygon
 
 import vornix_geometry as vg
@@ -85,6 +91,42 @@ def interleaved(ours, theirs, rounds):
     return a, b, mine, peer
 
 
+DATASETS = "/usr/lib/python3/dist-packages/geopandas/datasets"
+REAL_DATA = {"countries": f"{DATASETS}/naturalearth_lowres/naturalearth_lowres.shp",
+             "boroughs": f"zip://{DATASETS}/nybb_16a.zip"}
+
+
+def features(path):
+    """Each feature as the module's polygon (every ring of a multipolygon in it) and as shapely's."""
+    with fiona.open(path) as source:
+        geometries = [feature["geometry"] for feature in source]
+    ours = []
+    for g in geometries:
+        polygons = [g["coordinates"]] if g["type"] == "Polygon" else g["coordinates"]
+        ours.append(vg.Polygon({"rings": [[list(v) for v in ring] for p in polygons for ring in p]}))
+    return ours, [sg.shape(g) for g in geometries]
+
+
+def real_data_lines(rounds=20):
+    print(f"\n{'generalize of real data':<36} {'first':>10} {'best':>10} {'shapely first':>14} {'best':>10}"
+          f" {'ratio':>8}")
+    for name, path in REAL_DATA.items():
+        ours, theirs = features(path)
+        bounds = [s.bounds for s in theirs]
+        x0, y0 = min(b[0] for b in bounds), min(b[1] for b in bounds)
+        x1, y1 = max(b[2] for b in bounds), max(b[3] for b in bounds)
+        tolerance = math.hypot(x1 - x0, y1 - y0) * 1e-3
+        times = {"ours": [], "shapely": []}
+        for _ in range(rounds):
+            times["ours"].append(best(lambda: [g.generalize(tolerance) for g in ours], 1)[0])
+            times["shapely"].append(best(lambda: [s.simplify(tolerance, preserve_topology=False) for s in theirs], 1)[0])
+        a, b = times["ours"], times["shapely"]
+        vertices = sum(len(r) for g in ours for r in json.loads(str(g))["rings"])
+        title = f"{name}, {vertices:,} vertices"
+        print(f"{title:<36} {a[0] * 1e3:10.2f} {min(a) * 1e3:10.2f} {b[0] * 1e3:14.2f} {min(b) * 1e3:10.2f}"
+              f" {min(b) / min(a):7.2f}x")
+
+
 def polygon_sweep(rounds, largest):
     print(f"\n{'generalize of a polygon':<36} {'ours (ms)':>10} {'shapely (ms)':>13} {'ratio':>8}  same")
     for title, size, tolerance, ring in polygons(largest):
@@ -113,6 +155,7 @@ def main():
         b, peer = best(lambda: theirs.simplify(tolerance, preserve_topology=False), args.rounds)
         same = json.loads(str(kept))["paths"][0] == [list(c) for c in peer.coords]
         print(f"{title:<36} {a * 1e3:10.1f} {b * 1e3:13.1f} {b / a:7.2f}x  {same}")
+    real_data_lines()
     polygon_sweep(max(args.rounds, 5), args.largest)
 
 

@@ -10,7 +10,7 @@ import math
 import random
 
 import pytest
-from shapely.geometry import MultiLineString, MultiPoint, MultiPolygon, Polygon
+from shapely.geometry import LineString, MultiLineString, MultiPoint, MultiPolygon, Polygon
 from shapely.ops import unary_union
 from shapely.validation import make_valid
 
@@ -105,6 +105,32 @@ def test_a_ring_crossing_itself_keeps_both_lobes():
         assert result.area == pytest.approx(200, rel=1e-2)
         assert len(json.loads(str(result))["rings"]) == 2
     assert Polygon(ring).simplify(0.05, preserve_topology=False).area == pytest.approx(100, rel=1e-2)
+
+
+def unrepaired(rings, tolerance):
+    """The polygon of the rings generalized one by one as lines, before any repair."""
+    kept = [list(LineString(ring).simplify(tolerance, preserve_topology=False).coords) for ring in rings]
+    return Polygon(kept[0], kept[1:])
+
+
+# Inputs that are not valid, each ring crossing itself elsewhere than the figure eight above: the
+# generalized rings need repair, and the zero buffer that repairs a valid input's result would
+# fill the hole's reversed lobe and drop the shore's, where the repair of an invalid input keeps
+# each as the input has it.
+CROSSING_THEMSELVES = {
+    "a hole crossing itself": [SHELL, wiggled([(5, 5), (3, 3), (3, 7), (5, 5), (7, 3), (7, 7)][::-1], 3)],
+    "a shore looping over itself": [wiggled([(0, 0), (0, 10), (10, 10), (10, 6), (13, 6), (13, 8), (11, 8),
+                                             (11, 4), (10, 4), (10, 0)], 3)],
+}
+
+
+@pytest.mark.parametrize("name", CROSSING_THEMSELVES)
+@pytest.mark.parametrize("tolerance", [0.0, 0.05])
+def test_an_invalid_input_is_repaired_as_invalid(name, tolerance):
+    rings = CROSSING_THEMSELVES[name]
+    rough = unrepaired(rings, tolerance)
+    assert abs(rough.buffer(0).area - make_valid(rough).area) > 1  # the two repairs differ here
+    assert polygon_of_rings(rings).generalize(tolerance).area == pytest.approx(make_valid(rough).area, rel=1e-9)
 
 
 

@@ -42,8 +42,10 @@ KX_GeometryHandle KX_GeometryEngine_densify(KX_GeometryHandle geometry, double m
 
 KX_GeometryHandle KX_GeometryEngine_generalize(KX_GeometryHandle geometry, int32_t remove_degenerate_parts,
                                                double max_deviation, const KX_ErrorCallbackRecord* rec) {
-    return unary(__func__, geometry, rec,
-                 [&](const auto& g) { return ops::generalize(g, max_deviation, remove_degenerate_parts != 0); });
+    return unary(__func__, geometry, rec, [&](const auto& g) {
+        return ops::generalize(
+            g, max_deviation, remove_degenerate_parts != 0 ? ops::DegenerateParts::Remove : ops::DegenerateParts::Keep);
+    });
 }
 
 KX_ArrayHandle KX_GeometryEngine_convexHullCollection(KX_VectorHandle geometries, int32_t merge,

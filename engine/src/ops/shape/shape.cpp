@@ -235,7 +235,7 @@ GeosPtr generalized_area_repair(const std::function<bool()>& input_valid, GeosPt
 // than two vertices are none); the vertices Douglas-Peucker keeps are the input's own, z and m
 // included, so no position is looked up (a path that comes back to a point passes it with other
 // values). A path it leaves without length is a degenerate part: removed only when asked.
-GeometryPtr generalized_paths(const model::Multipart& polyline, double max_offset, bool remove_degenerate_parts) {
+GeometryPtr generalized_paths(const model::Multipart& polyline, double max_offset, DegenerateParts degenerate_parts) {
     auto out = std::make_unique<model::Multipart>(GeometryKind::Polyline, std::vector<model::Part>{}, polyline.dims);
     out->set_spatial_reference(polyline.spatial_reference());
     for (const auto& part : polyline.parts) {
@@ -248,7 +248,7 @@ GeometryPtr generalized_paths(const model::Multipart& polyline, double max_offse
             if (!polyline.dims.has_m) v.m = model::kNaN;
         }
         p.dims = polyline.dims;
-        if (remove_degenerate_parts && degenerate(p)) continue;
+        if (degenerate_parts == DegenerateParts::Remove && degenerate(p)) continue;
         out->parts.push_back(std::move(p));
     }
     return out;
@@ -361,7 +361,7 @@ GeometryPtr densify(const model::Geometry& g, double max_segment_length) {
     return out;
 }
 
-GeometryPtr generalize(const model::Geometry& g, double max_offset, bool remove_degenerate_parts) {
+GeometryPtr generalize(const model::Geometry& g, double max_offset, DegenerateParts degenerate_parts) {
     if (!(max_offset >= 0) || !std::isfinite(max_offset)) invalid("The maximum offset must be a number of at least 0.");
     if (dimension_of(g.kind()) == 0) return g.clone();
     require_finite(g);
@@ -372,7 +372,7 @@ GeometryPtr generalize(const model::Geometry& g, double max_offset, bool remove_
         require_vertex_budget(chords, "The curves of the geometry make too many chords to generalize.");
     }
     if (g.kind() == GeometryKind::Polyline)
-        return generalized_paths(static_cast<const model::Multipart&>(g), max_offset, remove_degenerate_parts);
+        return generalized_paths(static_cast<const model::Multipart&>(g), max_offset, degenerate_parts);
     // GEOS drops polygon rings that collapse; they are degenerate parts, kept unless asked.
     std::vector<model::Vertices> collapsed;
     GeosPtr gg;  // the input's GEOS form, made only when asked for
@@ -391,7 +391,7 @@ GeometryPtr generalize(const model::Geometry& g, double max_offset, bool remove_
         return known == Validity::Valid || (known == Validity::Unknown && GEOSisValid_r(geos(), input()) == 1);
     };
     const AreaGeneralizing how{[&](GeosPtr rough) { return generalized_area_repair(input_valid, std::move(rough)); },
-                               remove_degenerate_parts ? nullptr : &collapsed};
+                               degenerate_parts == DegenerateParts::Remove ? nullptr : &collapsed};
     GeosPtr s =
         rings && !rings->united ? douglas_peucker(*rings, max_offset, how) : douglas_peucker(input(), max_offset, how);
     GeometryPtr out = result_of(s.get(), shape_of(GeometryKind::Polygon, g), {&g});

@@ -72,21 +72,23 @@ GeometryPtr densify(const model::Geometry& g, double max_segment_length);
 //   zig-zag of 150,000 vertices takes half a second where GEOS took thirty and then overflowed).
 // - Points and multipoints are copied. A polyline is generalized path by path (paths of fewer than
 //   two vertices are none), its kept vertices the input's own with their z and m, and is never
-//   repaired; with `remove_degenerate_parts` paths collapsed to one point go, without it they stay
+//   repaired; with DegenerateParts::Remove paths collapsed to one point go, with Keep they stay
 //   (a path of one point repeated keeps two of them, as GEOS does).
 // - A polygon's rings are generalized where they lie, collapsed rings dropped, and an invalid
 //   result repaired by a zero buffer, as GEOS does; of an input that was itself invalid (a ring
 //   crossing itself), by GEOS make-valid instead, which keeps every lobe where the zero buffer drops
 //   some. Validity is asked of the input only when the result needs repair; the result's own is
 //   told by its rings where they lie apart or two of them cross, and asked of GEOS only otherwise.
-//   Without `remove_degenerate_parts`, rings that collapse (fewer than three distinct vertices or no
+//   With DegenerateParts::Keep, rings that collapse (fewer than three distinct vertices or no
 //   area left) are kept as closed zero-area rings of at least three vertices: a ring collapsed onto
 //   its start keeps its vertex farthest from the start.
 // - Curves are generalized through their chords, counted first.
 // - Refused: an offset that is negative, NaN or infinite, code 2 (kInvalidArgument, "The maximum
 //   offset must be a number of at least 0."); an infinite coordinate, code 5 ("Coordinates must
 //   be finite."); curves making more than 1e7 chords, code 5 ("Too many vertices.").
-GeometryPtr generalize(const model::Geometry& g, double max_offset, bool remove_degenerate_parts);
+// What generalize does with the parts it leaves degenerate (paths of one point, rings without area).
+enum class DegenerateParts { Keep, Remove };
+GeometryPtr generalize(const model::Geometry& g, double max_offset, DegenerateParts degenerate_parts);
 
 // A point on the geometry: strictly inside a polygon (GEOS point on surface: the middle of the
 // widest section a horizontal line through each polygon cuts, the first polygon's and the first
