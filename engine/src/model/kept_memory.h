@@ -48,7 +48,8 @@ inline void release_bytes(ThreadState& t, std::size_t bytes) noexcept {
 // only have every later call fault it in afresh (buffers of one feature after another lost 3-5%).
 inline constexpr std::size_t kTrimAfter = std::size_t{4} << 20;
 
-// Counts `bytes` drawn from the heap by the thread.
+// Counts `bytes` drawn by the thread's call: from the heap, and every vertex storage it takes
+// (model/vertex_storage.cpp), with which its working arrays grow.
 inline void count_heap_drawn(ThreadState& t, std::size_t bytes) noexcept { t.heap_drawn += bytes; }
 
 // What GEOS draws from the heap for each vertex the engine gives it, at least: its coordinate and

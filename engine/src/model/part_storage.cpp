@@ -192,6 +192,8 @@ Vertices kept_storage_for(std::size_t room) {
         return {};
     Vertices storage = take_shared(room);
     storage.clear();
+    // Counted as fresh storage is (model/vertex_storage.cpp): the call works on as many vertices.
+    count_heap_drawn(thread_state, bytes_of(storage.capacity()));
     return storage;
 }
 
