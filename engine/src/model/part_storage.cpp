@@ -193,11 +193,11 @@ Vertices kept_storage_for(std::size_t room) {
     Vertices storage = take_shared(room);
     storage.clear();
     // Counted as fresh storage is (model/vertex_storage.cpp): the call works on as many vertices.
-    count_heap_drawn(thread_state, bytes_of(storage.capacity()));
     return storage;
 }
 
 void keep_vertex_storage(Vertices&& points) noexcept {
+    count_heap_drawn(thread_state, points.size() * kHeapBytesPerVertexHeld);
     Spare& s = spare;
     const std::size_t room = points.capacity();
     if (s.ended || room == 0 || room > kLargestKept) return;

@@ -164,11 +164,10 @@ void give_block(void* p) noexcept {
 }  // namespace
 
 void* take_storage(std::size_t bytes) {
-    // Counted wherever it comes from: what an operation draws from the heap for its working arrays
-    // (and GEOS for its own) grows with the vertices it works on, and it is that the trim after the
-    // call gives back.
-    count_heap_drawn(thread_state, bytes);
-    if (!kMapping || bytes < kMappedFrom) return ::operator new(bytes);
+    if (!kMapping || bytes < kMappedFrom) {
+        count_heap_drawn(thread_state, bytes);
+        return ::operator new(bytes);
+    }
     if (bytes > kLargestBlock) return map_huge(huge_pages(bytes));
     return take_block(std::countr_zero(std::bit_ceil(bytes)) - std::countr_zero(kMappedFrom));
 }
