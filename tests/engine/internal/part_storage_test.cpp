@@ -187,4 +187,20 @@ TEST(KeptMemory, AThreadThatDrewMuchTrimsWhenItsLastPartAndGeometryEnd) {
     }).join();
 }
 
+// A call whose vertices sit in storage that draws nothing from the heap (kept by an earlier call, or
+// mapped) still draws its working arrays from it: each vertex of the parts it made counts as they
+// end, so that a pool thread's call on a large geometry is trimmed at its end.
+TEST(KeptMemory, EveryVertexOfAPartThatEndsCountsTowardsTheTrim) {
+    std::thread([] {
+        model::ThreadState& t = model::thread_state;
+        auto point = std::make_unique<model::Point>(model::Vertex{1, 2}, model::Dims{});  // the call goes on
+        auto part = model::new_part_data();
+        for (size_t i = 0; i < kLarge; ++i) model::add_point(*part, {1.0 * i, 0.0}, {});
+        t.heap_drawn = 0;
+        part.reset();
+        EXPECT_GE(t.heap_drawn, kLarge * model::kHeapBytesPerVertexHeld);
+        EXPECT_GT(t.heap_drawn, model::kTrimAfter);
+    }).join();
+}
+
 }  // namespace
