@@ -9,6 +9,9 @@ a fresh interpreter of its own:
   the same with an intersect of two overlapping 10^5-vertex circles on every thread, against shapely's
   intersection on as many threads (goal: ours / shapely at most 1); shapely's threads take turns,
   since shapely 1.8 shares one GEOS context between them;
+  the same for the largest pool with one call each of cut, generalize, project (WGS 84 to Web
+  Mercator), buffer, simplify, intersect, clip, buffer_collection and union_collection on a shared
+  10^5-vertex circle (the process has made the call once first), ours alone against the same goals;
   the peak resident memory of one call at 10^6 vertices above what the process held before it (each
   side has made the same call once on a small shape, so one-time set-up is left out): intersect of
   two circles, buffer of a circle, union_collection of 1,000 overlapping circles of 1,000 vertices
