@@ -17,6 +17,9 @@
   the resident memory that 1, 8 and 64 threads add, each having taken the area of a polygon of
   10^5 rings, while they live and once they have ended (what the engine keeps is bounded for the
   process, 64 MiB);
+  the conversion of 10 to 10,000 one-ring polygons of 10^3 to 10^5 vertices kept alive together, per
+  vertex, against the same converted one at a time (goal: at most 1.5x), and its first pass against
+  its best (goal: at most 1.5x);
   normalize_central_meridian of a circle of 10^3 to 10^6 vertices across the antimeridian, with
   the growth of its cost.
 
@@ -30,6 +33,7 @@ import json
 import math
 import subprocess
 import sys
+import time
 
 import numpy as np
 
@@ -261,10 +265,52 @@ def fold_rows(rounds):
     print(f"{'goal':<40} {'':>10} {'<= 1.20':>8}")
 
 
+# Geometries converted and kept alive together (as union_collection holds its inputs), against the
+# same converted one at a time: (vertices of each one's ring, counts of geometries).
+ALIVE_SIZES = ((1_000, (10, 100, 1_000, 10_000)), (10_000, (10, 100, 1_000)), (100_000, (10, 100)))
+
+
+def alive_rows(rounds):
+    """The conversion into engine geometries (__kxc_geo) of N one-ring polygons, per vertex: kept
+    alive together until the last is made, and one at a time, each dropped before the next (the
+    drops timed with either); the first alive-together pass beside its best."""
+    kxc_geo = getattr(vg.Polygon, "__kxc_geo")
+
+    def together(geometries):
+        kept = [kxc_geo(g) for g in geometries]
+        del kept
+
+    def one_at_a_time(geometries):
+        for g in geometries:
+            kxc_geo(g)
+
+    def timed(call, geometries):
+        start = time.perf_counter()
+        call(geometries)
+        return time.perf_counter() - start
+
+    print(f"\n{'conversion, ns a vertex':<32} {'alive, first':>13} {'alive, best':>12} {'one at a time':>14}"
+          f" {'alive / one':>12} {'first / best':>13} {'goal':>8}")
+    for vertices, counts in ALIVE_SIZES:
+        points = ring(vertices, 1.0, 0.0, 0.0)
+        for count in counts:
+            geometries = [vg.Polygon({"rings": [points]}) for _ in range(count)]
+            total = vertices * count
+            first = timed(together, geometries)
+            alive = min([first] + [timed(together, geometries) for _ in range(rounds - 1)])
+            single = min(timed(one_at_a_time, geometries) for _ in range(rounds))
+            worst = max(alive / single, first / alive)
+            print(f"{f'{count:,} x {vertices:,} vertices':<32} {first / total * 1e9:13.2f} {alive / total * 1e9:12.2f}"
+                  f" {single / total * 1e9:14.2f} {alive / single:11.2f}x {first / alive:12.2f}x {'<= 1.50x':>8}"
+                  f"{'  ok' if worst <= 1.5 else '  over'}")
+            del geometries
+            gc.collect()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=5)
-    parser.add_argument("--only", choices=("simplify", "per-vertex", "peak", "first-call", "kept", "fold"),
+    parser.add_argument("--only", choices=("simplify", "per-vertex", "alive", "peak", "first-call", "kept", "fold"),
                         help="run one section alone")
     parser.add_argument("--peak-child", nargs=3, metavar=("SIDE", "OPERATION", "VERTICES"), help=argparse.SUPPRESS)
     parser.add_argument("--first-call-child", type=int, help=argparse.SUPPRESS)
@@ -277,6 +323,7 @@ def main():
     if args.kept_child:
         return kept_child(args.kept_child)
     sections = {"simplify": lambda: simplify_rows(args.rounds), "per-vertex": lambda: per_vertex_rows(args.rounds),
+                "alive": lambda: alive_rows(args.rounds),
                 "peak": peak_rows, "first-call": first_call_rows, "kept": kept_rows,
                 "fold": lambda: fold_rows(args.rounds)}
     for name, section in sections.items():

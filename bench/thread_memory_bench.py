@@ -9,6 +9,9 @@ a fresh interpreter of its own:
   the same with an intersect of two overlapping 10^5-vertex circles on every thread, against shapely's
   intersection on as many threads (goal: ours / shapely at most 1); shapely's threads take turns,
   since shapely 1.8 shares one GEOS context between them;
+  the same for the largest pool with one call each of cut, generalize, project (WGS 84 to Web
+  Mercator), buffer, simplify, intersect, clip, buffer_collection and union_collection on a shared
+  10^5-vertex circle (the process has made the call once first), ours alone against the same goals;
   the peak resident memory of one call at 10^6 vertices above what the process held before it (each
   side has made the same call once on a small shape, so one-time set-up is left out): intersect of
   two circles, buffer of a circle, union_collection of 1,000 overlapping circles of 1,000 vertices
@@ -95,10 +98,40 @@ def intersect_work(side):
 THREAD_WORK = {"label": label_work, "intersect": intersect_work}
 
 
+def circle_calls():
+    """One call of each operation that keeps working arrays, each on a shared 10^5-vertex circle
+    (made in the calls' own units: lon/lat about (10, 40) for project, unit radius elsewhere)."""
+    g = vg.Polygon({"rings": [circle(100_000, 0, 0, 1)]})
+    other = vg.Polygon({"rings": [circle(100_000, 0.5, 0.3, 1)]})
+    across = vg.Polyline({"paths": [[[-2, 0.1], [2, -0.1]]]})
+    box = vg.Envelope({"xmin": -0.5, "ymin": -0.5, "xmax": 2, "ymax": 2})
+    lonlat = vg.Polygon({"rings": [circle(100_000, 10, 40, 10)], "spatialReference": {"wkid": 4326}})
+    mercator = vg.SpatialReference({"wkid": 3857})
+    return {
+        "cut": lambda: g.cut(across),
+        "generalize": lambda: g.generalize(1e-4),
+        "project (4326 -> 3857)": lambda: lonlat.project(mercator),
+        "buffer": lambda: g.buffer(0.01),
+        "simplify": lambda: g.simplify(),
+        "intersect": lambda: g.intersect(other),
+        "clip": lambda: g.clip(box),
+        "buffer_collection": lambda: vg.buffer_collection([g], [0.01], True),
+        "union_collection": lambda: vg.Geometry.union_collection([g, other]),
+    }
+
+
+CIRCLE_CALLS = ("cut", "generalize", "project (4326 -> 3857)", "buffer", "simplify", "intersect", "clip",
+                "buffer_collection", "union_collection")
+
+
 def threads_child(work, side, threads):
     """Resident memory added by a pool of `threads` workers that each did the work once and wait,
     while they live and after the pool has shut down."""
-    call = THREAD_WORK[work](side)
+    if work in THREAD_WORK:
+        call = THREAD_WORK[work](side)
+    else:
+        call = circle_calls()[work]
+        call()  # the process's first call sets up what it loads once (a projection's tables)
     gc.collect()
     before = status_kib("VmRSS")
     # Every task waits at the barrier until all have worked, so each runs on a worker of its own.
@@ -241,6 +274,16 @@ def threads_rows(threads):
         print(f"{f'{n} thread' + 's' * (n > 1):<40} {' '.join(cells)} {'<= 1.00x':>8}")
 
 
+def circle_rows(threads):
+    print(f"\n{f'{threads} threads, one call each on 10^5 vertices':<40} {'alive MiB':>10} {'ended MiB':>10}"
+          f" {'goal alive':>11} {'goal ended':>11}")
+    goal = 64 + threads
+    for operation in CIRCLE_CALLS:
+        ours = child("threads", operation, "ours", threads)
+        mark = "  ok" if ours["alive"] <= goal and ours["ended"] <= 16 else "  over"
+        print(f"{operation:<40} {ours['alive']:10.1f} {ours['ended']:10.1f} {f'<= {goal}':>11} {'<= 16':>11}{mark}")
+
+
 def peak_rows():
     print(f"\n{'one call at 10^6 vertices':<40} {'peak MiB':>10} {'shapely':>10} {'ratio':>8}"
           f" {'kept MiB':>10} {'shapely':>10} {'goal':>8}")
@@ -280,6 +323,7 @@ def main():
         print(json.dumps(run_child(*args.child)))
         return
     threads_rows(args.threads)
+    circle_rows(max(args.threads))
     peak_rows()
     first_call_rows()
 

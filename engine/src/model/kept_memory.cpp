@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -111,7 +112,11 @@ void trim_if_call_ended(ThreadState& t) noexcept {
     // where what the call drew, GEOS's share included, has all been given back to the heap.
     if (t.parts_live > 0 || t.counts[static_cast<size_t>(ClassTag::Geometry)].load(std::memory_order_relaxed) > 0)
         return;
-    [[maybe_unused]] const bool drew_much = t.heap_drawn > kTrimAfter;
+    // The process's main thread is left alone: its free memory sits in the C library's main arena,
+    // whose top the library gives back itself once it outgrows its threshold, and it is one thread,
+    // not a pool each keeping its last call's memory; trimmed, a script's calls one after another
+    // faulted in afresh what each drew (a union of a hundred buffered rings ran at half its speed).
+    [[maybe_unused]] const bool drew_much = t.heap_drawn > kTrimAfter && gettid() != getpid();
     t.heap_drawn = 0;
     t.parts_live = 0;  // a part made on another thread and ended here leaves none in its count
 #ifndef __SANITIZE_ADDRESS__

@@ -51,6 +51,13 @@ inline constexpr std::size_t kTrimAfter = std::size_t{4} << 20;
 // Counts `bytes` drawn from the heap by the thread.
 inline void count_heap_drawn(ThreadState& t, std::size_t bytes) noexcept { t.heap_drawn += bytes; }
 
+// What an operation draws from the heap for each vertex of the parts its call made, at least, counted
+// as each part ends: its working arrays (boxes, indexes, copies handed on) grow with the vertices it
+// works on, while the vertices themselves may sit in kept or mapped storage that draws nothing from
+// the heap. Without it, a pool thread kept 1.5-4 MiB of its arena after one generalize or project
+// of 10^5 vertices.
+inline constexpr std::size_t kHeapBytesPerVertexHeld = 64;
+
 // What GEOS draws from the heap for each vertex the engine gives it, at least: its coordinate and
 // its share of what an operation builds over them (counted with the engine's own draws).
 inline constexpr std::size_t kGeosBytesPerVertex = 64;

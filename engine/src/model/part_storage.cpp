@@ -192,10 +192,12 @@ Vertices kept_storage_for(std::size_t room) {
         return {};
     Vertices storage = take_shared(room);
     storage.clear();
+    // Counted as fresh storage is (model/vertex_storage.cpp): the call works on as many vertices.
     return storage;
 }
 
 void keep_vertex_storage(Vertices&& points) noexcept {
+    count_heap_drawn(thread_state, points.size() * kHeapBytesPerVertexHeld);
     Spare& s = spare;
     const std::size_t room = points.capacity();
     if (s.ended || room == 0 || room > kLargestKept) return;

@@ -1,9 +1,12 @@
-// The allocator of every vertex array of the engine. Large storage is mapped and unmapped by the
-// engine itself: taken from the C library, it would come from the arena of the thread that grew it,
-// and the library keeps what a thread freed in its arena (raising its own threshold for mapping
-// with every large block freed), so that a pool of threads converting large geometries would keep
-// the memory of each thread's largest call while the thread lives. Smaller storage comes from the
-// heap, counted for the trim of the thread's arena after a call that drew much of it.
+// The allocator of every vertex array of the engine. Storage beyond a page is the engine's own,
+// cut from chunks of 2 MiB mapped on huge pages: taken from the C library, it would come from the
+// arena of the thread that grew it, faulted in 4 KiB at a time (a fault costs as much as writing
+// a hundred vertices, in a virtual machine above all), and the library keeps what a thread freed in
+// its arena, so that a pool of threads converting large geometries would keep the memory of each
+// thread's largest call while the thread lives. A chunk is faulted in by a few huge-page faults
+// whatever is cut from it, and given back to the system once nothing cut from it is in use (a few
+// wholly free chunks are kept, within the process's allowance for kept memory). Smaller storage
+// comes from the heap, counted for the trim of the thread's arena after a call that drew much of it.
 #pragma once
 
 #include <cstddef>
@@ -11,12 +14,20 @@
 
 namespace model {
 
-// Storage of at least this many bytes is mapped; below it, taken from the heap.
-inline constexpr std::size_t kMappedFrom = std::size_t{128} << 10;
+// Storage of at least this many bytes is cut from chunks (or, from half a chunk, mapped on its own
+// on huge pages); below it, taken from the heap.
+inline constexpr std::size_t kMappedFrom = std::size_t{4} << 10;
+// The chunk storage is cut from: the size of a huge page, and its alignment.
+inline constexpr std::size_t kChunk = std::size_t{2} << 20;
+// Wholly free chunks kept for the next storage, already faulted in.
+inline constexpr std::size_t kSpareChunks = 4;
 
 // `bytes` of storage and their release (model/vertex_storage.cpp); throws std::bad_alloc.
 void* take_storage(std::size_t bytes);
 void give_storage(void* p, std::size_t bytes) noexcept;
+
+// Chunks mapped now, in use or spare (for tests).
+std::size_t mapped_chunks() noexcept;
 
 template <typename T>
 struct StorageAllocator {

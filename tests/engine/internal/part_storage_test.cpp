@@ -4,12 +4,10 @@
 // (or one of many parts) after another reuses memory instead of mapping it afresh.
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -118,18 +116,38 @@ TEST(PartStorage, FreshRoomOfALargePartIsRoomAPartGrowsTo) {
 }
 
 #ifndef __SANITIZE_ADDRESS__
-// Large storage is the engine's own mapping (the C library's start a header into their page), and
-// is no longer mapped once given back: no thread's arena keeps it.
-TEST(VertexStorage, LargeStorageIsMappedAndGivenBackToTheSystem) {
+// Storage beyond a page is cut from the engine's own chunks (the C library's blocks start with a
+// header in their page): blocks of every size, taken and given back in any order, never overlap.
+TEST(VertexStorage, BlocksOfEverySizeCutFromChunksNeverOverlap) {
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    void* p = model::take_storage(model::kMappedFrom);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % page, 0u);
-    static_cast<char*>(p)[model::kMappedFrom - 1] = 1;
-    model::give_storage(p, model::kMappedFrom);
-    unsigned char resident = 0;
-    errno = 0;
-    EXPECT_EQ(mincore(p, page, &resident), -1);
-    EXPECT_EQ(errno, ENOMEM);
+    std::vector<std::pair<unsigned char*, size_t>> blocks;
+    for (size_t round = 0; round < 3; ++round)
+        for (size_t bytes = model::kMappedFrom; bytes <= 4 * model::kChunk; bytes *= 2)
+            for (size_t odd : {size_t{0}, bytes / 3}) {
+                auto* p = static_cast<unsigned char*>(model::take_storage(bytes + odd));
+                EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % page, 0u);
+                blocks.emplace_back(p, bytes + odd);
+            }
+    // Given back in a scattered order, and taken again among those still in use.
+    for (size_t i = 0; i < blocks.size(); i += 3) model::give_storage(blocks[i].first, blocks[i].second);
+    for (size_t i = 0; i < blocks.size(); i += 3)
+        blocks[i].first = static_cast<unsigned char*>(model::take_storage(blocks[i].second));
+    for (size_t i = 0; i < blocks.size(); ++i) std::fill_n(blocks[i].first, blocks[i].second, i % 251);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const auto [p, bytes] = blocks[i];
+        EXPECT_TRUE(std::all_of(p, p + bytes, [&](unsigned char b) { return b == i % 251; })) << bytes;
+        model::give_storage(p, bytes);
+    }
+}
+
+// A chunk whose blocks are all given back is no longer mapped, beyond the few kept for the next
+// storage: no thread's arena, and no chunk of the engine's, keeps a call's memory.
+TEST(VertexStorage, ChunksWhollyGivenBackAreUnmappedBeyondTheSpareOnes) {
+    const size_t before = model::mapped_chunks();
+    std::vector<void*> blocks;
+    while (model::mapped_chunks() < before + model::kSpareChunks + 2) blocks.push_back(model::take_storage(64 << 10));
+    for (void* p : blocks) model::give_storage(p, 64 << 10);
+    EXPECT_LE(model::mapped_chunks(), before + model::kSpareChunks);
 }
 #endif
 
@@ -166,6 +184,22 @@ TEST(KeptMemory, AThreadThatDrewMuchTrimsWhenItsLastPartAndGeometryEnd) {
         void* p = model::take_storage(1000);
         EXPECT_GE(t.heap_drawn, 1000u);
         model::give_storage(p, 1000);
+    }).join();
+}
+
+// A call whose vertices sit in storage that draws nothing from the heap (kept by an earlier call, or
+// mapped) still draws its working arrays from it: each vertex of the parts it made counts as they
+// end, so that a pool thread's call on a large geometry is trimmed at its end.
+TEST(KeptMemory, EveryVertexOfAPartThatEndsCountsTowardsTheTrim) {
+    std::thread([] {
+        model::ThreadState& t = model::thread_state;
+        auto point = std::make_unique<model::Point>(model::Vertex{1, 2}, model::Dims{});  // the call goes on
+        auto part = model::new_part_data();
+        for (size_t i = 0; i < kLarge; ++i) model::add_point(*part, {1.0 * i, 0.0}, {});
+        t.heap_drawn = 0;
+        part.reset();
+        EXPECT_GE(t.heap_drawn, kLarge * model::kHeapBytesPerVertexHeld);
+        EXPECT_GT(t.heap_drawn, model::kTrimAfter);
     }).join();
 }
 
