@@ -6,9 +6,10 @@ the ratio shapely / ours (above 1: this module is faster), and how each grows fr
 next (exponent log(t2/t1) / log(n2/n1)). The three are timed in turn, round after round.
 
 Then real data (the countries and the boroughs of real_data_bench.py), with the conversion of the
-features alone beside it (the floor of every clip): every feature clipped by a
-box across its middle half, and by a box a tenth of its size about its centre, summed over the
-features, against clip_by_rect of each (goal: ratio at least 1); and a comb of 10^3, 10^4 and 10^5
+features alone beside it (the floor of every clip, each engine geometry dropped before the next):
+every feature clipped by a box across its middle half, and by a box a tenth of its size about its
+centre, summed over the features, against clip_by_rect of each (goal: ratio at least 1), the best of
+20 rounds beside the first pass (the process's first clip of those features by those boxes); and a comb of 10^3, 10^4 and 10^5
 teeth clipped by a box across the teeth, which cuts every tooth into a piece of its own (goal: our
 growth per tenfold step, log10(t2/t1), at most 1.1; shapely's clip_by_rect closes each piece against the others
 and is timed once, up to 10^4 teeth only).
@@ -17,13 +18,16 @@ and is timed once, up to 10^4 teeth only).
 """
 import argparse
 import math
+import sys
 
 from shapely.geometry import MultiPolygon, Polygon
 from shapely.ops import clip_by_rect
 
+import floors
 import vornix_geometry as vg
 from cut_bench import comb
-from real_data_bench import load
+from operations_bench import each_dropped
+from real_data_bench import best_of, load
 from ring_reading_bench import alternated, square
 
 kxc_geo = getattr(vg.Polygon, "__kxc_geo")
@@ -40,6 +44,7 @@ def parcels(count):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=9)
+    parser.add_argument("--real-data-rounds", type=int, default=20)
     args = parser.parse_args()
     envelope = vg.Envelope(dict(zip(["xmin", "ymin", "xmax", "ymax"], BOX)))
     print(f"{'clip to a small envelope':<28} {'ours ms':>8} {'conv ms':>8} {'/conv':>6} {'shapely ms':>10} {'ratio':>7}"
@@ -56,8 +61,9 @@ def main():
         print(f"{f'{count:,} parcels':<28} {ours * 1e3:8.2f} {conversion * 1e3:8.2f} {ours / conversion:6.2f}"
               f" {theirs * 1e3:10.3f} {theirs / ours:7.3f}  {growth}  {same}")
 
-    real_data_lines(args.rounds)
+    real_data_lines(args.real_data_rounds)
     comb_lines(args.rounds)
+    return floors.finish()
 
 
 def middle_half(b):
@@ -81,22 +87,27 @@ def envelope_of(box, reference=None):
 
 def real_data_lines(rounds):
     # conv: the module's own conversion of the same features into the engine, which every clip pays
-    # before the clip itself begins.
-    print(f"\n{'clip each feature':<40} {'ours ms':>8} {'conv ms':>8} {'shapely ms':>10} {'ratio':>7} {'goal':>6}  same")
+    # before the clip itself begins, each engine geometry dropped before the next as a clip drops it.
+    # Beside each best, the first pass: the process's first clip of those features by those boxes.
+    print(f"\n{'clip each feature':<40} {'ours ms':>8} {'first':>8} {'conv ms':>8} {'shapely ms':>10} {'first':>8}"
+          f" {'ratio':>7} {'goal':>6} {'1st/best':>8}  same")
     for d in load(["countries", "boroughs"]):
         for name, boxing in (("middle half", middle_half), ("a tenth", tenth)):
             boxes = [boxing(s.bounds) for s in d.theirs]
             envelopes = [envelope_of(b, d.reference) for b in boxes]
             pairs = list(zip(d.ours, envelopes))
             peer = list(zip(d.theirs, boxes))
-            ours, conversion, theirs = alternated(
-                [lambda: [g.clip(e) for g, e in pairs], lambda: [kxc_geo(g) for g in d.ours],
-                 lambda: [clip_by_rect(s, *b) for s, b in peer]], rounds)
+            (ours, conversion, theirs), _, (first, _, peer_first) = best_of(
+                rounds, lambda: [g.clip(e) for g, e in pairs], lambda: each_dropped(kxc_geo, d.ours),
+                lambda: [clip_by_rect(s, *b) for s, b in peer])
             same = all(math.isclose(g.clip(e).area, clip_by_rect(s, *b).area, rel_tol=1e-9, abs_tol=1e-12 * s.area)
                        for (g, e), (s, b) in zip(pairs, peer))
             ratio = theirs / ours
-            print(f"{f'{d.name}, box {name}':<40} {ours * 1e3:8.2f} {conversion * 1e3:8.2f} {theirs * 1e3:10.2f} {ratio:6.2f}x"
-                  f" {'ok' if ratio >= 1 else 'below':>6}  {same}")
+            # A clip pays the conversion of its feature before it cuts anything.
+            mark = floors.check(f"{d.name}, box {name}: clip over conversion", ours / conversion, 1.0)
+            print(f"{f'{d.name}, box {name}':<40} {ours * 1e3:8.2f} {first * 1e3:8.2f} {conversion * 1e3:8.2f}"
+                  f" {theirs * 1e3:10.2f} {peer_first * 1e3:8.2f} {ratio:6.2f}x"
+                  f" {mark or ('ok' if ratio >= 1 else 'below'):>6} {first / ours:7.2f}x  {same}")
 
 
 def comb_lines(rounds):
@@ -122,4 +133,4 @@ def comb_lines(rounds):
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -10,6 +10,7 @@ costs. Prints the best time of each and the ratio to the peer (above 1: this mod
 """
 import argparse
 import math
+import sys
 import time
 
 import numpy as np
@@ -18,7 +19,9 @@ from shapely.geometry import Point as ShapelyPoint
 from shapely.geometry import Polygon as ShapelyPolygon
 from shapely.ops import unary_union
 
+import floors
 import vornix_geometry as vg
+from operations_bench import each_dropped
 
 WGS84 = {"wkid": 4326}
 
@@ -32,10 +35,10 @@ def best(function, rounds):
     return min(times)
 
 
-def report(title, ours, peer, count):
+def report(title, ours, peer, count, error=""):
     ratio = f"{peer / ours:7.2f}x" if peer else ""
     peer_text = f"{peer * 1e3:10.1f} ms" if peer else " " * 13
-    print(f"{title:<46} {ours * 1e3:10.1f} ms {peer_text} {ratio}   {ours / count * 1e9:8.0f} ns/item")
+    print(f"{title:<46} {ours * 1e3:10.1f} ms {peer_text} {ratio}   {ours / count * 1e9:8.0f} ns/item  {error}")
 
 
 def squares(count):
@@ -141,20 +144,23 @@ def main():
            best(lambda: vg.intersects_collection(bare_probe, bare), rounds),
            best(lambda: any(shapely_probe.intersects(g) for g in theirs), rounds), n)
     bare_kxc_geo = getattr(vg.Polygon, "__kxc_geo")
-    report("polygons without one: model to engine", best(lambda: [bare_kxc_geo(g) for g in bare], rounds), 0, n)
+    # Each engine geometry dropped before the next is made, as the collection functions drop them.
+    report("polygons without one: model to engine", best(lambda: each_dropped(bare_kxc_geo, bare), rounds), 0, n)
     kxc_geo = getattr(vg.Polygon, "__kxc_geo")
-    convert = best(lambda: [kxc_geo(g) for g in ours], rounds)
+    convert = best(lambda: each_dropped(kxc_geo, ours), rounds)
     report("polygons: model to engine (__kxc_geo each)", convert, 0, n)
     point_kxc_geo = getattr(vg.Point, "__kxc_geo")
-    report("points: model to engine (__kxc_geo each)", best(lambda: [point_kxc_geo(g) for g in points], rounds), 0, n)
+    report("points: model to engine (__kxc_geo each)", best(lambda: each_dropped(point_kxc_geo, points), rounds), 0, n)
     moved = best(lambda: vg.move_relative_collection(points, 0.0, 0.0), rounds)
     report("points: move_relative_collection (in and out)", moved, 0, n)
-    report("points: projection alone (project - move)", max(p - moved, 0.0), 0, n)
+    alone = p - moved
+    report("points: projection alone (project - move)", alone, 0, n, floors.check("projection alone", alone))
     report("shapely: Point objects from arrays", best(lambda: [ShapelyPoint(x, y) for x, y in zip(lon, lat)], 1), 0, n)
 
     difference_fold_rows(rounds)
     boundary_rows(rounds)
+    return floors.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

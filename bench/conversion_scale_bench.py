@@ -8,7 +8,8 @@
   with the growth of the cost per vertex from 10^3 to 10^6 beside shapely's, the conversion and the
   area against shapely's area, the read-back and boundary against the conversion;
   a plain copy of the same 32 bytes per vertex (numpy) at each size, the machine's own growth from
-  cache to memory, which no conversion writing the engine's vertices escapes;
+  cache to memory, which no conversion writing the engine's vertices escapes, and of 16 bytes (x and
+  y), the floor under the conversion and the read-back (a figure below its floor is an error);
   the peak resident memory of area, intersect (with a square over half of it) and buffer on a
   10^6-vertex polygon, each side in a fresh process: the high-water mark is reset once the polygon
   is built, so the figure is the call's own;
@@ -40,6 +41,7 @@ import numpy as np
 from shapely.geometry import Polygon as ShapelyPolygon
 from shapely.validation import make_valid
 
+import floors
 import vornix_geometry as vg
 from operations_bench import per_call, ring
 
@@ -81,9 +83,11 @@ def per_vertex_rows(rounds):
     """Per vertex at sizes ten times apart: the conversion in, the whole area, the read-back
     (move_relative(0, 0) less the conversion in) and boundary, each against its goal: area and the
     conversion against shapely's area on its prebuilt polygon, the read-back and boundary against
-    the conversion; and each row's growth from the smallest size to the largest beside shapely's."""
+    the conversion, boundary against shapely's too; and each row's growth from the smallest size to
+    the largest beside shapely's."""
     kxc_geo = getattr(vg.Polygon, "__kxc_geo")
-    names = ("__kxc_geo", "area", "read-back", "boundary", "shapely area", "plain copy, 32 B/vertex")
+    names = ("__kxc_geo", "area", "read-back", "boundary", "shapely area", "shapely boundary",
+             "plain copy, 32 B/vertex", "plain copy, 16 B/vertex")
     rows = {name: {} for name in names}
     for n in SIZES:
         points = ring(n, 1.0, 0.0, 0.0)
@@ -96,12 +100,20 @@ def per_vertex_rows(rounds):
         rows["read-back"][n] = moved - rows["__kxc_geo"][n]
         rows["boundary"][n] = per_call(ours.boundary, calls, rounds) / n
         rows["shapely area"][n] = per_call(lambda: peer.area, calls, rounds) / n
-        source, target = np.ones(4 * n), np.empty(4 * n)
-        rows["plain copy, 32 B/vertex"][n] = per_call(lambda: np.copyto(target, source), calls, rounds) / n
+        rows["shapely boundary"][n] = per_call(lambda: peer.boundary, calls, rounds) / n
+        for doubles in (4, 2):
+            source, target = np.ones(doubles * n), np.empty(doubles * n)
+            rows[f"plain copy, {8 * doubles} B/vertex"][n] = per_call(lambda: np.copyto(target, source), calls,
+                                                                      rounds) / n
         del ours, peer
         gc.collect()
-    against = {"__kxc_geo": ("shapely area", 1.0), "area": ("shapely area", 1.3),
-               "read-back": ("__kxc_geo", 1.5), "boundary": ("__kxc_geo", 2.5)}
+    # Ours over each base at most the goal (boundary at least a quarter of shapely's speed).
+    against = {"__kxc_geo": [("shapely area", 1.0)], "area": [("shapely area", 1.3)],
+               "read-back": [("__kxc_geo", 1.5)], "boundary": [("__kxc_geo", 2.5), ("shapely boundary", 4.0)]}
+    # The read-back writes at least x and y of every vertex, as the 16-byte copy does; area and
+    # boundary pay the conversion in. A figure under its floor is a measurement error.
+    floor_of = {"__kxc_geo": None, "read-back": "plain copy, 16 B/vertex", "area": "__kxc_geo",
+                "boundary": "__kxc_geo"}
     header = "".join(f"{f'{n:,} (ns/v)':>14}" for n in SIZES)
     print(f"\n{'one ring, per vertex':<24}{header} {'growth':>8} {'peer':>6}   ratio to, at each size (goal)")
     first, last = SIZES[0], SIZES[-1]
@@ -109,13 +121,20 @@ def per_vertex_rows(rounds):
     for name, times in rows.items():
         cells = "".join(f"{times[n] * 1e9:14.2f}" for n in SIZES)
         growth = times[last] / times[first]
-        ratios = ""
-        if name in against:
-            base, goal = against[name]
-            worst = max(times[n] / rows[base][n] for n in SIZES)
-            ratios = (" ".join(f"{times[n] / rows[base][n]:.2f}" for n in SIZES) +
-                      f"  x {base} (<= {goal:.1f}) {'ok' if worst <= goal else 'over'}")
-        print(f"{name:<24}{cells} {growth:7.2f}x {peer_growth:5.2f}x   {ratios}")
+        ratios = []
+        if name in floor_of:
+            errors = [floors.check(f"{name} at {n:,} vertices", times[n], rows[floor_of[name]][n] if floor_of[name] else 0)
+                      for n in SIZES]
+            error = next((e for e in errors if e), "")
+            for base, goal in against[name]:
+                worst = max(times[n] / rows[base][n] for n in SIZES)
+                ratios.append(" ".join(f"{times[n] / rows[base][n]:.2f}" for n in SIZES) +
+                              f"  x {base} (<= {goal:.1f}) {error or ('ok' if worst <= goal else 'over')}")
+        print(f"{name:<24}{cells} {growth:7.2f}x {peer_growth:5.2f}x   {ratios[0] if ratios else ''}")
+        for more in ratios[1:]:
+            print(f"{'':<24}{'':>{14 * len(SIZES)}} {'':>8} {'':>6}   {more}")
+    worst = max(rows["read-back"][n] for n in SIZES if n >= 10_000)
+    print(f"{'read-back, goal':<24}{'':>14}{'<= 12 ns from 10^4':>42} {'ok' if worst <= 12e-9 else 'over':>14}")
 
 
 PEAK_OPERATIONS = ("area", "intersect", "buffer")
@@ -329,7 +348,8 @@ def main():
     for name, section in sections.items():
         if args.only in (None, name):
             section()
+    return floors.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -28,6 +28,14 @@ def per_call(function, calls, rounds):
     return statistics.median(times)
 
 
+def each_dropped(function, items):
+    """Calls `function` on each item and drops each answer before the next call, as an operation drops
+    the engine geometry it converted: a list that kept them all alive would time the memory of every
+    one held at once, many times what an operation pays."""
+    for item in items:
+        function(item)
+
+
 def compare(title, ours, peer, calls, rounds):
     a = per_call(ours, calls, rounds)
     b = per_call(peer, calls, rounds)

@@ -14,11 +14,13 @@ Then the cost per vertex of the conversions every operation pays: model into eng
     PYTHONPATH=build-release/python /usr/bin/python3 bench/ratio_table.py [--count N] [--rounds N]
 """
 import argparse
+import sys
 
 import numpy as np
 import pyproj
 from shapely.geometry import Polygon as ShapelyPolygon
 
+import floors
 import vornix_geometry as vg
 from collections_bench import squares
 from operations_bench import per_call, ring
@@ -89,8 +91,10 @@ def per_vertex(rounds):
     both = [per_call(lambda g=g: g.move_relative(0.0, 0.0), 200, rounds) for g in (small, large)]
     into_vertex = (into[1] - into[0]) / 900
     out_vertex = (both[1] - both[0]) / 900 - into_vertex
+    errors = " ".join(e for e in (floors.check("model -> engine per vertex", into_vertex),
+                                  floors.check("engine -> model per vertex", out_vertex)) if e)
     print(f"\nper vertex: model -> engine {into_vertex * 1e9:6.1f} ns, engine -> model {out_vertex * 1e9:6.1f} ns"
-          f" (fixed cost of one conversion in: {(into[0] - 100 * into_vertex) * 1e6:.2f} us)")
+          f" (fixed cost of one conversion in: {(into[0] - 100 * into_vertex) * 1e6:.2f} us) {errors}")
 
 
 def main():
@@ -102,7 +106,8 @@ def main():
     single_operations(args.rounds)
     collections(args.count, args.rounds)
     per_vertex(args.rounds)
+    return floors.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -8,16 +8,20 @@ on the same vertices.
 
 Each line times one call over the whole dataset (a list comprehension over its features, or one
 collection call), the best of the rounds, ours and the peer's in turn within each round so that both
-see the same load. `ratio` is the peer's time over ours (above 1: this module is faster); the lines
-measured against the module's own conversion into the engine (`__kxc_geo`, the floor every operation
-pays) give ours over that instead (`/conv`, below the goal is good). Each line checks that both sides
-gave the same answer where they compute the same thing.
+see the same load; beside each best stands its first pass, the very first run of that operation on
+those data in this process (a user's script runs each operation once), and ours first over best.
+`ratio` is the peer's time over ours (above 1: this module is faster); the lines measured against the
+module's own conversion into the engine (`__kxc_geo`, the floor every operation pays) give ours over
+that instead (`c`, below the goal is good). That conversion drops each engine geometry before the next
+is made, as an operation does. Each line checks that both sides gave the same answer where they
+compute the same thing. A figure that cannot be right (zero, or below the conversion it includes or
+the plain copy of the vertices it writes) is an error, and the benchmark fails (floors.py).
 
     PYTHONPATH=build-release/python /usr/bin/python3 bench/real_data_bench.py [--rounds N] [--dataset NAME]
 """
 import argparse
 import math
-import os
+import sys
 import time
 
 import fiona
@@ -27,7 +31,9 @@ import shapely.geometry as sg
 import shapely.ops
 from shapely.validation import make_valid
 
+import floors
 import vornix_geometry as vg
+from operations_bench import each_dropped
 
 DATASETS = "/usr/lib/python3/dist-packages/geopandas/datasets"
 POINTS = 40
@@ -105,35 +111,51 @@ def load(names):
     return [every[name]() for name in names]
 
 
-def best_of(rounds, *functions):
+# The time of the very first run of each operation on each dataset in this process, by key.
+FIRST_PASSES = {}
+
+
+def best_of(rounds, *functions, keys=None):
     """The best time of each function over the rounds, the functions run in turn within a round;
-    also the last answer of each."""
+    also the last answer of each, and the first pass of each: the time of the process's first run
+    under its key (keys: one per function, such as (dataset, operation)), else of this call's first."""
     best = [math.inf] * len(functions)
     answers = [None] * len(functions)
+    first = [None] * len(functions)
     for _ in range(rounds):
         for k, function in enumerate(functions):
             start = time.perf_counter()
             answers[k] = function()
-            best[k] = min(best[k], time.perf_counter() - start)
-    return best, answers
+            elapsed = time.perf_counter() - start
+            best[k] = min(best[k], elapsed)
+            if first[k] is None:
+                first[k] = elapsed if keys is None else FIRST_PASSES.setdefault(keys[k], elapsed)
+    return best, answers, first
 
 
 def print_header():
-    print(f"{'dataset':<10} {'operation':<52} {'ours ms':>9} {'peer ms':>9} {'ratio':>7} {'goal':>9}  check")
+    print(f"{'dataset':<10} {'operation':<52} {'ours ms':>9} {'first':>9} {'peer ms':>9} {'first':>9} {'ratio':>7}"
+          f" {'goal':>9}        {'1st/best':>8}  check")
 
 
-def line(dataset, title, ours, peer, goal, check="", against_conversion=False):
+def line(dataset, title, ours, peer, goal, check="", against_conversion=False, firsts=(None, None)):
+    """One line: best times (s) of ours and the peer and the first passes beside them; against the
+    conversion, ours over it, which cannot be below 1 (the operation pays the conversion)."""
     if against_conversion:
         ratio, goal_text = ours / peer, f"<= {goal:.2f}"
         met = ratio <= goal
         ratio_text = f"{ratio:6.2f}c"
+        error = floors.check(f"{dataset.name} {title}", ratio, 1.0)
     else:
         ratio, goal_text = peer / ours, f">= {goal:.2f}"
         met = ratio >= goal
         ratio_text = f"{ratio:6.2f}x"
-    mark = "ok" if met else "below"
-    print(f"{dataset.name:<10} {title:<52} {ours * 1e3:9.2f} {peer * 1e3:9.2f} {ratio_text:>7} {goal_text:>9}"
-          f"  {mark:<5} {check}")
+        error = floors.check(f"{dataset.name} {title}", min(ours, peer))
+    mark = error or ("ok" if met else "below")
+    first_text = [f"{f * 1e3:9.2f}" if f is not None else f"{'':9}" for f in firsts]
+    first_over_best = f"{firsts[0] / ours:7.2f}x" if firsts[0] is not None else ""
+    print(f"{dataset.name:<10} {title:<52} {ours * 1e3:9.2f} {first_text[0]} {peer * 1e3:9.2f} {first_text[1]}"
+          f" {ratio_text:>7} {goal_text:>9}  {mark:<5} {first_over_best:>8}  {check}")
 
 
 def same(flag):
@@ -144,9 +166,12 @@ def close_areas(ours, theirs, rel=1e-6):
     return all(math.isclose(a.area, b.area, rel_tol=rel, abs_tol=1e-9 * max(1.0, abs(b.area))) for a, b in zip(ours, theirs))
 
 
-def compare(dataset, rounds, title, ours, peer, goal, check=None, against_conversion=False):
-    (a, b), (x, y) = best_of(rounds, ours, peer)
-    line(dataset, title, a, b, goal, "" if check is None else same(check(x, y)), against_conversion)
+def compare(dataset, rounds, title, ours, peer, goal, check=None, against_conversion=False, keys=None):
+    """One line of ours against the peer (or the conversion); `keys` name the two operations when the
+    title does not (an operation timed again on another line keeps its first pass)."""
+    keys = keys or (title, f"peer: {title}")
+    (a, b), (x, y), firsts = best_of(rounds, ours, peer, keys=[(dataset.name, key) for key in keys])
+    line(dataset, title, a, b, goal, "" if check is None else same(check(x, y)), against_conversion, firsts)
     return a, b
 
 
@@ -154,7 +179,7 @@ def planar_lines(d, rounds):
     ours, theirs = d.ours, d.theirs
     tolerance = d.scale * 1e-3
     convert = getattr(vg.Polygon, "__kxc_geo")
-    conversion = lambda: [convert(g) for g in ours]
+    conversion = lambda: each_dropped(convert, ours)
 
     compare(d, rounds, "label_point / representative_point", lambda: [g.label_point() for g in ours],
             lambda: [s.representative_point() for s in theirs], 1.0,
@@ -163,7 +188,8 @@ def planar_lines(d, rounds):
             lambda: [g.generalize(tolerance) for g in ours],
             lambda: [s.simplify(tolerance, preserve_topology=False) for s in theirs], 1.0)
     compare(d, rounds, "boundary", lambda: [g.boundary() for g in ours], lambda: [s.boundary for s in theirs], 1.0,
-            lambda x, y: all(math.isclose(a.length, b.length, rel_tol=1e-9) for a, b in zip(x, y)))
+            lambda x, y: all(math.isclose(a.length, b.length, rel_tol=1e-9) for a, b in zip(x, y)),
+            keys=("boundary", "peer: boundary"))
     compare(d, rounds, f"point in area: {POINTS} points x each feature contains",
             lambda: [g.contains(p) for p in d.our_points for g in ours],
             lambda: [s.contains(p) for p in d.their_points for s in theirs], 2.0, lambda x, y: x == y)
@@ -199,17 +225,31 @@ def planar_lines(d, rounds):
                 lambda m=peer_measure: [m(s) for s in theirs], 1.0,
                 lambda x, y: all(np.allclose(a, b, rtol=1e-9) for a, b in zip(x, y)))
         compare(d, rounds, f"{name} / conversion (__kxc_geo)", lambda m=ours_measure: [m(g) for g in ours], conversion,
-                1.2, against_conversion=True)
+                1.2, against_conversion=True, keys=(name, "conversion"))
     compare(d, rounds, "boundary / conversion (__kxc_geo)", lambda: [g.boundary() for g in ours], conversion, 3.0,
-            against_conversion=True)
-    # Read-back: move_relative(0, 0) converts in, moves and converts out; less the conversion in, the
-    # time left is the result's way back into a model, over as many vertices.
-    (moved, into), _ = best_of(rounds, lambda: [g.move_relative(0.0, 0.0) for g in ours], conversion)
-    back = max(moved - into, 0.0)
+            against_conversion=True, keys=("boundary", "conversion"))
+    read_back_line(d, rounds, conversion)
+
+
+def read_back_line(d, rounds, conversion):
+    """Read-back: move_relative(0, 0) converts in, moves and converts out; less the conversion in, the
+    time left is the result's way back into a model, over as many vertices. It writes at least each
+    vertex's x and y into the model's arrays: a plain copy of those bytes is its floor. The peer columns
+    hold the conversion's."""
+    source, target = np.ones(2 * d.vertices), np.empty(2 * d.vertices)
+    (moved, into, copy), _, (moved_first, into_first, _) = best_of(
+        rounds, lambda: [g.move_relative(0.0, 0.0) for g in d.ours], conversion, lambda: np.copyto(target, source),
+        keys=[(d.name, "move_relative"), (d.name, "conversion"), (d.name, "plain copy")])
+    # The first pass of the move less the best conversion: the conversion's own first pass was an
+    # earlier line's.
+    back, back_first = moved - into, moved_first - into
     ratio = back / into
-    print(f"{d.name:<10} {'read-back (move_relative(0, 0) less conversion)':<52} {back * 1e3:9.2f} {into * 1e3:9.2f}"
-          f" {ratio:6.2f}c {'<= 1.50':>9}  {'ok' if ratio <= 1.5 else 'below':<5} "
-          f"{back / d.vertices * 1e9:.1f} against {into / d.vertices * 1e9:.1f} ns/vertex")
+    title = "read-back (move_relative(0, 0) less conversion)"
+    mark = floors.check(f"{d.name} {title}", back, copy) or ("ok" if ratio <= 1.5 else "below")
+    print(f"{d.name:<10} {title:<52} {back * 1e3:9.2f} {back_first * 1e3:9.2f} {into * 1e3:9.2f} {into_first * 1e3:9.2f}"
+          f" {ratio:6.2f}c {'<= 1.50':>9}  {mark:<5} {back_first / back if back > 0 else math.nan:7.2f}x  "
+          f"{back / d.vertices * 1e9:.1f} against {into / d.vertices * 1e9:.1f} ns/vertex, floor (copy of x, y)"
+          f" {copy / d.vertices * 1e9:.2f}")
 
 
 def geodetic_lines(d, rounds):
@@ -254,7 +294,7 @@ def growth_lines(rounds):
         rings = coast_with_islands(teeth)
         ours = vg.Polygon({"rings": rings})
         theirs = sg.MultiPolygon([sg.Polygon(r) for r in rings])
-        (label, peer_label, bound, peer_bound), _ = best_of(
+        (label, peer_label, bound, peer_bound), _, _ = best_of(
             rounds, ours.label_point, theirs.representative_point, ours.boundary, lambda: theirs.boundary)
         now = (label, peer_label, bound, peer_bound)
         grow = ["" if previous is None else f"{b / a:6.1f}x" for a, b in zip(previous or now, now)]
@@ -267,7 +307,7 @@ def growth_lines(rounds):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--rounds", type=int, default=20)
     parser.add_argument("--dataset", choices=("countries", "boroughs"), action="append")
     args = parser.parse_args()
     datasets = load(args.dataset or ["countries", "boroughs"])
@@ -279,7 +319,8 @@ def main():
         if d.wkid == 4326:
             geodetic_lines(d, args.rounds)
     growth_lines(args.rounds)
+    return floors.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

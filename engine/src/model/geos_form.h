@@ -30,6 +30,13 @@ public:
     }
     ~GeosForm() { drop(); }
 
+    // Back to the form of a geometry never asked anything, for a point kept to be made over: drops
+    // only what was made (a point read back had none). No other thread may hold it.
+    void reset() {
+        drop();
+        asked_.store(false, std::memory_order_relaxed);
+    }
+
     // The form, made by `make` (which returns a new GEOS geometry, or throws) on first use, and
     // destroyed with this by `destroy`. Safe from several threads at once without a lock: should
     // two make one at the same moment, the first kept wins and the other is destroyed at once.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/part_storage.h"
+#include "model/thread_slot.h"
 
 namespace model {
 namespace {
@@ -29,7 +30,8 @@ Registry& registry();
 // were, but their memory is the parent's copy, which the child's C library reuses for the first
 // threads it starts. Their counts (of objects that the child's memory still holds) move into
 // `ended` as the child begins, so the registry lists the child's own threads alone. The lock is
-// held across the fork so that no list is copied halfway through a change.
+// held across the fork so that no list is copied halfway through a change. The other threads'
+// slots (model/thread_slot.h) are freed for the same reason.
 void before_fork() { registry().mutex.lock(); }
 void after_fork_in_parent() { registry().mutex.unlock(); }
 void after_fork_in_child() {
@@ -42,6 +44,7 @@ void after_fork_in_child() {
     const bool joined = std::ranges::find(r.threads, own) != r.threads.end();
     r.threads.clear();
     if (joined) r.threads.push_back(own);
+    keep_own_thread_slot_only();
     r.mutex.unlock();
 }
 
@@ -56,7 +59,8 @@ Registry& registry() {
 }
 
 // Takes the thread's counts out of the registry when the thread ends, after which objects still
-// destroyed on the thread count in the registry's `ended`.
+// destroyed on the thread count in the registry's `ended`; and gives up the thread's slot
+// (model/thread_slot.h) before a thread started on the same stack could find it.
 struct Leave {
     ~Leave() {
         ThreadState& t = thread_state;
@@ -65,6 +69,7 @@ struct Leave {
         for (size_t i = 0; i < kClasses; ++i) r.ended[i] += t.counts[i].load(std::memory_order_relaxed);
         std::erase(r.threads, &t.counts);
         t.counts_ended = true;
+        give_up_thread_slot();
     }
 };
 
@@ -75,6 +80,7 @@ void join(ThreadState& t) {
     }
     t.counts_joined = true;
     static thread_local Leave leave;
+    take_thread_slot(t);
     arm_thread_caches();
 }
 

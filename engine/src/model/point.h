@@ -1,10 +1,9 @@
 // An engine point. The empty point has NaN x.
 #pragma once
 
-#include <new>
-
 #include "model/geometry.h"
 #include "model/pool.h"
+#include "model/thread_slot.h"
 #include "model/vertex.h"
 
 namespace model {
@@ -32,6 +31,7 @@ public:
         if (t.resting_count == 0) [[unlikely]]
             return nullptr;
         Point* p = t.resting_points[--t.resting_count];
+        ++t.resting_room;  // a thread keeps points only while its drain is armed, before its end
         count(t, ClassTag::Geometry, 1);
         p->vertex = v;
         p->dims = d;
@@ -43,20 +43,10 @@ public:
     // Destroys a point that `made` or `new` gave: kept for the thread's next one where it has room.
     static void destroy(Point* p) noexcept {
         ThreadState& t = this_thread();
-        if (!kKeep || t.resting_ended || t.resting_count == t.resting_points.size()) [[unlikely]] {
-            delete p;
-            return;
-        }
-        if (!t.resting_drain_armed) [[unlikely]]
-            arm_drain(t);
-        // Kept as the point it was, less what an operation derived from it; counted out, as deleted.
-        p->geos_form.~GeosForm();
-        new (&p->geos_form) GeosForm();
-        count(t, ClassTag::Geometry, -1);
-        t.resting_points[t.resting_count++] = p;
-        // A point read back may be the call's last geometry to end (model/kept_memory.h).
-        if (t.heap_drawn > kTrimAfter) [[unlikely]]
-            trim_if_call_ended(t);
+        // No room while the thread's drain is unarmed, once it has ended, or with every place taken.
+        if (t.resting_room == 0) [[unlikely]]
+            return destroy_without_room(t, p);
+        keep(t, p);
     }
 
     // Deletes the points the thread kept, at its end; points destroyed after that are deleted.
@@ -72,18 +62,22 @@ private:
     static constexpr bool kKeep = true;
 #endif
 
-    // The thread's state, looked up once a call. The compiler takes a thread-local's address for a
-    // constant and looks it up again wherever it would otherwise keep it in a register, and in a
-    // library loaded at run time each lookup is a call: a point destroyed paid three.
-    static ThreadState& this_thread() {
-        ThreadState* t = &thread_state;
-        asm("" : "+r"(t));
-        return *t;
-    }
+    // The thread's state, looked up once a call (model/thread_slot.h).
+    static ThreadState& this_thread() { return this_thread_state(); }
 
+    // Kept as the point it was, less what an operation derived from it; counted out, as deleted.
+    static void keep(ThreadState& t, Point* p) noexcept {
+        --t.resting_room;
+        p->geos_form.reset();
+        count(t, ClassTag::Geometry, -1);
+        t.resting_points[t.resting_count++] = p;
+        // A point read back may be the call's last geometry to end (model/kept_memory.h).
+        if (t.heap_drawn > kTrimAfter) [[unlikely]]
+            trim_if_call_ended(t);
+    }
+    // A point destroyed where the thread has no room: the first arms the drain and is kept.
+    [[gnu::cold]] static void destroy_without_room(ThreadState& t, Point* p) noexcept;
     [[gnu::cold]] static Point* fresh(const Vertex& v, Dims d, const SpatialReferencePtr& sr);
-    // Arms the deletion of the kept points at the thread's end, with the first point kept.
-    [[gnu::cold]] static void arm_drain(ThreadState& t) noexcept;
 };
 
 }  // namespace model

@@ -89,6 +89,7 @@ struct ThreadState {
     // Points destroyed by this thread, kept whole for its next ones (model/point.h).
     std::array<Point*, 8> resting_points{};
     uint32_t resting_count = 0;
+    uint32_t resting_room = 0;  // places left to keep one in, 0 while unarmed and once ended
     bool resting_drain_armed = false;
     bool resting_ended = false;  // freed at the thread's end: points destroyed after that are deleted
 };
