@@ -32,8 +32,9 @@ namespace ops {
 
 // The clipped polygon, or null where the joining meets what only the overlay settles (two
 // stretches meeting the boundary at one point, a ring of no area, crossings that do not
-// alternate in and out as they do for rings that do not cross themselves): the caller clips
-// that polygon as before. `box` has width and height.
+// alternate in and out as they do for rings that do not cross themselves): the caller then
+// clips that polygon's parts each on its own by the overlay (ops/planar/overlay.cpp). `box` has
+// width and height.
 std::unique_ptr<model::Geometry> clip_polygon(const model::Multipart& g, const Bounds& box, const ResultShape& shape);
 
 std::unique_ptr<model::Geometry> clip_polyline(const model::Multipart& g, const Bounds& box, const ResultShape& shape);
