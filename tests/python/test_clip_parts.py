@@ -118,6 +118,10 @@ SHAPES = {
     # every edge passes a corner of the box, off two of its sides at once, and none meets it
     "a box inside a ring round its corners": ([(diamond(5, 5, 12), [])], (2, 3, 8, 7)),
     "a box inside a hole round its corners": ([(square(-20, -20, 50), [diamond(5, 5, 12)[::-1]])], (2, 3, 8, 7)),
+    # a ring touching itself at a vertex on the box's edge: the two stretches meeting the edge there
+    # join only as the overlay joins them (joined otherwise, the loop outside comes back as area)
+    "a ring touching itself on the box's edge": ([([[1, 1], [5, 10], [3, 15], [7, 15], [5, 10], [9, 1], [1, 1]], [])],
+                                                 (0, 0, 10, 10)),
 }
 
 
