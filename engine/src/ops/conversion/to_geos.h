@@ -63,10 +63,12 @@ GeosPtr polygons_of(const Classified& c, const std::vector<bool>& keep);
 // The parts of a polygon that come near a box, for a question about that box alone: each exterior
 // whose box meets it, as a GEOS polygon with those of its holes whose boxes meet it too, and
 // whether the box holds the exterior's box. Exteriors are not united: parts that touch or overlap
-// stay the parts they were.
+// stay the parts they were; `nested` tells whether one exterior lies inside another or equals it
+// (Overlaps::Nested), where the caller may need them united.
 struct PolygonsNear {
     std::vector<GeosPtr> polygons;
     std::vector<bool> inside;
+    bool nested = false;
 };
 PolygonsNear polygons_near(const model::Multipart& polygon, const Bounds& box);
 

@@ -32,9 +32,10 @@ namespace ops {
 
 // The clipped polygon, or null where the joining meets what only the overlay settles (two
 // stretches meeting the boundary at one point, a ring of no area, crossings that do not
-// alternate in and out as they do for rings that do not cross themselves): the caller then
-// clips that polygon's parts each on its own by the overlay (ops/planar/overlay.cpp). `box` has
-// width and height.
+// alternate in and out as they do for rings that do not cross themselves), or where an exterior
+// lies inside another or equals it (a hole wound as an exterior is one, by the ring reading):
+// the caller then clips that polygon's parts by the overlay (ops/planar/overlay.cpp), united
+// where they overlap so. `box` has width and height.
 std::unique_ptr<model::Geometry> clip_polygon(const model::Multipart& g, const Bounds& box, const ResultShape& shape);
 
 std::unique_ptr<model::Geometry> clip_polyline(const model::Multipart& g, const Bounds& box, const ResultShape& shape);
