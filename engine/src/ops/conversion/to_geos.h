@@ -38,7 +38,7 @@ struct Classified {
     Scratch<RingShape> shapes;  // each ring's box and area, as ring_shape gives them
     RingReading reading;
 };
-Classified classified(const model::Multipart& m, Overlaps overlaps);
+Classified classified(const model::Multipart& m, Overlaps overlaps, const Bounds* near = nullptr);
 
 // The same rings, shapes and parts before their roles are read (`reading` left empty), for a
 // question that their edges alone may answer (whether a line meets any of them).

@@ -364,7 +364,7 @@ void add_polygon(std::vector<model::Vertices> exteriors, std::vector<model::Vert
 }  // namespace
 
 std::unique_ptr<model::Geometry> clip_polygon(const model::Multipart& g, const Bounds& box, const ResultShape& shape) {
-    const Classified c = classified(g, Overlaps::Nested);
+    const Classified c = classified(g, Overlaps::Nested, &box);
     // An exterior inside another adds no region of its own: clipped apart the two would count
     // that region twice, where the overlay unites them.
     if (c.reading.overlapping) return nullptr;
