@@ -107,10 +107,15 @@ struct Shoelace {
     double error;
 };
 
-PyResult<Shoelace> shoelace(PyObject* coords, Xy start, Py_ssize_t n, int shift, ExactSum* exact = nullptr) {
+template <bool Scaled>
+PyResult<Shoelace> shoelace(PyObject* coords, Xy start, Py_ssize_t n, int shift = 0, ExactSum* exact = nullptr) {
     Shoelace result{0.0, std::max(std::fabs(start.x), std::fabs(start.y)),
                     std::isfinite(start.x) && std::isfinite(start.y), 0.0};
-    const auto scaled = [shift](Xy p) { return shift == 0 ? p : Xy{std::ldexp(p.x, shift), std::ldexp(p.y, shift)}; };
+    // (The plain pass, over every ring, reads the ordinates as they are.)
+    const auto scaled = [shift](Xy p) {
+        if constexpr (Scaled) return Xy{std::ldexp(p.x, shift), std::ldexp(p.y, shift)};
+        return p;
+    };
     const Xy first = scaled(start);
     double sum = 0.0, magnitude = 0.0;
     Xy previous = first;
@@ -162,7 +167,7 @@ PyResult<bool> is_clockwise(PyObject* coords) {
     // The first vertex is read again here, from the object taken above.
     start = xy(first->get());
     if (!start) return binding::fail(std::move(start.error()));
-    auto plain = shoelace(coords, *start, n, 0);
+    auto plain = shoelace<false>(coords, *start, n);
     if (!plain) return binding::fail(std::move(plain.error()));
     if (!plain->finite) return plain->total < 0;  // an infinity or NaN: the formula's answer
     if (std::isfinite(plain->total) && std::fabs(plain->total) > plain->error) return plain->total < 0;
@@ -171,7 +176,7 @@ PyResult<bool> is_clockwise(PyObject* coords) {
     // largest ordinate brought near 1, exactly, by a power of two.
     const int shift = plain->largest > 0 ? -std::ilogb(plain->largest) : 0;
     ExactSum exact;
-    auto again = shoelace(coords, *start, n, shift, &exact);
+    auto again = shoelace<true>(coords, *start, n, shift, &exact);
     if (!again) return binding::fail(std::move(again.error()));
     return exact.sign() < 0;
 }
