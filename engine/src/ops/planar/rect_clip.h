@@ -1,10 +1,11 @@
 // The part of a polygon, a polyline or a multipoint inside a rectangle, in one pass over the
 // vertices of the parts that meet it. The rectangle is closed: what lies on its sides is inside.
 //
-// Polygons: each exterior is clipped with its holes on its own, so parts that touch or overlap come
-// back the parts they were. Every ring, read with the polygon's inside on its right, is cut into
-// the stretches it runs through the rectangle's inside; one sort of where those stretches meet the
-// rectangle's boundary, walked clockwise, joins them into the pieces' exteriors. A ring that crosses
+// Polygons: each exterior is clipped with its holes on its own, so parts that touch or cross come
+// back the parts they were (an exterior inside another is left to the overlay: see clip_polygon).
+// Every ring, read with the polygon's inside on its right, is cut into the stretches it runs
+// through the rectangle's inside; one sort of where those stretches meet the rectangle's boundary,
+// walked clockwise, joins them into the pieces' exteriors. A ring that crosses
 // nothing lies inside (kept as it is), or apart, or round the rectangle (one point of the rectangle
 // settles which). Parts whose boxes the rectangle holds are copied whole, curves and all; parts whose
 // boxes miss it are not clipped at all. The answer is the area of each part's intersection with the
