@@ -241,7 +241,8 @@ TEST_F(GeodesyTest, DensifyKeepsVerticesSpacingZAndM) {
         Geometry dense(KX_GeometryEngine_densifyGeodetic(line.get(), km.get(), curve, 250, ok()));
         const auto points = part_points(dense.get(), 0);
         ASSERT_GE(points.size(), 15u);
-        // The original vertices are kept exactly; between them the longitudes run on past 180.
+        // The original vertices are kept exactly; between them the longitudes are written as the
+        // input writes the segment, wrapped at the antimeridian: the line steps across it once.
         EXPECT_EQ(points.front().x, 170);
         EXPECT_EQ(points.back().x, -170);
         EXPECT_EQ(points.back().y, 10);
@@ -252,13 +253,16 @@ TEST_F(GeodesyTest, DensifyKeepsVerticesSpacingZAndM) {
                 continue;
             }
             if (p.y == 0) {
-                EXPECT_GT(p.x, 170);
-                EXPECT_LT(p.x, 190);
+                EXPECT_TRUE(p.x > 170 ? p.x <= 180 : p.x >= -180 && p.x < -170) << p.x;
                 // z and m run with the distance along the first segment (the equator, uniform).
-                EXPECT_NEAR(p.z, (p.x - 170), 1e-6);
-                EXPECT_NEAR(p.m, 2 * (p.x - 170), 1e-6);
+                const double run = p.x > 0 ? p.x : p.x + 360;
+                EXPECT_NEAR(p.z, (run - 170), 1e-6);
+                EXPECT_NEAR(p.m, 2 * (run - 170), 1e-6);
             }
         }
+        int steps_across = 0;
+        for (size_t i = 0; i + 1 < points.size(); ++i) steps_across += std::abs(points[i + 1].x - points[i].x) > 180;
+        EXPECT_EQ(steps_across, 1);
         const double total = KX_GeometryEngine_lengthGeodetic(line.get(), nullptr, curve, ok());
         const double dense_total = KX_GeometryEngine_lengthGeodetic(dense.get(), nullptr, kGeodesic, ok());
         EXPECT_NEAR(dense_total, total, 1e-6 * total);

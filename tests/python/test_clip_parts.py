@@ -118,6 +118,10 @@ SHAPES = {
     # every edge passes a corner of the box, off two of its sides at once, and none meets it
     "a box inside a ring round its corners": ([(diamond(5, 5, 12), [])], (2, 3, 8, 7)),
     "a box inside a hole round its corners": ([(square(-20, -20, 50), [diamond(5, 5, 12)[::-1]])], (2, 3, 8, 7)),
+    # a ring touching itself at a vertex on the box's edge: the two stretches meeting the edge there
+    # join only as the overlay joins them (joined otherwise, the loop outside comes back as area)
+    "a ring touching itself on the box's edge": ([([[1, 1], [5, 10], [3, 15], [7, 15], [5, 10], [9, 1], [1, 1]], [])],
+                                                 (0, 0, 10, 10)),
 }
 
 
@@ -187,3 +191,43 @@ def test_a_part_the_box_holds_keeps_its_curves_while_another_is_cut():
     assert clipped["curveRings"] == json.loads(str(g.move_relative(0, 0)))["curveRings"][:1]
     assert clipped["rings"] and abs(g.clip(vg.Envelope({"xmin": 0, "ymin": 0, "xmax": 12, "ymax": 12})).area
                                     - (2 * math.pi + 40)) < 1e-9
+
+
+def wound(peer, exteriors_clockwise, holes_clockwise):
+    """The rings of a shapely polygon or multipolygon, exteriors and holes each run the way asked."""
+    from shapely.geometry import LinearRing
+    rings = []
+    for p in getattr(peer, "geoms", [peer]):
+        for ring, clockwise in [(p.exterior, exteriors_clockwise)] + [(h, holes_clockwise) for h in p.interiors]:
+            coords = [list(c[:2]) for c in ring.coords]
+            rings.append(coords[::-1] if LinearRing(coords).is_ccw == clockwise else coords)
+    return rings
+
+
+def south_africa():
+    from real_shapes_cases import dataset_features
+    return max(dataset_features("naturalearth_lowres"), key=lambda p: len(list(getattr(p, "interiors", []))))
+
+
+# (exteriors clockwise, holes clockwise): the model's winding, OGC's, and each of them with the holes
+# wound like the exteriors, which the ring reading reads as exteriors inside exteriors (model) or
+# as holes by their nesting (all counter-clockwise).
+WINDINGS = {"model": (True, False), "ogc": (False, True), "holes as exteriors": (True, True),
+            "all counter-clockwise": (False, False)}
+
+
+@pytest.mark.parametrize("winding", WINDINGS)
+@pytest.mark.parametrize("shape", ["shell with holes", "islands in holes", "turned islands", "South Africa"])
+def test_clip_gives_what_intersect_gives_for_every_winding(shape, winding):
+    from real_shapes_cases import SHAPES as REAL_SHAPES
+    peer = south_africa() if shape == "South Africa" else REAL_SHAPES[shape]
+    g = vg.Polygon({"rings": wound(peer, *WINDINGS[winding])})
+    x0, y0, x1, y1 = peer.bounds
+    for fx0, fy0, fx1, fy1 in [(0.1, 0.1, 0.9, 0.9), (0.3, -0.1, 0.75, 0.45), (0.45, 0.4, 0.7, 1.1), (0.2, 0.5, 0.5, 0.8)]:
+        bounds = (x0 + fx0 * (x1 - x0), y0 + fy0 * (y1 - y0), x0 + fx1 * (x1 - x0), y0 + fy1 * (y1 - y0))
+        envelope = vg.Envelope(dict(zip(["xmin", "ymin", "xmax", "ymax"], bounds)))
+        rectangle = vg.Polygon({"rings": [[[bounds[0], bounds[1]], [bounds[0], bounds[3]], [bounds[2], bounds[3]],
+                                           [bounds[2], bounds[1]], [bounds[0], bounds[1]]]]})
+        clipped, intersected = g.clip(envelope), g.intersect(rectangle)
+        assert clipped.area == pytest.approx(intersected.area, rel=1e-12), bounds
+        assert clipped.symmetric_difference(intersected).area <= 1e-12 * intersected.area, bounds

@@ -1,5 +1,6 @@
 """The ring orientation test, and the re-orientation of rings by the VeltJSON builder."""
 import collections.abc
+import math
 import random
 
 import pytest
@@ -85,6 +86,33 @@ SLIVERS = [
 def test_slivers_far_from_the_origin_take_the_orientation_geos_gives(ring):
     assert is_clockwise(ring) is not LinearRing(ring).is_ccw
     assert is_clockwise(ring + [ring[0]]) is not LinearRing(ring).is_ccw
+
+
+# Rings of whole numbers, exact at every power of two, with their orientation: a square, a sliver
+# (its shoelace sum 2^26 against products near 2^53), a ring of a few units (at 2^-1074, a few of
+# the smallest subnormals), and a triangle whose shoelace products, at 2^-556, round in the
+# subnormals to a sum of the wrong sign.
+SCALED_RINGS = [
+    ([(0, 0), (0, 1), (1, 1), (1, 0)], True),
+    ([(0, 0), (2 ** 26, 2 ** 26 + 1), (2 ** 27, 2 ** 27 + 1)], True),
+    ([(1, 1), (3, 1), (3, 2), (2, 5), (1, 2)], False),
+    ([(-349910, 370852), (-426907, 222205), (-248553, 721985)], True),
+]
+# 1 down to 5e-324 (2^-1074 times the ordinates) and up to 1e300: where the shoelace products
+# underflow to subnormals (below 2^-511) and to nothing, and where they overflow.
+EXPONENTS = [0, -400, -520, -540, -556, -600, -1000, -1022, -1030, -1050, -1074, 500, 900, 970]
+
+
+@pytest.mark.parametrize("exponent", EXPONENTS)
+@pytest.mark.parametrize("ring, clockwise", SCALED_RINGS)
+@pytest.mark.parametrize("reverse", [False, True], ids=["as given", "reversed"])
+def test_a_ring_scaled_by_a_power_of_two_keeps_its_orientation(ring, clockwise, reverse, exponent):
+    ring = ring[::-1] if reverse else ring
+    scaled = [(math.ldexp(x, exponent), math.ldexp(y, exponent)) for x, y in ring]
+    assert [(math.ldexp(x, -exponent), math.ldexp(y, -exponent)) for x, y in scaled] == ring
+    # Closed: near the smallest doubles every vertex is within an epsilon of the first, and an open
+    # ring would lose its last vertex as a closing one.
+    assert is_clockwise(scaled + scaled[:1]) is (clockwise is not reverse)
 
 
 def test_veltjson_runs_a_sliver_exterior_clockwise():

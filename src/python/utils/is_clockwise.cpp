@@ -96,10 +96,10 @@ private:
     std::vector<double> parts_;
 };
 
-// The shoelace total over vertices 0 .. n-1 with every ordinate multiplied by `scale`, a power of
-// two, so that the scaled ordinates are exact; also the largest ordinate magnitude met, whether
-// every ordinate was finite, and a bound on the rounding error of the total. With `exact`, the
-// sign of the exact total goes there as well.
+// The shoelace total over vertices 0 .. n-1 with every ordinate multiplied by 2^shift, exactly (a
+// factor that may itself lie beyond the doubles: the smallest subnormals are lifted by 2^1074); also the largest
+// ordinate magnitude met, whether every ordinate was finite, and a bound on the rounding error of the total. With
+// `exact`, the sign of the exact total goes there as well.
 struct Shoelace {
     double total;
     double largest;
@@ -107,10 +107,16 @@ struct Shoelace {
     double error;
 };
 
-PyResult<Shoelace> shoelace(PyObject* coords, Xy start, Py_ssize_t n, double scale, ExactSum* exact = nullptr) {
+template <bool Scaled>
+PyResult<Shoelace> shoelace(PyObject* coords, Xy start, Py_ssize_t n, int shift = 0, ExactSum* exact = nullptr) {
     Shoelace result{0.0, std::max(std::fabs(start.x), std::fabs(start.y)),
                     std::isfinite(start.x) && std::isfinite(start.y), 0.0};
-    const Xy first{start.x * scale, start.y * scale};
+    // (The plain pass, over every ring, reads the ordinates as they are.)
+    const auto scaled = [shift](Xy p) {
+        if constexpr (Scaled) return Xy{std::ldexp(p.x, shift), std::ldexp(p.y, shift)};
+        return p;
+    };
+    const Xy first = scaled(start);
     double sum = 0.0, magnitude = 0.0;
     Xy previous = first;
     const auto term = [&](const Xy& a, const Xy& b) {
@@ -125,16 +131,18 @@ PyResult<Shoelace> shoelace(PyObject* coords, Xy start, Py_ssize_t n, double sca
         if (!current) return binding::fail(std::move(current.error()));
         result.largest = std::max({result.largest, std::fabs(current->x), std::fabs(current->y)});
         result.finite = result.finite && std::isfinite(current->x) && std::isfinite(current->y);
-        current->x *= scale;
-        current->y *= scale;
-        sum += term(previous, *current);
-        previous = *current;
+        const Xy point = scaled(*current);
+        sum += term(previous, point);
+        previous = point;
     }
     result.total = term(previous, first) + sum;
     // Each product and difference rounds once and the sum of n terms n times more: within
     // (n + 2) units of the last place of the sum of the terms' magnitudes, doubled for the rounding
-    // of that sum itself.
-    result.error = static_cast<double>(n + 3) * std::numeric_limits<double>::epsilon() * magnitude;
+    // of that sum itself. A product that underflows rounds by up to half the smallest subnormal
+    // however small the sum of magnitudes (which may underflow to nothing itself).
+    const auto count = static_cast<double>(n + 3);
+    result.error = count * std::numeric_limits<double>::epsilon() * magnitude +
+                   2 * count * std::numeric_limits<double>::denorm_min();
     return result;
 }
 
@@ -159,16 +167,16 @@ PyResult<bool> is_clockwise(PyObject* coords) {
     // The first vertex is read again here, from the object taken above.
     start = xy(first->get());
     if (!start) return binding::fail(std::move(start.error()));
-    auto plain = shoelace(coords, *start, n, 1.0);
+    auto plain = shoelace<false>(coords, *start, n);
     if (!plain) return binding::fail(std::move(plain.error()));
     if (!plain->finite) return plain->total < 0;  // an infinity or NaN: the formula's answer
     if (std::isfinite(plain->total) && std::fabs(plain->total) > plain->error) return plain->total < 0;
     // A total within its rounding error (a sliver, or a ring far from the origin), or products
     // that overflowed (magnitudes from about 1e154 on): the sign of the exact total, with the
     // largest ordinate brought near 1, exactly, by a power of two.
-    const double scale = plain->largest > 0 ? std::ldexp(1.0, -std::ilogb(plain->largest)) : 1.0;
+    const int shift = plain->largest > 0 ? -std::ilogb(plain->largest) : 0;
     ExactSum exact;
-    auto again = shoelace(coords, *start, n, scale, &exact);
+    auto again = shoelace<true>(coords, *start, n, shift, &exact);
     if (!again) return binding::fail(std::move(again.error()));
     return exact.sign() < 0;
 }

@@ -65,9 +65,9 @@ Classified held_rings(const model::Multipart& m) {
     return c;
 }
 
-Classified classified(const model::Multipart& m, Overlaps overlaps) {
+Classified classified(const model::Multipart& m, Overlaps overlaps, const Bounds* near) {
     Classified c = held_rings(m);
-    c.reading = read_rings(c.rings, c.shapes, overlaps);
+    c.reading = read_rings(c.rings, c.shapes, overlaps, near);
     return c;
 }
 
@@ -168,9 +168,10 @@ GeosPtr polygons_of(const Classified& c, const std::vector<bool>& keep) {
 }
 
 PolygonsNear polygons_near(const model::Multipart& m, const Bounds& box) {
-    const Classified c = classified(m, Overlaps::None);
+    const Classified c = classified(m, Overlaps::Nested, &box);
     const auto near = [&](size_t i) { return c.shapes[i].box.meets(box); };
     PolygonsNear out;
+    out.nested = c.reading.overlapping;
     out.polygons = polygons_kept(c, near, [&](size_t i) { out.inside.push_back(box.holds(c.shapes[i].box)); });
     return out;
 }

@@ -38,7 +38,7 @@ struct Classified {
     Scratch<RingShape> shapes;  // each ring's box and area, as ring_shape gives them
     RingReading reading;
 };
-Classified classified(const model::Multipart& m, Overlaps overlaps);
+Classified classified(const model::Multipart& m, Overlaps overlaps, const Bounds* near = nullptr);
 
 // The same rings, shapes and parts before their roles are read (`reading` left empty), for a
 // question that their edges alone may answer (whether a line meets any of them).
@@ -63,10 +63,12 @@ GeosPtr polygons_of(const Classified& c, const std::vector<bool>& keep);
 // The parts of a polygon that come near a box, for a question about that box alone: each exterior
 // whose box meets it, as a GEOS polygon with those of its holes whose boxes meet it too, and
 // whether the box holds the exterior's box. Exteriors are not united: parts that touch or overlap
-// stay the parts they were.
+// stay the parts they were; `nested` tells whether one exterior lies inside another or equals it
+// (Overlaps::Nested), where the caller may need them united.
 struct PolygonsNear {
     std::vector<GeosPtr> polygons;
     std::vector<bool> inside;
+    bool nested = false;
 };
 PolygonsNear polygons_near(const model::Multipart& polygon, const Bounds& box);
 

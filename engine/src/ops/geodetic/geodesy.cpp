@@ -52,9 +52,8 @@ std::shared_ptr<const GeodeticFrame> make_frame(const model::SpatialReferenceDat
     const double f = inverse_flattening == 0 ? 0.0 : 1.0 / inverse_flattening;
     const auto range = longitude_range(sr);
     return std::make_shared<const GeodeticFrame>(GeodeticFrame{
-        GeographicLib::Geodesic(a, f), GeographicLib::Rhumb(a, f), GeographicLib::Geocentric(a, f), b / a,
-        range ? std::optional(range->period) : std::nullopt, geographic_operation(sr, Direction::ToGeographic),
-        geographic_operation(sr, Direction::FromGeographic)});
+        GeographicLib::Geodesic(a, f), GeographicLib::Rhumb(a, f), GeographicLib::Geocentric(a, f), b / a, range,
+        geographic_operation(sr, Direction::ToGeographic), geographic_operation(sr, Direction::FromGeographic)});
 }
 
 class FrameCache {
@@ -198,6 +197,8 @@ std::vector<LonLat> GeodeticSegment::at_distances(std::span<const double> distan
             ts.push_back(fine_t_[j - 1] + (fine_t_[j] - fine_t_[j - 1]) * u);
         }
         result = at_parameters(ts);
+        // In longitude itself the shape-preserving line runs as written, as far as its ends lie.
+        if (type_ == CurveType::ShapePreserving && !frame_.to_geographic) return result;
     }
     unroll(result, a_.lon);
     return result;

@@ -22,6 +22,7 @@
 #include "model/part.h"
 #include "ops/common/vertices.h"
 #include "ops/curves/curve_points.h"
+#include "ops/geodetic/central_meridian.h"
 #include "ops/projection/projection.h"
 
 namespace ops {
@@ -49,9 +50,10 @@ struct GeodeticFrame {
     GeographicLib::Rhumb rhumb;
     GeographicLib::Geocentric geocentric;
     double b_over_a;  // of the ellipsoid's axes
-    // The x span of one turn of longitude in the reference's own coordinates: 360 for a geographic
-    // reference, the period of a Mercator projection; none for other projections.
-    std::optional<double> turn;
+    // One turn of longitude in the reference's own coordinates: [-180, 180) for a geographic
+    // reference, the x range about the central meridian of a Mercator projection; none for other
+    // projections.
+    std::optional<LongitudeRange> turn;
     CoordinateOperationPtr to_geographic;    // none for a geographic reference
     CoordinateOperationPtr from_geographic;  // none for a geographic reference
 };

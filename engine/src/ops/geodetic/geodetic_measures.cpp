@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "model/engine_error.h"
 #include "model/multipart.h"
 #include "ops/common/vertex_budget.h"
 #include "ops/geodetic/geodetic_plane.h"
 #include "ops/geodetic/local_area.h"
+#include "ops/geodetic/unrolling.h"
 
 namespace ops {
 namespace {
@@ -72,6 +74,37 @@ struct MeasuredRing {
     int side;
     PlaneShare share;
 };
+
+// The vertices added along one segment: where they stand in the result and among the added
+// ones, and the segment's ends in the part.
+struct AddedRun {
+    size_t result, added, a, b;
+};
+
+// The x of the vertices added along segment a -> b (`run`, in the reference's coordinates, made
+// from `along`, the same vertices in longitude and latitude as the curve runs from a) written as
+// the input writes the segment (ops::SegmentWriting): a map draws the densified line where it drew
+// the input.
+void write_as_input(const GeodeticFrame& frame, CurveType type, const model::Vertices& own,
+                    const std::vector<LonLat>& lonlat, const model::Vertices& along, const AddedRun& at,
+                    std::span<model::Vertex> run) {
+    const LongitudeRange& turn = *frame.turn;
+    if (frame.from_geographic) {
+        // A projection may write an added vertex whole turns off the curve: its steps in longitude
+        // tell by how many.
+        Unrolling unrolling(turn.period, own[at.a].x);
+        double lon = lonlat[at.a].lon;
+        for (size_t k = 0; k < run.size(); ++k) {
+            run[k].x = unrolling.next(run[k].x, (along[at.added + k].x - lon) * turn.period / 360);
+            lon = along[at.added + k].x;
+        }
+    }
+    // The shape-preserving line runs as its ends are written; the others take the shorter way.
+    const double b = own[at.b].x, last = run.back().x;
+    const double end = type == CurveType::ShapePreserving ? b : last + std::remainder(b - last, turn.period);
+    const SegmentWriting writing(own[at.a].x, b, end, turn.west, turn.period);
+    for (auto& v : run) v.x = writing(v.x);
+}
 
 }  // namespace
 
@@ -169,8 +202,8 @@ std::unique_ptr<model::Geometry> geodetic_densify(const model::Geometry& geometr
         const size_t segments = model::segment_count(part);
         const auto points = geographic(*frame, part.points);
         // Added vertices are made in longitude and latitude and brought back together at the end.
-        std::vector<size_t> added;
-        model::Vertices added_geographic;
+        std::vector<AddedRun> runs;
+        model::Vertices added;
         for (size_t i = 0; i < part.points.size(); ++i) {
             result.points.push_back(part.points[i]);
             if (i >= segments) continue;
@@ -183,17 +216,26 @@ std::unique_ptr<model::Geometry> geodetic_densify(const model::Geometry& geometr
             const auto between = segment.at_distances(distances);
             const auto& a = part.points[i];
             const auto& b = part.points[j];
+            runs.push_back({result.points.size(), added.size(), i, j});
             for (size_t k = 0; k < between.size(); ++k) {
                 const double t = static_cast<double>(k + 1) / n;
-                added.push_back(result.points.size());
-                added_geographic.push_back({between[k].lon, between[k].lat, model::kNaN, model::kNaN});
-                result.points.push_back({between[k].lon, between[k].lat, a.z + (b.z - a.z) * t, a.m + (b.m - a.m) * t});
+                added.push_back({between[k].lon, between[k].lat, model::kNaN, model::kNaN});
+                result.points.push_back({model::kNaN, model::kNaN, a.z + (b.z - a.z) * t, a.m + (b.m - a.m) * t});
             }
         }
-        if (frame->from_geographic) frame->from_geographic->run(added_geographic);
-        for (size_t k = 0; k < added.size(); ++k) {
-            result.points[added[k]].x = added_geographic[k].x;
-            result.points[added[k]].y = added_geographic[k].y;
+        model::Vertices along;
+        if (frame->from_geographic) {
+            along = added;
+            frame->from_geographic->run(added);
+        }
+        for (size_t r = 0; r < runs.size(); ++r) {
+            const size_t end = r + 1 < runs.size() ? runs[r + 1].added : added.size();
+            const std::span run(added.data() + runs[r].added, end - runs[r].added);
+            if (frame->turn) write_as_input(*frame, type, part.points, points, along, runs[r], run);
+            for (size_t k = 0; k < run.size(); ++k) {
+                result.points[runs[r].result + k].x = run[k].x;
+                result.points[runs[r].result + k].y = run[k].y;
+            }
         }
         parts.push_back(std::move(result));
     });

@@ -42,7 +42,7 @@ private:
 model::Vertices unrolled(const GeodeticFrame& frame, CurveType type, const model::Vertices& own, double& gone) {
     gone = 0;
     if (!frame.turn || type == CurveType::ShapePreserving || own.empty()) return own;
-    const double period = *frame.turn;
+    const double period = frame.turn->period;
     const bool geographic = !frame.to_geographic;
     model::Vertices run = own;
     Unrolling unrolling(period, own[0].x);
@@ -66,7 +66,7 @@ std::optional<model::Vertices> lonlat_plane(const GeodeticFrame& frame, const mo
                                             const std::vector<LonLat>& lonlat) {
     model::Vertices plane(run.size());
     if (frame.turn) {
-        const double degrees = 360 / *frame.turn;
+        const double degrees = 360 / frame.turn->period;
         for (size_t i = 0; i < run.size(); ++i) plane[i] = {run[i].x * degrees, lonlat[i].lat};
         return plane;
     }
@@ -117,7 +117,7 @@ PlaneShare equal_area_share(const GeodeticFrame& frame, const model::Vertices& r
 // it, beyond every place Mercator gives a latitude short of the pole (about six turns).
 void close_round_pole(const GeodeticFrame& frame, double gone, model::Vertices& run, std::vector<LonLat>& lonlat) {
     const model::Vertex first = run.front();
-    const double pole_y = frame.to_geographic ? 16 * *frame.turn : 90;
+    const double pole_y = frame.to_geographic ? 16 * frame.turn->period : 90;
     const auto close = [&](double sign) {
         run.push_back({first.x + gone, first.y, model::kNaN, model::kNaN});
         run.push_back({first.x + gone, sign * pole_y, model::kNaN, model::kNaN});
@@ -167,7 +167,7 @@ std::vector<bool> plane_exteriors(const GeodeticFrame& frame, std::vector<model:
     }
     std::vector<bool> read;
     if (frame.turn) {
-        read = exteriors_round_a_turn(std::move(rings), *frame.turn);
+        read = exteriors_round_a_turn(std::move(rings), frame.turn->period);
     } else {
         const RingReading reading = read_rings(rings, Overlaps::None);
         for (size_t i = 0; i < rings.size(); ++i) read.push_back(reading.roles[i].exterior);

@@ -35,4 +35,34 @@ private:
     double turns_ = 0;
 };
 
+// How points added along a segment from `a` to `b`, their x given as the curve runs from a (`end`
+// where it reaches b), are written as the input writes the segment. Where b is written as the
+// curve reaches it they stay as given: the line runs on as the input does. Where b is written
+// whole periods off the curve's end (the segment written across the edge of the turn), each point
+// is written in [west, west + period] where that holds both ends (a reference's own writing), else
+// as the end it lies nearer to along the curve: the line steps across the edge once, as the input's
+// own segment does. The ends themselves are not touched.
+class SegmentWriting {
+public:
+    SegmentWriting(double a, double b, double end, double west, double period)
+        : a_(a),
+          end_(end),
+          west_(west),
+          period_(period),
+          turns_(std::round((end - b) / period)),
+          in_range_(holds(a) && holds(b)) {}
+
+    double operator()(double x) const {
+        if (!(turns_ != 0)) return x;
+        const bool as_start = in_range_ ? holds(x) : std::abs(x - a_) <= std::abs(x - end_);
+        return as_start ? x : std::fma(-turns_, period_, x);
+    }
+
+private:
+    bool holds(double x) const { return x >= west_ && x <= west_ + period_; }
+
+    double a_, end_, west_, period_, turns_;
+    bool in_range_;
+};
+
 }  // namespace ops

@@ -130,17 +130,39 @@ GeometryPtr clip_envelope(const model::Envelope& g, const model::Envelope& e, co
     return out;
 }
 
+// Copies of the members of g that have area.
+void add_areas(const GEOSGeometry* g, std::vector<GeosPtr>& out) {
+    for (int k = 0, n = GEOSGetNumGeometries_r(geos(), g); k < n; ++k) {
+        const GEOSGeometry* member = GEOSGetGeometryN_r(geos(), g, k);
+        if (GEOSGeom_getDimensions_r(geos(), member) == 2 && GEOSisEmpty_r(geos(), member) == 0)
+            out.push_back(geos_check(GEOSGeom_clone_r(geos(), member), "clip"));
+    }
+}
+
+// The union of the polygons, each of its polygons a part that no box holds.
+PolygonsNear united(std::vector<GeosPtr> polygons) {
+    const GeosPtr whole = unary_union(geos_collection(GEOS_MULTIPOLYGON, std::move(polygons)).get());
+    PolygonsNear out;
+    add_areas(whole.get(), out.polygons);
+    out.inside.assign(out.polygons.size(), false);
+    return out;
+}
+
 // A polygon's parts clipped each on its own by the overlay, for the polygons whose rings the
 // rectangle clip (ops/planar/rect_clip.h) leaves to it (rings crossing themselves or each other,
-// stretches meeting the rectangle at one point). Parts are clipped apart so that parts which
-// touch, or overlap, come back the parts they were rather than dissolved into one. Only the parts
-// whose boxes meet the envelope are made at all, and those it holds whole are kept as they are.
+// stretches meeting the rectangle at one point, exteriors inside others). Parts are clipped apart
+// so that parts which touch, or cross, come back the parts they were rather than dissolved into
+// one; where an exterior lies inside another (a hole wound as an exterior, as the ring reading
+// reads it) the parts are united first, as every overlay takes them, so that the inner adds no
+// area twice and clip gives what intersect gives. Only the parts whose boxes meet the envelope
+// are made at all, and those it holds whole are kept as they are.
 // GEOS's rectangle clipper closes each piece of a polygon along the rectangle's edges by
 // measuring it against every other piece, which grows with the square of the pieces (a comb of
 // 15,000 teeth clipped across them takes some twenty seconds); the overlay finds the same area in
 // n log n.
 GeosPtr clipped_parts(const model::Multipart& g, const Bounds& box) {
     PolygonsNear near = polygons_near(g, box);
+    if (near.nested) near = united(std::move(near.polygons));
     const Vertex corners[] = {{box.xmin, box.ymin}, {box.xmin, box.ymax}, {box.xmax, box.ymax}, {box.xmax, box.ymin}};
     GeosPtr rectangle = geos_polygon(geos_ring(corners), {});
     std::vector<GeosPtr> kept;
@@ -149,12 +171,7 @@ GeosPtr clipped_parts(const model::Multipart& g, const Bounds& box) {
             kept.push_back(std::move(near.polygons[i]));
             continue;
         }
-        GeosPtr piece = computed(Overlay::Intersection, near.polygons[i].get(), rectangle.get());
-        for (int k = 0, n = GEOSGetNumGeometries_r(geos(), piece.get()); k < n; ++k) {
-            const GEOSGeometry* member = GEOSGetGeometryN_r(geos(), piece.get(), k);
-            if (GEOSGeom_getDimensions_r(geos(), member) == 2 && GEOSisEmpty_r(geos(), member) == 0)
-                kept.push_back(geos_check(GEOSGeom_clone_r(geos(), member), "clip"));
-        }
+        add_areas(computed(Overlay::Intersection, near.polygons[i].get(), rectangle.get()).get(), kept);
     }
     return geos_collection(GEOS_MULTIPOLYGON, std::move(kept));
 }

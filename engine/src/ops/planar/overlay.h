@@ -36,9 +36,11 @@ Geometries intersections(const model::Geometry& a, const model::Geometry& b);
 
 // The part of `g` inside the envelope `e`, of g's kind (an envelope clips to an envelope).
 // - The envelope is closed: lines and points on its sides are kept. A polygon is clipped part by
-//   part, each exterior with its holes, so parts that touch or overlap stay the parts they were,
+//   part, each exterior with its holes, so parts that touch or cross stay the parts they were,
 //   each the area of its intersection with the rectangle (ops/planar/rect_clip.h); what has no
-//   area (a ring touching the rectangle from outside) is left out.
+//   area (a ring touching the rectangle from outside) is left out. Where an exterior the
+//   rectangle meets lies inside another or equals it (as a hole wound like an exterior is read),
+//   the parts are united first, as intersection() unites them, so that no area counts twice.
 // - The whole geometry, curves kept, when all of it lies inside. An envelope without width or
 //   height, or an empty one, gives an empty geometry of g's kind unless `g` lies wholly in it; an
 //   empty `g` gives an empty result.

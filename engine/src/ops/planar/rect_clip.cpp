@@ -23,30 +23,30 @@ using model::Vertex;
 // Where a vertex lies off the rectangle: none of these bits inside it or on its sides.
 enum : unsigned { kLeft = 1, kAbove = 2, kRight = 4, kBelow = 8 };
 
-// The sides in the order a clockwise walk round the rectangle meets them from (x0, y0): up the
-// left, along the top, down the right, back along the bottom. Corner k starts side k.
-struct Rect {
-    double x0, y0, x1, y1;
+// Where v lies off the rectangle r, as the bits above.
+unsigned code(const Bounds& r, const Vertex& v) {
+    return (v.x < r.xmin ? kLeft : v.x > r.xmax ? kRight : 0u) | (v.y < r.ymin ? kBelow : v.y > r.ymax ? kAbove : 0u);
+}
 
-    unsigned code(const Vertex& v) const {
-        return (v.x < x0 ? kLeft : v.x > x1 ? kRight : 0u) | (v.y < y0 ? kBelow : v.y > y1 ? kAbove : 0u);
+// The sides in the order a clockwise walk round the rectangle meets them from (xmin, ymin): up the
+// left, along the top, down the right, back along the bottom. Corner k starts side k.
+Vertex corner(const Bounds& r, int k) {
+    switch (k & 3) {
+        case 0:
+            return {r.xmin, r.ymin};
+        case 1:
+            return {r.xmin, r.ymax};
+        case 2:
+            return {r.xmax, r.ymax};
+        default:
+            return {r.xmax, r.ymin};
     }
-    Vertex corner(int k) const {
-        switch (k & 3) {
-            case 0:
-                return {x0, y0};
-            case 1:
-                return {x0, y1};
-            case 2:
-                return {x1, y1};
-            default:
-                return {x1, y0};
-        }
-    }
-    bool on_side_line(const Vertex& p, const Vertex& q) const {
-        return (p.x == q.x && (p.x == x0 || p.x == x1)) || (p.y == q.y && (p.y == y0 || p.y == y1));
-    }
-};
+}
+
+// Whether p -> q runs along the line of one of the rectangle's sides.
+bool on_side_line(const Bounds& r, const Vertex& p, const Vertex& q) {
+    return (p.x == q.x && (p.x == r.xmin || p.x == r.xmax)) || (p.y == q.y && (p.y == r.ymin || p.y == r.ymax));
+}
 
 // Where a point of the boundary stands in the clockwise walk: its side, then a coordinate that
 // grows along that side. Two points compare exactly as the walk meets them.
@@ -56,10 +56,10 @@ struct Place {
     auto operator<=>(const Place&) const = default;
 };
 
-Place place_of(const Rect& r, const Vertex& p) {
-    if (p.x == r.x0 && p.y < r.y1) return {0, p.y};
-    if (p.y == r.y1 && p.x < r.x1) return {1, p.x};
-    if (p.x == r.x1 && p.y > r.y0) return {2, -p.y};
+Place place_of(const Bounds& r, const Vertex& p) {
+    if (p.x == r.xmin && p.y < r.ymax) return {0, p.y};
+    if (p.y == r.ymax && p.x < r.xmax) return {1, p.x};
+    if (p.x == r.xmax && p.y > r.ymin) return {2, -p.y};
     return {3, -p.x};
 }
 
@@ -74,14 +74,15 @@ void take_attributes(Vertex& p, const Vertex& a, const Vertex& b) {
 
 // The point of a -> b at `t` on the line of a side (x == at for a vertical side); the ends
 // themselves where t is 0 or 1. `forward`: the input runs a -> b (else b -> a).
-Vertex at_parameter(const Vertex& a, const Vertex& b, double t, bool vertical, double at, const Rect& r, bool forward) {
+Vertex at_parameter(const Vertex& a, const Vertex& b, double t, bool vertical, double at, const Bounds& r,
+                    bool forward) {
     if (t <= 0) return a;
     if (t >= 1) return b;
     Vertex p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
     if (vertical)
-        p.x = at, p.y = std::clamp(p.y, r.y0, r.y1);
+        p.x = at, p.y = std::clamp(p.y, r.ymin, r.ymax);
     else
-        p.y = at, p.x = std::clamp(p.x, r.x0, r.x1);
+        p.y = at, p.x = std::clamp(p.x, r.xmin, r.xmax);
     forward ? take_attributes(p, a, b) : take_attributes(p, b, a);
     return p;
 }
@@ -89,10 +90,10 @@ Vertex at_parameter(const Vertex& a, const Vertex& b, double t, bool vertical, d
 // Where the line of a -> b meets the boundary beside the region `code` (off one side, or off a
 // corner) that a lies in. Off a corner, the side the line passes through is told exactly by the
 // corner's side of the line, and a line through the corner meets it there.
-Vertex crossing(const Rect& r, unsigned code, const Vertex& a, const Vertex& b, bool forward) {
+Vertex crossing(const Bounds& r, unsigned code, const Vertex& a, const Vertex& b, bool forward) {
     bool vertical = (code & (kLeft | kRight)) != 0;
     if (vertical && (code & (kAbove | kBelow)) != 0) {
-        const Vertex c{code & kLeft ? r.x0 : r.x1, code & kAbove ? r.y1 : r.y0};
+        const Vertex c{code & kLeft ? r.xmin : r.xmax, code & kAbove ? r.ymax : r.ymin};
         // The sign of (the line's y at c.x) - c.y.
         const int dx = b.x > a.x ? 1 : -1;
         const int v = -orientation(a, b, c) * dx;
@@ -104,19 +105,19 @@ Vertex crossing(const Rect& r, unsigned code, const Vertex& a, const Vertex& b, 
         vertical = (code & kAbove) ? v < 0 : v > 0;
     }
     if (vertical) {
-        const double x = code & kLeft ? r.x0 : r.x1;
+        const double x = code & kLeft ? r.xmin : r.xmax;
         return at_parameter(a, b, (x - a.x) / (b.x - a.x), true, x, r, forward);
     }
-    const double y = code & kBelow ? r.y0 : r.y1;
+    const double y = code & kBelow ? r.ymin : r.ymax;
     return at_parameter(a, b, (y - a.y) / (b.y - a.y), false, y, r, forward);
 }
 
 // Whether the line of a -> b passes through the rectangle (its inside, or along a side when
 // `along` is taken): the corners, exactly, not all on one side of it.
-bool line_meets(const Rect& r, const Vertex& a, const Vertex& b, bool along) {
+bool line_meets(const Bounds& r, const Vertex& a, const Vertex& b, bool along) {
     int left = 0, right = 0, on = 0;
     for (int k = 0; k < 4; ++k) {
-        const int o = orientation(a, b, r.corner(k));
+        const int o = orientation(a, b, corner(r, k));
         left += o > 0, right += o < 0, on += o == 0;
     }
     return (left > 0 && right > 0) || (along && on >= 2);
@@ -157,16 +158,16 @@ struct Stretches {
 // above or below it they cross nothing, and right of it they cross where their ends lie either side.
 // Once a stretch is made the count answers nothing, and the edges after it are not counted.
 template <typename At, typename Close>
-void walk(const Rect& r, size_t n, size_t first, size_t edges, At at, bool along, bool reversed, Stretches& out,
+void walk(const Bounds& r, size_t n, size_t first, size_t edges, At at, bool along, bool reversed, Stretches& out,
           Close close, CrossingCounter* around = nullptr) {
     Vertex a = at(first);
-    unsigned ca = r.code(a);
+    unsigned ca = code(r, a);
     const size_t made = out.count();
     if (ca == 0) out.begin(a);
     for (size_t k = 1, i = first + 1; k <= edges; ++k, ++i) {
         if (i == n) i = 0;
         const Vertex b = at(i);
-        const unsigned cb = r.code(b);
+        const unsigned cb = code(r, b);
         if (around && out.count() == made) {
             const unsigned both = ca & cb;
             if (both & kRight)
@@ -174,7 +175,7 @@ void walk(const Rect& r, size_t n, size_t first, size_t edges, At at, bool along
             else if (both == 0)
                 around->edge(a, b);
         }
-        if (ca == 0 && cb == 0 && !along && r.on_side_line(a, b)) {
+        if (ca == 0 && cb == 0 && !along && on_side_line(r, a, b)) {
             close(out);
             out.begin(b);
         } else if (ca == 0 && cb == 0) {
@@ -206,7 +207,7 @@ Vertex interpolated_z(const Vertex& p, double z) { return {p.x, p.y, z, model::k
 
 // The polygon parts of one exterior with its holes.
 struct PolygonClip {
-    const Rect& r;
+    const Bounds& r;
     Stretches stretches;
     std::vector<model::Vertices> holes;  // holes kept whole
     bool failed = false;
@@ -216,8 +217,8 @@ struct PolygonClip {
     void close(Stretches& s) {
         s.in = false;
         size_t begin = s.open, end = s.points.size();
-        while (end - begin >= 2 && r.on_side_line(s.points[begin], s.points[begin + 1])) ++begin;
-        while (end - begin >= 2 && r.on_side_line(s.points[end - 2], s.points[end - 1])) --end;
+        while (end - begin >= 2 && on_side_line(r, s.points[begin], s.points[begin + 1])) ++begin;
+        while (end - begin >= 2 && on_side_line(r, s.points[end - 2], s.points[end - 1])) --end;
         if (end - begin < 2) {
             s.points.resize(s.open);
             return;
@@ -233,7 +234,7 @@ struct PolygonClip {
     bool ring(RingView ring, bool hole) {
         const size_t n = ring.v.size();
         size_t first = 0;
-        while (first < n && r.code(ring(first)) == 0) ++first;
+        while (first < n && code(r, ring(first)) == 0) ++first;
         if (first == n) {
             if (hole) {
                 model::Vertices whole(n);
@@ -244,7 +245,7 @@ struct PolygonClip {
         }
         const size_t before = stretches.count();
         // Where nothing crosses the inside, the middle of the rectangle, well off the ring, tells.
-        CrossingCounter counter(Vertex{r.x0 / 2 + r.x1 / 2, r.y0 / 2 + r.y1 / 2});
+        CrossingCounter counter(Vertex{r.xmin / 2 + r.xmax / 2, r.ymin / 2 + r.ymax / 2});
         walk(
             r, n, first, n, ring, false, ring.reversed, stretches, [this](Stretches& s) { close(s); }, &counter);
         if (stretches.count() != before) return false;
@@ -324,7 +325,7 @@ struct PolygonClip {
         Vertex last = exit;
         for (int k = from.side;;) {
             k = (k + 1) & 3;
-            const Vertex c = r.corner(k);
+            const Vertex c = corner(r, k);
             if (!model::same_xy(c, entry)) {
                 walked += std::abs(c.x - last.x) + std::abs(c.y - last.y);
                 ring.push_back(interpolated_z(c, walked));
@@ -363,8 +364,10 @@ void add_polygon(std::vector<model::Vertices> exteriors, std::vector<model::Vert
 }  // namespace
 
 std::unique_ptr<model::Geometry> clip_polygon(const model::Multipart& g, const Bounds& box, const ResultShape& shape) {
-    const Classified c = classified(g, Overlaps::None);
-    const Rect r{box.xmin, box.ymin, box.xmax, box.ymax};
+    const Classified c = classified(g, Overlaps::Nested, &box);
+    // An exterior inside another adds no region of its own: clipped apart the two would count
+    // that region twice, where the overlay unites them.
+    if (c.reading.overlapping) return nullptr;
     const auto& roles = c.reading.roles;
     // Each exterior's holes, in the order of the rings.
     std::vector<uint32_t> start(c.rings.size() + 1, 0), holes;
@@ -398,7 +401,7 @@ std::unique_ptr<model::Geometry> clip_polygon(const model::Multipart& g, const B
             for (uint32_t h : own) copy(h, true);
             continue;
         }
-        PolygonClip clip{r, {}, {}};
+        PolygonClip clip{box, {}, {}};
         const auto exterior = view(i, false);
         if (!exterior) return nullptr;
         const bool around = clip.ring(*exterior, false);
@@ -419,7 +422,7 @@ std::unique_ptr<model::Geometry> clip_polygon(const model::Multipart& g, const B
             exteriors = clip.joined();
             if (clip.failed) return nullptr;
         } else if (around) {
-            exteriors.push_back({r.corner(0), r.corner(1), r.corner(2), r.corner(3)});
+            exteriors.push_back({corner(box, 0), corner(box, 1), corner(box, 2), corner(box, 3)});
         } else {
             continue;
         }
@@ -432,7 +435,6 @@ std::unique_ptr<model::Geometry> clip_polygon(const model::Multipart& g, const B
 }
 
 std::unique_ptr<model::Geometry> clip_polyline(const model::Multipart& g, const Bounds& box, const ResultShape& shape) {
-    const Rect r{box.xmin, box.ymin, box.xmax, box.ymax};
     Stretches stretches;
     const auto close = [](Stretches& s) {
         s.in = false;
@@ -448,7 +450,7 @@ std::unique_ptr<model::Geometry> clip_polyline(const model::Multipart& g, const 
         std::copy_if(v.begin(), v.end(), std::back_inserter(located), model::located);
         if (located.size() < 2) continue;
         walk(
-            r, located.size(), 0, located.size() - 1, [&](size_t k) { return located[k]; }, true, false, stretches,
+            box, located.size(), 0, located.size() - 1, [&](size_t k) { return located[k]; }, true, false, stretches,
             close);
     }
     std::vector<model::Part> parts;
@@ -464,10 +466,9 @@ std::unique_ptr<model::Geometry> clip_polyline(const model::Multipart& g, const 
 
 std::unique_ptr<model::Geometry> clip_multipoint(const model::Multipoint& g, const Bounds& box,
                                                  const ResultShape& shape) {
-    const Rect r{box.xmin, box.ymin, box.xmax, box.ymax};
     model::Vertices kept;
     for (const Vertex& p : g.points)
-        if (model::located(p) && r.code(p) == 0) kept.push_back(p);
+        if (model::located(p) && code(box, p) == 0) kept.push_back(p);
     if (kept.empty()) return empty_geometry(shape);
     auto out = std::make_unique<model::Multipoint>(std::move(kept), shape.dims);
     out->set_spatial_reference(shape.spatial_reference);

@@ -560,7 +560,7 @@ bool every(uint32_t) { return true; }
 // is a hole of the smallest clockwise ring holding it, or an exterior of its own where none does.
 // An exterior whose smallest holder is an exterior (not one of its holes) covers part of that one's
 // region. Nothing for rings wound any other way.
-std::optional<RingReading> by_winding(Rings& r, Overlaps overlaps) {
+std::optional<RingReading> by_winding(Rings& r, Overlaps overlaps, const Bounds* near) {
     // OGC's winding fails at once where a counter-clockwise ring (its shell) reaches out of every
     // clockwise ring's box: no index of the clockwise rings is made for nothing.
     Bounds clockwise;
@@ -596,7 +596,7 @@ std::optional<RingReading> by_winding(Rings& r, Overlaps overlaps) {
     if (!any) return std::nullopt;
     if (overlaps == Overlaps::None) return out;
     for (size_t i = 0; i < r.size() && !out.overlapping; ++i) {
-        if (!out.roles[i].exterior) continue;
+        if (!out.roles[i].exterior || (near != nullptr && !r.box(i).meets(*near))) continue;
         r.each_candidate(r.holders(), i, every, [&](uint32_t j) {
             if (r.holds(j, i) == Holds::No) return true;
             out.overlapping = out.roles[j].exterior;
@@ -744,14 +744,14 @@ RingReading read_rings(std::span<const std::span<const model::Vertex>> rings, Ov
 }
 
 RingReading read_rings(std::span<const std::span<const model::Vertex>> rings, std::span<const RingShape> shapes,
-                       Overlaps overlaps) {
+                       Overlaps overlaps, const Bounds* near) {
     if (rings.size() <= 1) {
         RingReading one{Scratch<RingRole>(rings.size()), {}, false};
         for (const RingShape& shape : shapes) one.areas.push_back(std::abs(shape.signed_area));
         return one;
     }
     Rings r(rings, shapes);
-    auto read = by_winding(r, overlaps);
+    auto read = by_winding(r, overlaps, near);
     RingReading out = read ? std::move(*read) : by_nesting(r);
     if (overlaps == Overlaps::Crossing && !out.overlapping) out.overlapping = exteriors_cross(r, out.roles);
     out.areas = r.release_areas();

@@ -69,9 +69,10 @@ enum class Overlaps { None, Nested, Crossing };
 // its edges rather than all.
 RingReading read_rings(const std::vector<model::Vertices>& rings, Overlaps overlaps = Overlaps::Nested);
 RingReading read_rings(std::span<const std::span<const model::Vertex>> rings, Overlaps overlaps);
-// The same, given each ring's shape as ring_shape gives it.
+// The same, given each ring's shape as ring_shape gives it. With `near`, for a question about that
+// box alone, an exterior is asked whether it lies in another only where its box meets `near`.
 RingReading read_rings(std::span<const std::span<const model::Vertex>> rings, std::span<const RingShape> shapes,
-                       Overlaps overlaps);
+                       Overlaps overlaps, const Bounds* near = nullptr);
 
 // Where p lies against an open ring: on its boundary also within rounding of it, so that Interior
 // and Exterior are certain.
