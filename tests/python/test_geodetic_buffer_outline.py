@@ -191,6 +191,30 @@ def test_outline_vertices_lie_within_the_deviation_inside_the_distance(name, kin
         assert abs(GEOD.polygon_area_perimeter([v[0] for v in ring], [v[1] for v in ring])[0]) > 0
 
 
+def split_vertices(buffer):
+    """The vertices where the rings are cut at the antimeridian (those along a pole close them)."""
+    return [(x, y) for ring in json.loads(str(buffer))["rings"] for x, y in ring if abs(x) == 180 and abs(y) != 90]
+
+
+@pytest.mark.parametrize("kind, coordinates, distance, deviation", [
+    ("point", [0.0, 90.0], 1e5, 0.001),
+    ("point", [0.0, 89.995], 1e5, 0.001),
+    ("point", [0.0, 80.0], 1.5e6, 0.01),
+    ("point", [0.0, 47.0], 5e6, 0.1),
+    ("point", [0.0, 0.0], 1.2e7, 1.0),
+    ("line", [[[0, 85], [180, 85]]], 1e5, 0.01),
+])
+def test_fine_buffers_round_a_pole_are_served(kind, coordinates, distance, deviation):
+    # Tens of thousands of vertices round a pole, or past both: folded into one turn of longitude
+    # whatever their number, alone or united with others.
+    g = geometry(kind, coordinates)
+    for buffer in (g.buffer(distance, M, deviation, G), vg.buffer_collection([g], [distance], True, M, deviation, G)[0]):
+        paths = paths_of(kind, coordinates)
+        for x, y in outline(buffer, 20) + split_vertices(buffer):
+            found = distance_to(x, y, paths)
+            assert distance - deviation <= found <= distance * (1 + 1e-6) + 1e-9, (x, y, found - distance)
+
+
 @pytest.mark.parametrize("distance", [-6e4, -1e6, -3.4e6])
 def test_polygons_shrunk_past_their_size_leave_nothing(distance):
     # A triangle about 100 km across: shrunk by more than its inradius, nothing of it is left.
