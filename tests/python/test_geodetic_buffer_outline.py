@@ -197,6 +197,23 @@ def split_vertices(buffer):
 
 
 @pytest.mark.parametrize("kind, coordinates, distance, deviation", [
+    ("point", [lon, 89.9], 2e4, 400.0) for lon in (5.0, 10.0, 20.0, 45.0, 90.0)] + [
+    ("point", [-178.0, -89.5], 1e5, 1e3),
+    ("point", [179.9, 60.0], 5e4, 500.0),
+    ("line", [[[170, 80], [-100, 85]]], 1e5, 1e3),
+    ("polygon", [[[175, -20], [175, -10], [-175, -10], [-175, -20], [175, -20]]], 3e5, 1e3),
+])
+def test_rings_are_cut_at_the_antimeridian_on_their_outline(kind, coordinates, distance, deviation):
+    # The cut lies on the chord of the outline that crosses the antimeridian, not on the straight
+    # line of longitude and latitude between its ends, which near a pole bows far outside.
+    cut = split_vertices(geometry(kind, coordinates).buffer(distance, M, deviation, G))
+    assert cut
+    for x, y in cut:
+        found = distance_to(x, y, paths_of(kind, coordinates))
+        assert distance - deviation <= found <= distance * (1 + 1e-6), (x, y, found - distance)
+
+
+@pytest.mark.parametrize("kind, coordinates, distance, deviation", [
     ("point", [0.0, 90.0], 1e5, 0.001),
     ("point", [0.0, 89.995], 1e5, 0.001),
     ("point", [0.0, 80.0], 1.5e6, 0.01),

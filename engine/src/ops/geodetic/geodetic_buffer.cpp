@@ -81,11 +81,36 @@ double lonlat_gap(const model::Vertex& a, const model::Vertex& b, const model::V
     return std::hypot(lon * to_metres * std::cos(m.y * M_PI / 180), lat * to_metres);
 }
 
+// Where the plane's chord from a to b meets the antimeridian, which the longitudes run on from
+// a's (`a_lon`) to b's (`b_lon`) pass strictly between them: found by halving the chord, the
+// longitude set to the antimeridian's own value. The fold cuts each ring there; the straight line of
+// longitude and latitude it would otherwise cut along bows away from the chord near a pole, and its
+// point on the antimeridian lay outside the distance.
+std::optional<model::Vertex> antimeridian_crossing(const model::Vertex& a, const model::Vertex& b, double a_lon,
+                                                   double b_lon, const BufferPlane& projection) {
+    const double east = std::max(a_lon, b_lon);
+    const double edge = 180 + 360 * std::floor((east - 180) / 360);
+    if (!(std::min(a_lon, b_lon) < edge && edge < east)) return std::nullopt;
+    const double a_raw = projection.reverse(a).lon;
+    double low = 0, high = 1;
+    LonLat at{edge, 0};
+    constexpr int kHalvings = 60;
+    for (int k = 0; k < kHalvings; ++k) {
+        const double t = (low + high) / 2;
+        const LonLat p = projection.reverse({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), model::kNaN, model::kNaN});
+        const double lon = a_lon + rough_lon_difference(a_raw, p.lon);
+        ((lon < edge) == (a_lon < edge) ? low : high) = t;
+        at.lat = p.lat;
+    }
+    return model::Vertex{edge, at.lat, model::kNaN, model::kNaN};
+}
+
 // A ring of the plane in longitude and latitude, the longitudes running on without jumps, with
 // points of its chords added (by halves) wherever the straight line of longitude and latitude
 // between two vertices would leave the chord by more than `tolerance` metres: read as straight
 // lines of longitude and latitude too, the outline keeps within the deviation and stays simple
-// where the geodesics bow far from such lines (long chords, near a pole).
+// where the geodesics bow far from such lines (long chords, near a pole). Where a chord crosses the
+// antimeridian, its point there is added too.
 model::Vertices back_on_the_ellipsoid(const model::Vertices& ring, const BufferPlane& projection, LonLat centre,
                                       double tolerance) {
     constexpr int kMostHalvings = 16;
@@ -97,8 +122,17 @@ model::Vertices back_on_the_ellipsoid(const model::Vertices& ring, const BufferP
     model::Vertices out;
     out.reserve(ring.size());
     Unrolling unrolling(360, centre.lon);
-    const auto add = [&](const model::Vertex& v) {
-        out.push_back({unrolling.next(v.x), v.y, model::kNaN, model::kNaN});
+    // The chord from the point added last (in the plane) to `plane`: its crossing of the
+    // antimeridian, then its end unless it closes the ring.
+    model::Vertex last_plane{};
+    const auto add = [&](const model::Vertex& plane, const model::Vertex& lonlat, bool closing) {
+        const double lon =
+            closing ? out.back().x + rough_lon_difference(out.back().x, lonlat.x) : unrolling.next(lonlat.x);
+        if (!out.empty())
+            if (const auto crossing = antimeridian_crossing(last_plane, plane, out.back().x, lon, projection))
+                out.push_back(*crossing);
+        if (!closing) out.push_back({lon, lonlat.y, model::kNaN, model::kNaN});
+        last_plane = plane;
     };
     // Each edge's pieces still to look at, in the plane with their ends in longitude and latitude.
     struct Piece {
@@ -113,7 +147,7 @@ model::Vertices back_on_the_ellipsoid(const model::Vertices& ring, const BufferP
     // near a pole as readily as any other.
     for (size_t i = 0; i < ring.size(); ++i) {
         const size_t j = (i + 1) % ring.size();
-        add(lonlat[i]);
+        add(ring[i], lonlat[i], false);
         pending.push_back({ring[i], ring[j], lonlat[i], lonlat[j], 0});
         while (!pending.empty()) {
             const Piece piece = pending.back();
@@ -132,9 +166,9 @@ model::Vertices back_on_the_ellipsoid(const model::Vertices& ring, const BufferP
                     continue;
                 }
             }
-            if (!pending.empty()) {
-                add(piece.b_lonlat);  // a point inside the edge (the last piece ends at its end)
-            }
+            // A point inside the edge, or the edge's end, which the next edge adds (the first
+            // vertex, which the closing edge meets, is there already).
+            if (!pending.empty() || j == 0) add(piece.b, piece.b_lonlat, pending.empty());
         }
     }
     return out;
