@@ -305,6 +305,36 @@ def test_fine_deviations_on_a_long_coast_are_served(canada, deviation):
         assert 1e4 - deviation <= distance_to(x, y, canada) <= 1e4 * (1 + 1e-6)
 
 
+@pytest.fixture(scope="module")
+def staten_island():
+    """New York's first borough in US feet: a coast of 8,991 vertices, bays within bays."""
+    with fiona.open(f"zip://{DATASETS}/nybb_16a.zip") as source:
+        polygons = next(iter(source))["geometry"]["coordinates"]
+    return [[list(v) for v in ring] for polygon in polygons for ring in polygon]
+
+
+@pytest.mark.parametrize("distance, deviation", [(1e4, 100.0), (1e3, 10.0), (100.0, 1.0)])
+def test_detailed_coasts_keep_within_the_deviation_inside_the_distance(staten_island, distance, deviation):
+    # At kilometres, each inward step of the coast makes a loop of the offset, and the bays the
+    # distance swallows are closed across their mouths: no vertex may move out past the distance
+    # for it, nor the gaps the loops leave just inside the outline stay as holes.
+    feet = pyproj.Transformer.from_crs(2263, 4326, always_xy=True).transform
+    buffer = vg.Polygon({"rings": staten_island, "spatialReference": {"wkid": 2263}}).buffer(distance, M, deviation, G)
+    coast = [[feet(x, y) for x, y in ring] for ring in staten_island]
+    a = np.array([p for ring in coast for p in ring[:-1]])
+    b = np.array([p for ring in coast for p in ring[1:]])
+    scale = np.array([math.cos(math.radians(40.6)), 1.0])
+    for ring in json.loads(str(buffer))["rings"]:
+        for x, y in ring[:: max(1, len(ring) // 40)]:
+            p = np.array(feet(x, y))
+            # The few segments nearest in a local plane, then measured on the ellipsoid.
+            ab, ap = (b - a) * scale, (p - a) * scale
+            t = np.clip((ab * ap).sum(1) / np.maximum((ab * ab).sum(1), 1e-30), 0, 1)
+            near = np.argsort(np.hypot(*(ap - t[:, None] * ab).T))[:4]
+            found = min(segment_distance(p[0], p[1], a[k], b[k]) for k in near)
+            assert distance - deviation <= found <= distance * (1 + 1e-6), (x, y, found - distance)
+
+
 def test_only_an_output_past_the_vertex_budget_is_refused():
     line = geometry("line", [[[0, 0], [60, 30], [120, 0]]])
     with pytest.raises(Exception, match="Too many vertices: The maximum deviation is too small for the geometry"):

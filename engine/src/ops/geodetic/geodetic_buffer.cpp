@@ -14,6 +14,7 @@
 #include "ops/geodetic/buffer_plane.h"
 #include "ops/geodetic/central_meridian.h"
 #include "ops/geodetic/offset_curve.h"
+#include "ops/geodetic/swallowed_bays.h"
 #include "ops/geodetic/unrolling.h"
 #include "ops/geos/geos_refusals.h"
 #include "ops/planar/overlay.h"
@@ -24,6 +25,11 @@ namespace ops {
 namespace {
 
 using GeographicLib::Math;
+
+// The share of the deviation spent on closing the bays a grown polygon's distance swallows: the
+// offset's arcs need the square root of the rest's inverse more vertices, the bays' mouths may be
+// the square root of it wider.
+constexpr double kBayShare = 0.25;
 
 [[noreturn]] void refuse(int32_t code, const std::string& message, const std::string& additional = {}) {
     throw model::EngineError(code, message, additional);
@@ -209,13 +215,15 @@ std::vector<model::Vertices> geographic_region(model::Vertices ring, const Buffe
 // Holes of a grown buffer with a point nearer the geometry than the distance less the deviation.
 // The raw offset curves wind round every point within the distance where the geometry's steps are
 // long against it; where a path folds back on itself in steps far shorter than the distance (a
-// track of centimetres buffered by metres) they can leave a gap just inside the outline, a hole of
-// points all within the distance (planar buffers built the same way leave it too). A true hole
-// holds points past the distance and its outline lies within the deviation inside it, so none of
-// its points lies nearer than the distance less the deviation. A point inside the hole is measured
-// on the ellipsoid to the point of the geometry's chords nearest it in the plane; its true distance
-// is at most that and what those chords leave the geometry's curves by (an eighth of the deviation
-// for the plane's bend, and the bow of curves other than the geodesic), taken off the bound.
+// track of centimetres buffered by metres, a detailed coast by kilometres) they can leave a gap
+// just inside the outline, a hole of points all within the distance (planar buffers built the same
+// way leave it too). A true hole holds points past the distance and its outline lies within the
+// deviation inside it, so none of its points, its vertices included, lies nearer than the distance
+// less the deviation. A point inside the hole and each of its vertices is measured on the ellipsoid
+// to the point of the geometry's chords nearest it in the plane; its true distance is at most that
+// and what those chords leave the geometry's curves by (the plane's bend over the longest chord,
+// and the bow of curves other than the geodesic), taken off the bound. A gap whose inside point
+// lies a little farther than the bound is found by its vertices.
 class CoveredHoles {
 public:
     CoveredHoles(GeosPtr paths, BufferPlane projection, const GeographicLib::Geodesic& geodesic, double bound)
@@ -226,10 +234,20 @@ public:
           bound_(bound) {}
 
     bool operator()(const model::Vertices& hole) const {
+        if (!prepared_) return false;
         GeosPtr area = geos_polygon(geos_ring(hole), {});
         GeosPtr inside(GEOSPointOnSurface_r(geos(), area.get()));
-        if (!prepared_ || !inside || GEOSisEmpty_r(geos(), inside.get()) != 0) return false;
-        GEOSCoordSequence* pair = GEOSPreparedNearestPoints_r(geos(), prepared_.get(), inside.get());
+        if (inside && GEOSisEmpty_r(geos(), inside.get()) == 0 && nearer(inside.get())) return true;
+        return std::ranges::any_of(hole, [&](const model::Vertex& v) {
+            GeosPtr point = geos_point(v);
+            return nearer(point.get());
+        });
+    }
+
+private:
+    // Whether a point of the plane lies nearer the geometry than the bound.
+    bool nearer(const GEOSGeometry* point) const {
+        GEOSCoordSequence* pair = GEOSPreparedNearestPoints_r(geos(), prepared_.get(), point);
         if (pair == nullptr) return false;
         model::Vertex a{}, b{};
         const bool read = GEOSCoordSeq_getXY_r(geos(), pair, 0, &a.x, &a.y) != 0 &&
@@ -386,8 +404,9 @@ public:
                 double distance, double deviation, bool area)
         : frame_(frame),
           projection_(plane.centre, frame.geodesic.EquatorialRadius(), plane.gnomonic),
-          spacing_(offset_spacing(frame.geodesic, distance, deviation, plane.reach, plane.gnomonic,
-                                  type == CurveType::Geodesic)),
+          bay_allowance_(area && distance > 0 && plane.gnomonic ? kBayShare * std::min(deviation, distance) : 0),
+          spacing_(offset_spacing(frame.geodesic, distance - bay_allowance_, deviation - bay_allowance_, plane.reach,
+                                  plane.gnomonic, type == CurveType::Geodesic)),
           distance_(distance),
           area_(area) {
         double size = 0;
@@ -401,9 +420,18 @@ public:
     }
 
     model::Vertex plane(LonLat p) const { return projection_.forward(p); }
-    // Metres the geometry's chords in the plane may leave its curves by, past the eighth of the
-    // deviation the plane's own bend takes.
-    double curve_bow() const { return spacing_.curve_bow; }
+    // Metres the geometry's chords in the plane may leave its curves by: the plane's own bend over
+    // the longest of them, and the bow of curves other than the geodesic.
+    double chord_bow() const {
+        double longest = 0;
+        for (const auto& stations : stations_)
+            for (size_t k = 1; k < stations.size(); ++k) {
+                const model::Vertex a = plane(stations[k - 1].at), b = plane(stations[k].at);
+                longest = std::max(longest, std::hypot(b.x - a.x, b.y - a.y));
+            }
+        const double radius = frame_.geodesic.EquatorialRadius();
+        return spacing_.plane_bend * longest * longest / (8 * radius) + spacing_.curve_bow;
+    }
 
     // The geometry as drawn in the plane: each part through its samples, a lone point as itself.
     GeosPtr paths() const {
@@ -488,11 +516,26 @@ private:
                 members.push_back(polygon(raw_offset_curve(frame_.geodesic, stations, spacing_, place)));
                 continue;
             }
-            const bool left = turn > 0;
+            const auto along = turn > 0 ? stations : reversed(stations);
             members.push_back(
-                polygon(one_side_of_ring(frame_.geodesic, left ? stations : reversed(stations), spacing_, place)));
+                polygon(one_side_of_ring(frame_.geodesic, with_bays_closed(along), along, spacing_, place)));
         }
         return members;
+    }
+
+    // The ring (its outside on the left) with the bays the distance swallows closed, where that
+    // leaves it apart from itself; as it is where a closed bay's mouth would cross the ring.
+    std::vector<Station> with_bays_closed(const std::vector<Station>& ring) const {
+        if (!(bay_allowance_ > 0)) return ring;
+        model::Vertices places;
+        places.reserve(ring.size());
+        for (const auto& s : ring) places.push_back(plane(s.at));
+        auto closed = bays_closed(frame_.geodesic, ring, places, spacing_, bay_allowance_);
+        if (closed.size() == ring.size()) return closed;
+        model::Vertices kept;
+        for (size_t k = 0; k + 1 < closed.size(); ++k) kept.push_back(plane(closed[k].at));
+        const std::span<const model::Vertex> only[] = {kept};
+        return rings_apart(only) == RingsApart::Yes ? closed : ring;
     }
 
     // The polygon's rings in the plane, through their samples along their curves; one for each
@@ -515,6 +558,11 @@ private:
 
     const GeodeticFrame& frame_;
     BufferPlane projection_;
+    // The share of the deviation a grown polygon's outline may move out by where bays it swallows
+    // are closed (ops/geodetic/swallowed_bays.h); the offset is made that much inside the distance
+    // and within the rest of the deviation. Only in the gnomonic plane, whose straight lines follow
+    // the geodesics.
+    double bay_allowance_;
     OffsetSpacing spacing_;
     double distance_;
     bool area_;
@@ -571,7 +619,7 @@ GeometryPtr geodetic_buffer(const model::Geometry& geometry, CurveType type, dou
     std::optional<CoveredHoles> covered;
     if (distance > 0 && has_holes(built.get()))
         covered.emplace(buffer.paths(), BufferPlane(plane.centre, frame->geodesic.EquatorialRadius(), plane.gnomonic),
-                        frame->geodesic, distance - 1.125 * std::min(deviation, distance) - buffer.curve_bow());
+                        frame->geodesic, distance - std::min(deviation, distance) - buffer.chord_bow());
     return on_the_ellipsoid(built.get(), geometry, *frame, plane, distance, deviation, covered ? &*covered : nullptr);
 }
 

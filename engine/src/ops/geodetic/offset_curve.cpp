@@ -203,6 +203,7 @@ OffsetSpacing offset_spacing(const GeographicLib::Geodesic& geodesic, double dis
     // leave the sphere's great circles by the flattening times their bow (taken twice).
     const double bend = (gnomonic ? 0 : kBendMargin * plane_bend(reach / radius)) + 2 * geodesic.Flattening();
     const double chord = bend > 0 ? std::sqrt(8 * (allowed / 8) / bend) : M_PI;
+    s.plane_bend = bend;
     // Arcs about a vertex: chords of a small circle of radius r bow inward (outward past a quarter
     // of the meridian, where the circle turns to face the antipode) within what the shift leaves.
     const double arc_alpha = r <= M_PI / 2 ? r : M_PI - r;
@@ -335,7 +336,8 @@ model::Vertices raw_offset_curve(const GeographicLib::Geodesic& geodesic, const 
 }
 
 model::Vertices one_side_of_ring(const GeographicLib::Geodesic& geodesic, const std::vector<Station>& stations,
-                                 const OffsetSpacing& spacing, const std::function<model::Vertex(LonLat)>& place) {
+                                 const std::vector<Station>& along, const OffsetSpacing& spacing,
+                                 const std::function<model::Vertex(LonLat)>& place) {
     Walk walk(geodesic, spacing, place);
     const size_t last = stations.size() - 1;  // the first vertex again
     // From the first vertex out to its offset and once round the ring's left side...
@@ -345,8 +347,8 @@ model::Vertices one_side_of_ring(const GeographicLib::Geodesic& geodesic, const 
     for (size_t k = 1; k < last; ++k) walk.turn(stations[k].at, stations[k].in, stations[k].out);
     // ...back in to the first vertex and along the ring the other way.
     walk.repeat(1);
-    walk.vertex(stations[0].at);
-    for (size_t k = last - 1; k >= 1; --k) walk.vertex(stations[k].at);
+    walk.vertex(along[0].at);
+    for (size_t k = along.size() - 2; k >= 1; --k) walk.vertex(along[k].at);
     return std::move(walk).ring();
 }
 
