@@ -278,8 +278,8 @@ GeometryPtr polygon_of(std::vector<model::Vertices> rings) {
 // brought over as it is and the rings' nesting keeps their roles. Otherwise the rings' regions
 // overlap in longitude and latitude: each is folded into one turn and every polygon of the plane is
 // rebuilt there as its exterior's region less its holes'.
-GeometryPtr geographic_polygon(const GEOSGeometry* plane, const GeodeticFrame& frame, LonLat centre, bool gnomonic,
-                               double distance, double deviation, const CoveredHoles* covered) {
+GeometryPtr geographic_polygon(const GEOSGeometry* plane, const GeodeticFrame& frame, LonLat centre,
+                               PlaneProjection kind, double distance, double deviation, const CoveredHoles* covered) {
     auto polygon = from_geos(plane, {model::GeometryKind::Polygon, {}, nullptr}, VertexAttributes());
     auto& rings = static_cast<model::Multipart&>(*polygon).parts;
     // Crumbs the union leaves between its pieces, far smaller than both the deviation and the
@@ -290,7 +290,7 @@ GeometryPtr geographic_polygon(const GEOSGeometry* plane, const GeodeticFrame& f
     if (covered)
         std::erase_if(rings,
                       [&](const model::Part& ring) { return !clockwise(ring.points) && (*covered)(ring.points); });
-    const BufferPlane projection(centre, frame.geodesic.EquatorialRadius(), gnomonic);
+    const BufferPlane projection(centre, frame.geodesic.EquatorialRadius(), kind);
     const double tolerance = distance > 0 ? std::min(deviation, distance) : deviation;
     const model::Vertex north = projection.forward({centre.lon, 90});
     std::vector<std::vector<model::Vertices>> regions;
@@ -376,7 +376,7 @@ Outline outline_of(const model::Geometry& geometry, const GeodeticFrame& frame) 
 struct PlaneCentre {
     LonLat centre;
     double reach;
-    bool gnomonic;  // the buffer within kGnomonicReach of the centre
+    PlaneProjection projection;  // gnomonic where the buffer lies within kGnomonicReach of the centre
 };
 
 PlaneCentre plane_centre(const GeodeticFrame& frame, const Outline& outline, double distance) {
@@ -391,7 +391,9 @@ PlaneCentre plane_centre(const GeodeticFrame& frame, const Outline& outline, dou
             refuse(model::kGeometryError, "The geometry is too large for a geodetic buffer.",
                    "With the distance it reaches too far round the ellipsoid: buffer its parts one by one.");
     }
-    return {centre, reach, reach <= kGnomonicReach * frame.geodesic.EquatorialRadius()};
+    return {centre, reach,
+            reach <= kGnomonicReach * frame.geodesic.EquatorialRadius() ? PlaneProjection::Gnomonic
+                                                                        : PlaneProjection::AzimuthalEquidistant};
 }
 
 // The buffer in the plane of the azimuthal equidistant projection about the centre: the raw offset
@@ -403,10 +405,13 @@ public:
     PlaneBuffer(const GeodeticFrame& frame, CurveType type, const Outline& outline, const PlaneCentre& plane,
                 double distance, double deviation, bool area)
         : frame_(frame),
-          projection_(plane.centre, frame.geodesic.EquatorialRadius(), plane.gnomonic),
-          bay_allowance_(area && distance > 0 && plane.gnomonic ? kBayShare * std::min(deviation, distance) : 0),
+          projection_(plane.centre, frame.geodesic.EquatorialRadius(), plane.projection),
+          bay_allowance_(area && distance > 0 && plane.projection == PlaneProjection::Gnomonic
+                             ? kBayShare * std::min(deviation, distance)
+                             : 0),
           spacing_(offset_spacing(frame.geodesic, distance - bay_allowance_, deviation - bay_allowance_, plane.reach,
-                                  plane.gnomonic, type == CurveType::Geodesic)),
+                                  plane.projection,
+                                  type == CurveType::Geodesic ? SegmentCurves::Geodesic : SegmentCurves::Other)),
           distance_(distance),
           area_(area) {
         double size = 0;
@@ -586,7 +591,7 @@ GeometryPtr on_the_ellipsoid(const GEOSGeometry* plane, const model::Geometry& g
                              const PlaneCentre& centre, double distance, double deviation,
                              const CoveredHoles* covered) {
     auto polygon =
-        geographic_polygon(plane, frame, centre.centre, centre.gnomonic, std::abs(distance), deviation, covered);
+        geographic_polygon(plane, frame, centre.centre, centre.projection, std::abs(distance), deviation, covered);
     polygon->set_spatial_reference(geometry.spatial_reference());
     const auto range = longitude_range(*geometry.spatial_reference());
     for (auto& ring : static_cast<model::Multipart&>(*polygon).parts) {
@@ -618,7 +623,7 @@ GeometryPtr geodetic_buffer(const model::Geometry& geometry, CurveType type, dou
     const GeosPtr built = buffer.build();
     std::optional<CoveredHoles> covered;
     if (distance > 0 && has_holes(built.get()))
-        covered.emplace(buffer.paths(), BufferPlane(plane.centre, frame->geodesic.EquatorialRadius(), plane.gnomonic),
+        covered.emplace(buffer.paths(), BufferPlane(plane.centre, frame->geodesic.EquatorialRadius(), plane.projection),
                         frame->geodesic, distance - std::min(deviation, distance) - buffer.chord_bow());
     return on_the_ellipsoid(built.get(), geometry, *frame, plane, distance, deviation, covered ? &*covered : nullptr);
 }

@@ -187,7 +187,7 @@ private:
 }  // namespace
 
 OffsetSpacing offset_spacing(const GeographicLib::Geodesic& geodesic, double distance, double deviation, double reach,
-                             bool gnomonic, bool geodesic_edges) {
+                             PlaneProjection plane, SegmentCurves segments) {
     const double radius = geodesic.EquatorialRadius();
     OffsetSpacing s;
     s.distance = std::abs(distance);
@@ -197,11 +197,12 @@ OffsetSpacing offset_spacing(const GeographicLib::Geodesic& geodesic, double dis
     // The deviation is shared out so that no chord leaves [d - deviation, d]: vertices stand `shift`
     // inside d, which covers what band chords bow out (a quarter), the plane's bend (an eighth) and
     // the own bend of curves other than the geodesic (an eighth); arc chords bow in by the rest.
-    const double curve_share = geodesic_edges ? 0.0 : 1.0 / 8;
+    const double curve_share = segments == SegmentCurves::Geodesic ? 0.0 : 1.0 / 8;
     // Plane chords leave the geodesics by bend * c² / 8: c at most `chord` keeps that within an
     // eighth. The plane is the sphere's, its latitudes the geodetic ones: the ellipsoid's geodesics
     // leave the sphere's great circles by the flattening times their bow (taken twice).
-    const double bend = (gnomonic ? 0 : kBendMargin * plane_bend(reach / radius)) + 2 * geodesic.Flattening();
+    const double bend =
+        (plane == PlaneProjection::Gnomonic ? 0 : kBendMargin * plane_bend(reach / radius)) + 2 * geodesic.Flattening();
     const double chord = bend > 0 ? std::sqrt(8 * (allowed / 8) / bend) : M_PI;
     s.plane_bend = bend;
     // Arcs about a vertex: chords of a small circle of radius r bow inward (outward past a quarter

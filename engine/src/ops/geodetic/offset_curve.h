@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/part.h"
+#include "ops/geodetic/buffer_plane.h"
 #include "ops/geodetic/geodesy.h"
 
 namespace ops {
@@ -26,12 +27,14 @@ struct OffsetSpacing {
     double plane_bend = 0;    // a chord of c radians in the plane leaves its geodesic by plane_bend c² / 8
 };
 
+// Whether the geometry's segments are geodesics, or other curves that bend between their samples.
+enum class SegmentCurves { Geodesic, Other };
+
 // `reach`: metres from the plane's centre to the farthest point of the buffer. The plane
-// (ops/geodetic/buffer_plane.h, gnomonic or not) bends geodesics a little: chords are kept short
-// enough that the bend stays within a quarter of the deviation.
-// `geodesic_edges`: the geometry's segments are geodesics (other curves bend between their samples).
+// (ops/geodetic/buffer_plane.h) bends geodesics a little: chords are kept short enough that the
+// bend stays within a quarter of the deviation.
 OffsetSpacing offset_spacing(const GeographicLib::Geodesic& geodesic, double distance, double deviation, double reach,
-                             bool gnomonic, bool geodesic_edges);
+                             PlaneProjection plane, SegmentCurves segments);
 
 // A point of a path with the path's direction arriving at it and leaving it (degrees from north;
 // NaN at a path's free ends).
