@@ -629,14 +629,14 @@ GeometryPtr geodetic_buffer(const model::Geometry& geometry, CurveType type, dou
 }
 
 Geometries geodetic_buffers(const std::vector<const model::Geometry*>& geometries, const std::vector<double>& distances,
-                            CurveType type, double max_deviation, bool unite) {
+                            CurveType type, double max_deviation, BufferResults results) {
     if (!geometries.empty() && distances.empty())
         refuse(model::kInvalidArgument, "No buffer distances were given for the geometries.");
     Geometries out;
     for (size_t i = 0; i < geometries.size(); ++i)
         out.push_back(
             geodetic_buffer(*geometries[i], type, distances[std::min(i, distances.size() - 1)], max_deviation));
-    if (!unite || out.empty()) return out;
+    if (results == BufferResults::Each || out.empty()) return out;
     std::vector<const model::Geometry*> all;
     for (const auto& g : out) all.push_back(g.get());
     Geometries united;
