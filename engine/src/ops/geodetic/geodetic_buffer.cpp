@@ -52,15 +52,7 @@ LonLat centre_of(const std::vector<LonLat>& points) {
 }
 
 // Whether a ring of the plane runs clockwise.
-bool clockwise(const model::Vertices& ring) {
-    double twice_area = 0;
-    for (size_t i = 0; i < ring.size(); ++i) {
-        const auto& a = ring[i];
-        const auto& b = ring[(i + 1) % ring.size()];
-        twice_area += a.x * b.y - b.x * a.y;
-    }
-    return twice_area < 0;
-}
+bool clockwise(const model::Vertices& ring) { return shoelace(ring) > 0; }
 
 // The larger side of a ring's bounding box.
 double size_of(const model::Part& ring) {
