@@ -362,9 +362,9 @@ Outline outline_of(const model::Geometry& geometry, const GeodeticFrame& frame) 
     return out;
 }
 
-// The centre of the azimuthal equidistant plane, with how far the buffer reaches from it (metres);
-// refused where the buffer would reach so far round the ellipsoid that the plane no longer holds it
-// in one piece.
+// The centre of the buffer's plane, with how far the buffer reaches from it (metres) and so which
+// projection the plane is; refused where the buffer would reach so far round the ellipsoid that the
+// plane no longer holds it in one piece.
 struct PlaneCentre {
     LonLat centre;
     double reach;
@@ -388,7 +388,8 @@ PlaneCentre plane_centre(const GeodeticFrame& frame, const Outline& outline, dou
                                                                         : PlaneProjection::AzimuthalEquidistant};
 }
 
-// The buffer in the plane of the azimuthal equidistant projection about the centre: the raw offset
+// The buffer in the plane about the centre (the gnomonic projection where the buffer lies within a
+// radian of it, the azimuthal equidistant beyond; ops/geodetic/buffer_plane.h): the raw offset
 // curve of every part (a ring as a path that ends where it began), counted and then built, and
 // resolved by one noding pass (GEOS's buffer by 0 keeps what the curves wind round), with the
 // polygon's own area added (a positive distance) or the bands taken from it (a negative one).
