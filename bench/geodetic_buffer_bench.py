@@ -1,8 +1,10 @@
 """The geodetic buffer against the approximation users write instead: pyproj's azimuthal
 equidistant projection about each feature's centroid, shapely's buffer at 18 segments a quarter
 circle, and back. Natural Earth's 177 countries by 10 km at a deviation of 10 m (summed over the
-dataset), Canada alone at 10 m and 1 m, lines of 100 to 10,000 vertices (growth), and
-buffer_collection against the loop of single buffers. Each line takes the median of the rounds,
+dataset), Canada alone at 10 m and 1 m, New York's five boroughs (detailed coasts in US feet) by
+100 m to 10 km at deviations of 1 m to 100 m (summed over the boroughs; the first pass of each
+beside it), lines of 100 to 10,000 vertices (growth), and buffer_collection against the loop of
+single buffers. Each line takes the median of the rounds,
 ours and the peer's in turn within each round; `ratio` is ours over the peer's (below the goal is
 good). The check compares the areas (Geod's) of both answers.
 
@@ -40,6 +42,35 @@ def countries():
     theirs = [sg.shape(g) for _, g in features]
     names = [name for name, _ in features]
     return names, ours, theirs
+
+
+def boroughs():
+    with fiona.open(f"zip://{DATASETS}/nybb_16a.zip") as source:
+        geometries = [feature["geometry"] for feature in source]
+    ours = [vg.Polygon({"rings": rings_of(g), "spatialReference": {"wkid": 2263}}) for g in geometries]
+    return ours, [sg.shape(g) for g in geometries]
+
+
+FEET_TO_DEGREES = pyproj.Transformer.from_crs(2263, 4326, always_xy=True).transform
+
+
+def feet_buffer(shape, distance, resolution=18):
+    """The approximation for a shape in US feet: about its centroid's azimuthal equidistant plane."""
+    centre = shapely.ops.transform(FEET_TO_DEGREES, shape.centroid)
+    aeqd = pyproj.CRS.from_proj4(f"+proj=aeqd +lat_0={centre.y} +lon_0={centre.x} +datum=WGS84 +units=m")
+    there = pyproj.Transformer.from_crs(2263, aeqd, always_xy=True).transform
+    back = pyproj.Transformer.from_crs(aeqd, 2263, always_xy=True).transform
+    return shapely.ops.transform(back, shapely.ops.transform(there, shape).buffer(distance, resolution=resolution))
+
+
+def first_passes(*functions):
+    """Each function's first call, in turn."""
+    times = []
+    for function in functions:
+        start = time.perf_counter()
+        function()
+        times.append(time.perf_counter() - start)
+    return times
 
 
 def aeqd_about(shape):
@@ -120,6 +151,15 @@ def main():
         (a, b), (x, y) = medians(args.rounds, lambda: ours[canada].buffer(DISTANCE, M, deviation, G),
                                  lambda: projected_buffer(theirs[canada], DISTANCE))
         line(f"Canada by 10 km, deviation {deviation:g} m", a, b, goal, area_check([x], [y]))
+    city, city_shapes = boroughs()
+    for distance in (100.0, 1_000.0, 10_000.0):
+        for deviation in (1.0, 10.0, 100.0):
+            title = f"5 boroughs by {distance:g} m, deviation {deviation:g} m"
+            mine = lambda: [g.buffer(distance, M, deviation, G) for g in city]
+            peer = lambda: [feet_buffer(s, distance) for s in city_shapes]
+            first_ours, first_peer = first_passes(mine, peer)
+            (a, b), _ = medians(args.rounds, mine, peer)
+            line(title, a, b, 1.0, f"first pass {first_ours / first_peer:.2f}")
     (a, b), (x, y) = medians(
         args.rounds, lambda: vg.buffer_collection(ours, [DISTANCE], False, M, 10.0, G),
         lambda: [g.buffer(DISTANCE, M, 10.0, G) for g in ours])

@@ -191,6 +191,47 @@ def test_outline_vertices_lie_within_the_deviation_inside_the_distance(name, kin
         assert abs(GEOD.polygon_area_perimeter([v[0] for v in ring], [v[1] for v in ring])[0]) > 0
 
 
+def split_vertices(buffer):
+    """The vertices where the rings are cut at the antimeridian (those along a pole close them)."""
+    return [(x, y) for ring in json.loads(str(buffer))["rings"] for x, y in ring if abs(x) == 180 and abs(y) != 90]
+
+
+@pytest.mark.parametrize("kind, coordinates, distance, deviation", [
+    ("point", [lon, 89.9], 2e4, 400.0) for lon in (5.0, 10.0, 20.0, 45.0, 90.0)] + [
+    ("point", [-178.0, -89.5], 1e5, 1e3),
+    ("point", [179.9, 60.0], 5e4, 500.0),
+    ("line", [[[170, 80], [-100, 85]]], 1e5, 1e3),
+    ("polygon", [[[175, -20], [175, -10], [-175, -10], [-175, -20], [175, -20]]], 3e5, 1e3),
+])
+def test_rings_are_cut_at_the_antimeridian_on_their_outline(kind, coordinates, distance, deviation):
+    # The cut lies on the chord of the outline that crosses the antimeridian, not on the straight
+    # line of longitude and latitude between its ends, which near a pole bows far outside.
+    cut = split_vertices(geometry(kind, coordinates).buffer(distance, M, deviation, G))
+    assert cut
+    for x, y in cut:
+        found = distance_to(x, y, paths_of(kind, coordinates))
+        assert distance - deviation <= found <= distance * (1 + 1e-6), (x, y, found - distance)
+
+
+@pytest.mark.parametrize("kind, coordinates, distance, deviation", [
+    ("point", [0.0, 90.0], 1e5, 0.001),
+    ("point", [0.0, 89.995], 1e5, 0.001),
+    ("point", [0.0, 80.0], 1.5e6, 0.01),
+    ("point", [0.0, 47.0], 5e6, 0.1),
+    ("point", [0.0, 0.0], 1.2e7, 1.0),
+    ("line", [[[0, 85], [180, 85]]], 1e5, 0.01),
+])
+def test_fine_buffers_round_a_pole_are_served(kind, coordinates, distance, deviation):
+    # Tens of thousands of vertices round a pole, or past both: folded into one turn of longitude
+    # whatever their number, alone or united with others.
+    g = geometry(kind, coordinates)
+    for buffer in (g.buffer(distance, M, deviation, G), vg.buffer_collection([g], [distance], True, M, deviation, G)[0]):
+        paths = paths_of(kind, coordinates)
+        for x, y in outline(buffer, 20) + split_vertices(buffer):
+            found = distance_to(x, y, paths)
+            assert distance - deviation <= found <= distance * (1 + 1e-6) + 1e-9, (x, y, found - distance)
+
+
 @pytest.mark.parametrize("distance", [-6e4, -1e6, -3.4e6])
 def test_polygons_shrunk_past_their_size_leave_nothing(distance):
     # A triangle about 100 km across: shrunk by more than its inradius, nothing of it is left.
@@ -262,6 +303,36 @@ def test_fine_deviations_on_a_long_coast_are_served(canada, deviation):
     assert 0.5 * coast * 1e4 < grown < 1.05 * coast * 1e4
     for x, y in outline(buffer, 20):
         assert 1e4 - deviation <= distance_to(x, y, canada) <= 1e4 * (1 + 1e-6)
+
+
+@pytest.fixture(scope="module")
+def staten_island():
+    """New York's first borough in US feet: a coast of 8,991 vertices, bays within bays."""
+    with fiona.open(f"zip://{DATASETS}/nybb_16a.zip") as source:
+        polygons = next(iter(source))["geometry"]["coordinates"]
+    return [[list(v) for v in ring] for polygon in polygons for ring in polygon]
+
+
+@pytest.mark.parametrize("distance, deviation", [(1e4, 100.0), (1e3, 10.0), (100.0, 1.0)])
+def test_detailed_coasts_keep_within_the_deviation_inside_the_distance(staten_island, distance, deviation):
+    # At kilometres, each inward step of the coast makes a loop of the offset, and the bays the
+    # distance swallows are closed across their mouths: no vertex may move out past the distance
+    # for it, nor the gaps the loops leave just inside the outline stay as holes.
+    feet = pyproj.Transformer.from_crs(2263, 4326, always_xy=True).transform
+    buffer = vg.Polygon({"rings": staten_island, "spatialReference": {"wkid": 2263}}).buffer(distance, M, deviation, G)
+    coast = [[feet(x, y) for x, y in ring] for ring in staten_island]
+    a = np.array([p for ring in coast for p in ring[:-1]])
+    b = np.array([p for ring in coast for p in ring[1:]])
+    scale = np.array([math.cos(math.radians(40.6)), 1.0])
+    for ring in json.loads(str(buffer))["rings"]:
+        for x, y in ring[:: max(1, len(ring) // 40)]:
+            p = np.array(feet(x, y))
+            # The few segments nearest in a local plane, then measured on the ellipsoid.
+            ab, ap = (b - a) * scale, (p - a) * scale
+            t = np.clip((ab * ap).sum(1) / np.maximum((ab * ab).sum(1), 1e-30), 0, 1)
+            near = np.argsort(np.hypot(*(ap - t[:, None] * ab).T))[:4]
+            found = min(segment_distance(p[0], p[1], a[k], b[k]) for k in near)
+            assert distance - deviation <= found <= distance * (1 + 1e-6), (x, y, found - distance)
 
 
 def test_only_an_output_past_the_vertex_budget_is_refused():

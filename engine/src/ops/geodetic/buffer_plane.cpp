@@ -11,8 +11,8 @@ using GeographicLib::Math;
 
 }  // namespace
 
-BufferPlane::BufferPlane(LonLat centre, double radius, bool gnomonic)
-    : radius_(radius), lon0_(centre.lon), gnomonic_(gnomonic) {
+BufferPlane::BufferPlane(LonLat centre, double radius, PlaneProjection projection)
+    : radius_(radius), lon0_(centre.lon), gnomonic_(projection == PlaneProjection::Gnomonic) {
     double sphi = 0, cphi = 0;
     Math::sincosd(centre.lat, sphi, cphi);
     centre_[0] = cphi, centre_[1] = 0, centre_[2] = sphi;

@@ -19,9 +19,12 @@ namespace ops {
 // about 3.4).
 inline constexpr double kGnomonicReach = 1.0;
 
+// Which of the two projections a plane is.
+enum class PlaneProjection { Gnomonic, AzimuthalEquidistant };
+
 class BufferPlane {
 public:
-    BufferPlane(LonLat centre, double radius, bool gnomonic);
+    BufferPlane(LonLat centre, double radius, PlaneProjection projection);
 
     // NaN coordinates for a point the gnomonic plane cannot show (a quarter of a turn or more away).
     model::Vertex forward(LonLat p) const;

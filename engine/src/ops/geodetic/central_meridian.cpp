@@ -227,9 +227,6 @@ GeometryPtr folded(const model::Geometry& geometry, const LongitudeRange& range)
     if (std::isnan(extent->x.min) || (extent->x.min >= range.west && extent->x.max < range.west + range.period))
         return geometry.clone();
     const bool polygon = geometry.kind() != model::GeometryKind::Polyline;
-    if (!foldable(geometry, range))
-        throw model::EngineError(model::kGeometryError, "The geometry spans too many turns of longitude.",
-                                 "Its turns of longitude times its vertices are too many to fold.");
     const auto [first_turn, last_turn] = *turns_spanned(geometry, range);
     const auto first = static_cast<int64_t>(first_turn);
     const auto last = static_cast<int64_t>(last_turn);

@@ -21,8 +21,10 @@ std::optional<LongitudeRange> longitude_range(const model::SpatialReferenceData&
 
 // The geometry with every coordinate brought into the range: points moved by whole turns, paths
 // and rings cut at the range's edges and the pieces moved (polygons' pieces united). A geometry
-// already inside is copied, curves and all; an envelope across the edge becomes a polygon. Paths
-// and rings spanning too many turns (see normalized_central_meridian) are an engine error.
+// already inside is copied, curves and all; an envelope across the edge becomes a polygon. The work
+// grows as the turns spanned times the vertices: the caller bounds the turns (a geodetic buffer's
+// outline spans three at most, so its fold is linear in its vertices; normalized_central_meridian
+// copies a geometry of too many instead).
 GeometryPtr folded(const model::Geometry& geometry, const LongitudeRange& range);
 
 // Makes x run on along the line without jumps of a turn (where the coordinate system wrapped it),

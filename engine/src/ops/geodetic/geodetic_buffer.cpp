@@ -14,6 +14,7 @@
 #include "ops/geodetic/buffer_plane.h"
 #include "ops/geodetic/central_meridian.h"
 #include "ops/geodetic/offset_curve.h"
+#include "ops/geodetic/swallowed_bays.h"
 #include "ops/geodetic/unrolling.h"
 #include "ops/geos/geos_refusals.h"
 #include "ops/planar/overlay.h"
@@ -24,6 +25,11 @@ namespace ops {
 namespace {
 
 using GeographicLib::Math;
+
+// The share of the deviation spent on closing the bays a grown polygon's distance swallows: the
+// offset's arcs need the square root of the rest's inverse more vertices, the bays' mouths may be
+// the square root of it wider.
+constexpr double kBayShare = 0.25;
 
 [[noreturn]] void refuse(int32_t code, const std::string& message, const std::string& additional = {}) {
     throw model::EngineError(code, message, additional);
@@ -46,15 +52,7 @@ LonLat centre_of(const std::vector<LonLat>& points) {
 }
 
 // Whether a ring of the plane runs clockwise.
-bool clockwise(const model::Vertices& ring) {
-    double twice_area = 0;
-    for (size_t i = 0; i < ring.size(); ++i) {
-        const auto& a = ring[i];
-        const auto& b = ring[(i + 1) % ring.size()];
-        twice_area += a.x * b.y - b.x * a.y;
-    }
-    return twice_area < 0;
-}
+bool clockwise(const model::Vertices& ring) { return shoelace(ring) > 0; }
 
 // The larger side of a ring's bounding box.
 double size_of(const model::Part& ring) {
@@ -81,11 +79,36 @@ double lonlat_gap(const model::Vertex& a, const model::Vertex& b, const model::V
     return std::hypot(lon * to_metres * std::cos(m.y * M_PI / 180), lat * to_metres);
 }
 
+// Where the plane's chord from a to b meets the antimeridian, which the longitudes run on from
+// a's (`a_lon`) to b's (`b_lon`) pass strictly between them: found by halving the chord, the
+// longitude set to the antimeridian's own value. The fold cuts each ring there; the straight line of
+// longitude and latitude it would otherwise cut along bows away from the chord near a pole, and its
+// point on the antimeridian lay outside the distance.
+std::optional<model::Vertex> antimeridian_crossing(const model::Vertex& a, const model::Vertex& b, double a_lon,
+                                                   double b_lon, const BufferPlane& projection) {
+    const double east = std::max(a_lon, b_lon);
+    const double edge = 180 + 360 * std::floor((east - 180) / 360);
+    if (!(std::min(a_lon, b_lon) < edge && edge < east)) return std::nullopt;
+    const double a_raw = projection.reverse(a).lon;
+    double low = 0, high = 1;
+    LonLat at{edge, 0};
+    constexpr int kHalvings = 60;
+    for (int k = 0; k < kHalvings; ++k) {
+        const double t = (low + high) / 2;
+        const LonLat p = projection.reverse({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), model::kNaN, model::kNaN});
+        const double lon = a_lon + rough_lon_difference(a_raw, p.lon);
+        ((lon < edge) == (a_lon < edge) ? low : high) = t;
+        at.lat = p.lat;
+    }
+    return model::Vertex{edge, at.lat, model::kNaN, model::kNaN};
+}
+
 // A ring of the plane in longitude and latitude, the longitudes running on without jumps, with
 // points of its chords added (by halves) wherever the straight line of longitude and latitude
 // between two vertices would leave the chord by more than `tolerance` metres: read as straight
 // lines of longitude and latitude too, the outline keeps within the deviation and stays simple
-// where the geodesics bow far from such lines (long chords, near a pole).
+// where the geodesics bow far from such lines (long chords, near a pole). Where a chord crosses the
+// antimeridian, its point there is added too.
 model::Vertices back_on_the_ellipsoid(const model::Vertices& ring, const BufferPlane& projection, LonLat centre,
                                       double tolerance) {
     constexpr int kMostHalvings = 16;
@@ -97,8 +120,17 @@ model::Vertices back_on_the_ellipsoid(const model::Vertices& ring, const BufferP
     model::Vertices out;
     out.reserve(ring.size());
     Unrolling unrolling(360, centre.lon);
-    const auto add = [&](const model::Vertex& v) {
-        out.push_back({unrolling.next(v.x), v.y, model::kNaN, model::kNaN});
+    // The chord from the point added last (in the plane) to `plane`: its crossing of the
+    // antimeridian, then its end unless it closes the ring.
+    model::Vertex last_plane{};
+    const auto add = [&](const model::Vertex& plane, const model::Vertex& lonlat, bool closing) {
+        const double lon =
+            closing ? out.back().x + rough_lon_difference(out.back().x, lonlat.x) : unrolling.next(lonlat.x);
+        if (!out.empty())
+            if (const auto crossing = antimeridian_crossing(last_plane, plane, out.back().x, lon, projection))
+                out.push_back(*crossing);
+        if (!closing) out.push_back({lon, lonlat.y, model::kNaN, model::kNaN});
+        last_plane = plane;
     };
     // Each edge's pieces still to look at, in the plane with their ends in longitude and latitude.
     struct Piece {
@@ -113,7 +145,7 @@ model::Vertices back_on_the_ellipsoid(const model::Vertices& ring, const BufferP
     // near a pole as readily as any other.
     for (size_t i = 0; i < ring.size(); ++i) {
         const size_t j = (i + 1) % ring.size();
-        add(lonlat[i]);
+        add(ring[i], lonlat[i], false);
         pending.push_back({ring[i], ring[j], lonlat[i], lonlat[j], 0});
         while (!pending.empty()) {
             const Piece piece = pending.back();
@@ -132,9 +164,9 @@ model::Vertices back_on_the_ellipsoid(const model::Vertices& ring, const BufferP
                     continue;
                 }
             }
-            if (!pending.empty()) {
-                add(piece.b_lonlat);  // a point inside the edge (the last piece ends at its end)
-            }
+            // A point inside the edge, or the edge's end, which the next edge adds (the first
+            // vertex, which the closing edge meets, is there already).
+            if (!pending.empty() || j == 0) add(piece.b, piece.b_lonlat, pending.empty());
         }
     }
     return out;
@@ -175,13 +207,15 @@ std::vector<model::Vertices> geographic_region(model::Vertices ring, const Buffe
 // Holes of a grown buffer with a point nearer the geometry than the distance less the deviation.
 // The raw offset curves wind round every point within the distance where the geometry's steps are
 // long against it; where a path folds back on itself in steps far shorter than the distance (a
-// track of centimetres buffered by metres) they can leave a gap just inside the outline, a hole of
-// points all within the distance (planar buffers built the same way leave it too). A true hole
-// holds points past the distance and its outline lies within the deviation inside it, so none of
-// its points lies nearer than the distance less the deviation. A point inside the hole is measured
-// on the ellipsoid to the point of the geometry's chords nearest it in the plane; its true distance
-// is at most that and what those chords leave the geometry's curves by (an eighth of the deviation
-// for the plane's bend, and the bow of curves other than the geodesic), taken off the bound.
+// track of centimetres buffered by metres, a detailed coast by kilometres) they can leave a gap
+// just inside the outline, a hole of points all within the distance (planar buffers built the same
+// way leave it too). A true hole holds points past the distance and its outline lies within the
+// deviation inside it, so none of its points, its vertices included, lies nearer than the distance
+// less the deviation. A point inside the hole and each of its vertices is measured on the ellipsoid
+// to the point of the geometry's chords nearest it in the plane; its true distance is at most that
+// and what those chords leave the geometry's curves by (the plane's bend over the longest chord,
+// and the bow of curves other than the geodesic), taken off the bound. A gap whose inside point
+// lies a little farther than the bound is found by its vertices.
 class CoveredHoles {
 public:
     CoveredHoles(GeosPtr paths, BufferPlane projection, const GeographicLib::Geodesic& geodesic, double bound)
@@ -192,10 +226,20 @@ public:
           bound_(bound) {}
 
     bool operator()(const model::Vertices& hole) const {
+        if (!prepared_) return false;
         GeosPtr area = geos_polygon(geos_ring(hole), {});
         GeosPtr inside(GEOSPointOnSurface_r(geos(), area.get()));
-        if (!prepared_ || !inside || GEOSisEmpty_r(geos(), inside.get()) != 0) return false;
-        GEOSCoordSequence* pair = GEOSPreparedNearestPoints_r(geos(), prepared_.get(), inside.get());
+        if (inside && GEOSisEmpty_r(geos(), inside.get()) == 0 && nearer(inside.get())) return true;
+        return std::ranges::any_of(hole, [&](const model::Vertex& v) {
+            GeosPtr point = geos_point(v);
+            return nearer(point.get());
+        });
+    }
+
+private:
+    // Whether a point of the plane lies nearer the geometry than the bound.
+    bool nearer(const GEOSGeometry* point) const {
+        GEOSCoordSequence* pair = GEOSPreparedNearestPoints_r(geos(), prepared_.get(), point);
         if (pair == nullptr) return false;
         model::Vertex a{}, b{};
         const bool read = GEOSCoordSeq_getXY_r(geos(), pair, 0, &a.x, &a.y) != 0 &&
@@ -226,8 +270,8 @@ GeometryPtr polygon_of(std::vector<model::Vertices> rings) {
 // brought over as it is and the rings' nesting keeps their roles. Otherwise the rings' regions
 // overlap in longitude and latitude: each is folded into one turn and every polygon of the plane is
 // rebuilt there as its exterior's region less its holes'.
-GeometryPtr geographic_polygon(const GEOSGeometry* plane, const GeodeticFrame& frame, LonLat centre, bool gnomonic,
-                               double distance, double deviation, const CoveredHoles* covered) {
+GeometryPtr geographic_polygon(const GEOSGeometry* plane, const GeodeticFrame& frame, LonLat centre,
+                               PlaneProjection kind, double distance, double deviation, const CoveredHoles* covered) {
     auto polygon = from_geos(plane, {model::GeometryKind::Polygon, {}, nullptr}, VertexAttributes());
     auto& rings = static_cast<model::Multipart&>(*polygon).parts;
     // Crumbs the union leaves between its pieces, far smaller than both the deviation and the
@@ -238,7 +282,7 @@ GeometryPtr geographic_polygon(const GEOSGeometry* plane, const GeodeticFrame& f
     if (covered)
         std::erase_if(rings,
                       [&](const model::Part& ring) { return !clockwise(ring.points) && (*covered)(ring.points); });
-    const BufferPlane projection(centre, frame.geodesic.EquatorialRadius(), gnomonic);
+    const BufferPlane projection(centre, frame.geodesic.EquatorialRadius(), kind);
     const double tolerance = distance > 0 ? std::min(deviation, distance) : deviation;
     const model::Vertex north = projection.forward({centre.lon, 90});
     std::vector<std::vector<model::Vertices>> regions;
@@ -318,13 +362,13 @@ Outline outline_of(const model::Geometry& geometry, const GeodeticFrame& frame) 
     return out;
 }
 
-// The centre of the azimuthal equidistant plane, with how far the buffer reaches from it (metres);
-// refused where the buffer would reach so far round the ellipsoid that the plane no longer holds it
-// in one piece.
+// The centre of the buffer's plane, with how far the buffer reaches from it (metres) and so which
+// projection the plane is; refused where the buffer would reach so far round the ellipsoid that the
+// plane no longer holds it in one piece.
 struct PlaneCentre {
     LonLat centre;
     double reach;
-    bool gnomonic;  // the buffer within kGnomonicReach of the centre
+    PlaneProjection projection;  // gnomonic where the buffer lies within kGnomonicReach of the centre
 };
 
 PlaneCentre plane_centre(const GeodeticFrame& frame, const Outline& outline, double distance) {
@@ -339,10 +383,13 @@ PlaneCentre plane_centre(const GeodeticFrame& frame, const Outline& outline, dou
             refuse(model::kGeometryError, "The geometry is too large for a geodetic buffer.",
                    "With the distance it reaches too far round the ellipsoid: buffer its parts one by one.");
     }
-    return {centre, reach, reach <= kGnomonicReach * frame.geodesic.EquatorialRadius()};
+    return {centre, reach,
+            reach <= kGnomonicReach * frame.geodesic.EquatorialRadius() ? PlaneProjection::Gnomonic
+                                                                        : PlaneProjection::AzimuthalEquidistant};
 }
 
-// The buffer in the plane of the azimuthal equidistant projection about the centre: the raw offset
+// The buffer in the plane about the centre (the gnomonic projection where the buffer lies within a
+// radian of it, the azimuthal equidistant beyond; ops/geodetic/buffer_plane.h): the raw offset
 // curve of every part (a ring as a path that ends where it began), counted and then built, and
 // resolved by one noding pass (GEOS's buffer by 0 keeps what the curves wind round), with the
 // polygon's own area added (a positive distance) or the bands taken from it (a negative one).
@@ -351,9 +398,13 @@ public:
     PlaneBuffer(const GeodeticFrame& frame, CurveType type, const Outline& outline, const PlaneCentre& plane,
                 double distance, double deviation, bool area)
         : frame_(frame),
-          projection_(plane.centre, frame.geodesic.EquatorialRadius(), plane.gnomonic),
-          spacing_(offset_spacing(frame.geodesic, distance, deviation, plane.reach, plane.gnomonic,
-                                  type == CurveType::Geodesic)),
+          projection_(plane.centre, frame.geodesic.EquatorialRadius(), plane.projection),
+          bay_allowance_(area && distance > 0 && plane.projection == PlaneProjection::Gnomonic
+                             ? kBayShare * std::min(deviation, distance)
+                             : 0),
+          spacing_(offset_spacing(frame.geodesic, distance - bay_allowance_, deviation - bay_allowance_, plane.reach,
+                                  plane.projection,
+                                  type == CurveType::Geodesic ? SegmentCurves::Geodesic : SegmentCurves::Other)),
           distance_(distance),
           area_(area) {
         double size = 0;
@@ -367,9 +418,18 @@ public:
     }
 
     model::Vertex plane(LonLat p) const { return projection_.forward(p); }
-    // Metres the geometry's chords in the plane may leave its curves by, past the eighth of the
-    // deviation the plane's own bend takes.
-    double curve_bow() const { return spacing_.curve_bow; }
+    // Metres the geometry's chords in the plane may leave its curves by: the plane's own bend over
+    // the longest of them, and the bow of curves other than the geodesic.
+    double chord_bow() const {
+        double longest = 0;
+        for (const auto& stations : stations_)
+            for (size_t k = 1; k < stations.size(); ++k) {
+                const model::Vertex a = plane(stations[k - 1].at), b = plane(stations[k].at);
+                longest = std::max(longest, std::hypot(b.x - a.x, b.y - a.y));
+            }
+        const double radius = frame_.geodesic.EquatorialRadius();
+        return spacing_.plane_bend * longest * longest / (8 * radius) + spacing_.curve_bow;
+    }
 
     // The geometry as drawn in the plane: each part through its samples, a lone point as itself.
     GeosPtr paths() const {
@@ -454,11 +514,26 @@ private:
                 members.push_back(polygon(raw_offset_curve(frame_.geodesic, stations, spacing_, place)));
                 continue;
             }
-            const bool left = turn > 0;
+            const auto along = turn > 0 ? stations : reversed(stations);
             members.push_back(
-                polygon(one_side_of_ring(frame_.geodesic, left ? stations : reversed(stations), spacing_, place)));
+                polygon(one_side_of_ring(frame_.geodesic, with_bays_closed(along), along, spacing_, place)));
         }
         return members;
+    }
+
+    // The ring (its outside on the left) with the bays the distance swallows closed, where that
+    // leaves it apart from itself; as it is where a closed bay's mouth would cross the ring.
+    std::vector<Station> with_bays_closed(const std::vector<Station>& ring) const {
+        if (!(bay_allowance_ > 0)) return ring;
+        model::Vertices places;
+        places.reserve(ring.size());
+        for (const auto& s : ring) places.push_back(plane(s.at));
+        auto closed = bays_closed(frame_.geodesic, ring, places, spacing_, bay_allowance_);
+        if (closed.size() == ring.size()) return closed;
+        model::Vertices kept;
+        for (size_t k = 0; k + 1 < closed.size(); ++k) kept.push_back(plane(closed[k].at));
+        const std::span<const model::Vertex> only[] = {kept};
+        return rings_apart(only) == RingsApart::Yes ? closed : ring;
     }
 
     // The polygon's rings in the plane, through their samples along their curves; one for each
@@ -481,6 +556,11 @@ private:
 
     const GeodeticFrame& frame_;
     BufferPlane projection_;
+    // The share of the deviation a grown polygon's outline may move out by where bays it swallows
+    // are closed (ops/geodetic/swallowed_bays.h); the offset is made that much inside the distance
+    // and within the rest of the deviation. Only in the gnomonic plane, whose straight lines follow
+    // the geodesics.
+    double bay_allowance_;
     OffsetSpacing spacing_;
     double distance_;
     bool area_;
@@ -504,7 +584,7 @@ GeometryPtr on_the_ellipsoid(const GEOSGeometry* plane, const model::Geometry& g
                              const PlaneCentre& centre, double distance, double deviation,
                              const CoveredHoles* covered) {
     auto polygon =
-        geographic_polygon(plane, frame, centre.centre, centre.gnomonic, std::abs(distance), deviation, covered);
+        geographic_polygon(plane, frame, centre.centre, centre.projection, std::abs(distance), deviation, covered);
     polygon->set_spatial_reference(geometry.spatial_reference());
     const auto range = longitude_range(*geometry.spatial_reference());
     for (auto& ring : static_cast<model::Multipart&>(*polygon).parts) {
@@ -536,20 +616,20 @@ GeometryPtr geodetic_buffer(const model::Geometry& geometry, CurveType type, dou
     const GeosPtr built = buffer.build();
     std::optional<CoveredHoles> covered;
     if (distance > 0 && has_holes(built.get()))
-        covered.emplace(buffer.paths(), BufferPlane(plane.centre, frame->geodesic.EquatorialRadius(), plane.gnomonic),
-                        frame->geodesic, distance - 1.125 * std::min(deviation, distance) - buffer.curve_bow());
+        covered.emplace(buffer.paths(), BufferPlane(plane.centre, frame->geodesic.EquatorialRadius(), plane.projection),
+                        frame->geodesic, distance - std::min(deviation, distance) - buffer.chord_bow());
     return on_the_ellipsoid(built.get(), geometry, *frame, plane, distance, deviation, covered ? &*covered : nullptr);
 }
 
 Geometries geodetic_buffers(const std::vector<const model::Geometry*>& geometries, const std::vector<double>& distances,
-                            CurveType type, double max_deviation, bool unite) {
+                            CurveType type, double max_deviation, BufferResults results) {
     if (!geometries.empty() && distances.empty())
         refuse(model::kInvalidArgument, "No buffer distances were given for the geometries.");
     Geometries out;
     for (size_t i = 0; i < geometries.size(); ++i)
         out.push_back(
             geodetic_buffer(*geometries[i], type, distances[std::min(i, distances.size() - 1)], max_deviation));
-    if (!unite || out.empty()) return out;
+    if (results == BufferResults::Each || out.empty()) return out;
     std::vector<const model::Geometry*> all;
     for (const auto& g : out) all.push_back(g.get());
     Geometries united;

@@ -32,7 +32,8 @@ Geometries geodetic_buffers_in(const std::vector<const model::Geometry*>& geomet
     std::vector<double> in_metres;
     in_metres.reserve(distances.size());
     for (double distance : distances) in_metres.push_back(to_base(distance, unit));
-    return geodetic_buffers(geometries, in_metres, type, to_base(max_deviation, unit), unite);
+    return geodetic_buffers(geometries, in_metres, type, to_base(max_deviation, unit),
+                            unite ? BufferResults::United : BufferResults::Each);
 }
 
 }  // namespace ops

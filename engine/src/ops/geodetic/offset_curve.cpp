@@ -187,7 +187,7 @@ private:
 }  // namespace
 
 OffsetSpacing offset_spacing(const GeographicLib::Geodesic& geodesic, double distance, double deviation, double reach,
-                             bool gnomonic, bool geodesic_edges) {
+                             PlaneProjection plane, SegmentCurves segments) {
     const double radius = geodesic.EquatorialRadius();
     OffsetSpacing s;
     s.distance = std::abs(distance);
@@ -197,12 +197,14 @@ OffsetSpacing offset_spacing(const GeographicLib::Geodesic& geodesic, double dis
     // The deviation is shared out so that no chord leaves [d - deviation, d]: vertices stand `shift`
     // inside d, which covers what band chords bow out (a quarter), the plane's bend (an eighth) and
     // the own bend of curves other than the geodesic (an eighth); arc chords bow in by the rest.
-    const double curve_share = geodesic_edges ? 0.0 : 1.0 / 8;
+    const double curve_share = segments == SegmentCurves::Geodesic ? 0.0 : 1.0 / 8;
     // Plane chords leave the geodesics by bend * c² / 8: c at most `chord` keeps that within an
     // eighth. The plane is the sphere's, its latitudes the geodetic ones: the ellipsoid's geodesics
     // leave the sphere's great circles by the flattening times their bow (taken twice).
-    const double bend = (gnomonic ? 0 : kBendMargin * plane_bend(reach / radius)) + 2 * geodesic.Flattening();
+    const double bend =
+        (plane == PlaneProjection::Gnomonic ? 0 : kBendMargin * plane_bend(reach / radius)) + 2 * geodesic.Flattening();
     const double chord = bend > 0 ? std::sqrt(8 * (allowed / 8) / bend) : M_PI;
+    s.plane_bend = bend;
     // Arcs about a vertex: chords of a small circle of radius r bow inward (outward past a quarter
     // of the meridian, where the circle turns to face the antipode) within what the shift leaves.
     const double arc_alpha = r <= M_PI / 2 ? r : M_PI - r;
@@ -335,7 +337,8 @@ model::Vertices raw_offset_curve(const GeographicLib::Geodesic& geodesic, const 
 }
 
 model::Vertices one_side_of_ring(const GeographicLib::Geodesic& geodesic, const std::vector<Station>& stations,
-                                 const OffsetSpacing& spacing, const std::function<model::Vertex(LonLat)>& place) {
+                                 const std::vector<Station>& along, const OffsetSpacing& spacing,
+                                 const std::function<model::Vertex(LonLat)>& place) {
     Walk walk(geodesic, spacing, place);
     const size_t last = stations.size() - 1;  // the first vertex again
     // From the first vertex out to its offset and once round the ring's left side...
@@ -345,8 +348,8 @@ model::Vertices one_side_of_ring(const GeographicLib::Geodesic& geodesic, const 
     for (size_t k = 1; k < last; ++k) walk.turn(stations[k].at, stations[k].in, stations[k].out);
     // ...back in to the first vertex and along the ring the other way.
     walk.repeat(1);
-    walk.vertex(stations[0].at);
-    for (size_t k = last - 1; k >= 1; --k) walk.vertex(stations[k].at);
+    walk.vertex(along[0].at);
+    for (size_t k = along.size() - 2; k >= 1; --k) walk.vertex(along[k].at);
     return std::move(walk).ring();
 }
 

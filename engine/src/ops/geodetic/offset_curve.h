@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/part.h"
+#include "ops/geodetic/buffer_plane.h"
 #include "ops/geodetic/geodesy.h"
 
 namespace ops {
@@ -23,14 +24,17 @@ struct OffsetSpacing {
     double sample_step = 0;   // metres between samples along a segment
     double concave_turn = 0;  // degrees: an inward turn this small is passed by one point
     double curve_bow = 0;     // metres a curve other than the geodesic may leave its chords by
+    double plane_bend = 0;    // a chord of c radians in the plane leaves its geodesic by plane_bend c² / 8
 };
 
+// Whether the geometry's segments are geodesics, or other curves that bend between their samples.
+enum class SegmentCurves { Geodesic, Other };
+
 // `reach`: metres from the plane's centre to the farthest point of the buffer. The plane
-// (ops/geodetic/buffer_plane.h, gnomonic or not) bends geodesics a little: chords are kept short
-// enough that the bend stays within a quarter of the deviation.
-// `geodesic_edges`: the geometry's segments are geodesics (other curves bend between their samples).
+// (ops/geodetic/buffer_plane.h) bends geodesics a little: chords are kept short enough that the
+// bend stays within a quarter of the deviation.
 OffsetSpacing offset_spacing(const GeographicLib::Geodesic& geodesic, double distance, double deviation, double reach,
-                             bool gnomonic, bool geodesic_edges);
+                             PlaneProjection plane, SegmentCurves segments);
 
 // A point of a path with the path's direction arriving at it and leaving it (degrees from north;
 // NaN at a path's free ends).
@@ -62,8 +66,11 @@ std::vector<Station> reversed(const std::vector<Station>& stations);
 // itself the other way, so that the curve winds once round the band and not round the ring's
 // inside. The left must be the ring's outside: an offset into its inside turns inside out where
 // the ring is narrower than twice the distance, and the curve then winds round the wrong region.
-// At least two distinct stations.
+// `along`: the ring the band closes along: the stations themselves, or the ring as given where the
+// stations are it with bays closed (ops/geodetic/swallowed_bays.h), so that the band holds those
+// bays too; the same first station, the same way round. At least two distinct stations.
 model::Vertices one_side_of_ring(const GeographicLib::Geodesic& geodesic, const std::vector<Station>& stations,
-                                 const OffsetSpacing& spacing, const std::function<model::Vertex(LonLat)>& place);
+                                 const std::vector<Station>& along, const OffsetSpacing& spacing,
+                                 const std::function<model::Vertex(LonLat)>& place);
 
 }  // namespace ops
