@@ -192,8 +192,10 @@ auto batch_pair(PyObject* first, PyObject* second, Call&& call) -> PyResult<
     return decide(std::move(*answer), second_pending, first_pending);
 }
 
-// How many geometries a batch buffer without a union gives the engine per call.
-inline constexpr size_t kBufferSlice = 1024;
+// How many geometries a batch buffer without a union gives the engine per call: a signal (Ctrl-C)
+// waits for the call under way, and 1,024 polygons of 200 vertices took seconds on a busy machine,
+// where 64 take a tenth of one; the call's own cost stays small beside 64 buffers.
+inline constexpr size_t kBufferSlice = 64;
 
 // A batch buffer over the geometries and distances: both read whole (geometries first), the
 // iterators let go, then `call(geometries, distances)` (the engine's batch buffer) a slice at a
