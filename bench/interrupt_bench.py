@@ -1,5 +1,5 @@
 """How soon Ctrl-C stops a long collection call. For each call: its whole time, then the time from a
-SIGINT (sent to the main thread by a timer thread, --after seconds into the call) to the
+SIGINT (sent by another process --after seconds into the call) to the
 KeyboardInterrupt that reaches the caller, with the items given as a list and as a generator.
 Nothing is compared with a peer here: the figure to read is the last two columns, against the
 second a user waits for.
@@ -8,8 +8,9 @@ second a user waits for.
 """
 import argparse
 import math
-import signal
-import threading
+import os
+import subprocess
+import sys
 import time
 
 import vornix_geometry as vg
@@ -59,31 +60,30 @@ def cases(scale):
     }
 
 
+# The signal comes from another process, as a terminal's Ctrl-C does: a thread of this one could
+# not send it, since it waits for the interpreter lock that the call holds until it returns.
+KILLER = """
+import os, signal, sys, time
+time.sleep(float(sys.argv[2]))
+sent = time.time()
+os.kill(int(sys.argv[1]), signal.SIGINT)
+print(sent)
+"""
+
+
 def interrupted(call, items, after):
     """Seconds from the SIGINT to the KeyboardInterrupt, or None when the call ended first."""
-    main = threading.get_ident()
-    sent = []
-    done = threading.Event()
-
-    def send():
-        if not done.wait(after):
-            sent.append(time.perf_counter())
-            signal.pthread_kill(main, signal.SIGINT)
-
-    timer = threading.Thread(target=send)
-    timer.start()
+    killer = subprocess.Popen([sys.executable, "-c", KILLER, str(os.getpid()), str(after)], stdout=subprocess.PIPE,
+                              text=True)
     try:
         call(items)
-        done.set()
-        # A signal sent as the call ended is raised by the next bytecode: wait for it here.
-        timer.join()
+        # The signal is raised by the bytecode that runs once it came: wait for it here.
+        killer.wait()
         time.sleep(0.05)
         return None
     except KeyboardInterrupt:
-        arrived = time.perf_counter()
-        done.set()
-        timer.join()
-        return arrived - sent[0]
+        arrived = time.time()
+        return arrived - float(killer.communicate()[0])
 
 
 def main():
