@@ -272,13 +272,15 @@ public:
     }
 
     // `call(geometries, distances)` (one batch buffer call) for each slice in order, its answer
-    // handed to `take` (bool take(PolygonItems&&); false stops). The answers and errors are those
-    // of one call over everything: with several slices the distances are first checked whole by a
-    // call without geometries, and each slice gets the distances of its own geometries, the last
-    // one serving for the rest.
-    template <typename Call, typename Take>
-    Result<void> each_slice(Call&& call, Take&& take) const {
+    // handed to `take` (bool take(PolygonItems&&); false stops); `proceed()` is asked before each
+    // slice is called, and false stops there, so that the caller may end a long run of calls
+    // between two of them. The answers and errors are those of one call over everything: with
+    // several slices the distances are first checked whole by a call without geometries, and each
+    // slice gets the distances of its own geometries, the last one serving for the rest.
+    template <typename Call, typename Take, typename Proceed>
+    Result<void> each_slice(Call&& call, Take&& take, Proceed&& proceed) const {
         if (slices_.size() > 1) {
+            if (!proceed()) return {};
             auto none = vector::Vector::create(vector::VectorElementType::Geometry);
             if (!none) return std::unexpected(std::move(none).error());
             auto checked =
@@ -289,6 +291,7 @@ public:
         const bool single = slices_.size() == 1;
         size_t first = 0;
         for (const Slice& slice : slices_) {
+            if (!proceed()) break;
             auto answer = with_distances(first, single ? distances_.size() : slice.count,
                                          [&](const vector::Vector& d) { return call(slice.geometries, d); });
             if (!answer) return std::unexpected(std::move(answer).error());

@@ -1,12 +1,12 @@
 """Random dictionaries, lists, numbers and hostile objects through the dictionary readers, the
-part views and the texts, for a budget of seconds (the first argument). Run in a subprocess by
+part views and the texts, for a number of rounds (the first argument). Run in a subprocess by
 test_fuzz_readers.py: any exception that is no Exception (PanicException), a fault or a hang is a
 finding; every Exception is an answer.
 
 The cases run in rounds, each drawn from its own seed: the seed (the second argument) and the
-round, printed before each round is run, replay it (`fuzz_readers.py SECONDS SEED ROUND` starts
-at that round), hash seed fixed as the test fixes it. Only the interleaving with the second
-thread is left to the scheduler."""
+round, printed before each round is run, replay it (`fuzz_readers.py ROUNDS SEED ROUND` runs the
+rounds from that one on), hash seed fixed as the test fixes it. The same rounds run on any machine, however
+fast; only the interleaving with the second thread is left to the scheduler."""
 import fractions
 import decimal
 import gc
@@ -224,11 +224,11 @@ def one_case(value, index, seed):
 SHARED = []
 
 
-def stir(end, failures, base_seed):
+def stir(done, failures, base_seed):
     rnd = random.Random(base_seed)
     plain = [[1.0, 2.0], [3.0, 4.0, 5.0], {"c": [[1.0, 1.0], [0.5, 0.2]]}, [], 7, None]
     try:
-        while time.monotonic() < end:
+        while not done.is_set():
             shared = list(SHARED)
             if not shared:
                 time.sleep(0.001)
@@ -242,23 +242,24 @@ def stir(end, failures, base_seed):
         raise
 
 
-def main(seconds, base_seed, first_round):
-    end = time.monotonic() + seconds
+def main(rounds, base_seed, first_round):
+    done = threading.Event()
     failures = []
-    stirrer = threading.Thread(target=stir, args=(end, failures, base_seed))
+    stirrer = threading.Thread(target=stir, args=(done, failures, base_seed))
     stirrer.start()
     try:
-        round_ = first_round
-        while time.monotonic() < end and not failures:
+        for round_ in range(first_round, rounds):
+            if failures:
+                break
             # (On stderr, unbuffered: a fault ends the process before stdout is flushed.)
-            print(f"round {round_} of seed {base_seed}: replay with {sys.argv[0]} {seconds} {base_seed} {round_}",
+            print(f"round {round_} of seed {base_seed}: replay with {sys.argv[0]} {rounds} {base_seed} {round_}",
                   file=sys.stderr, flush=True)
             seed(base_seed * 1_000_003 + round_)(one_case)()
-            round_ += 1
     except BaseException as error:  # a finding: hypothesis has printed the smallest example and its blob
         failures.append(error)
         raise
     finally:
+        done.set()
         stirrer.join()
         print("findings", len(failures))
     return 1 if failures else 0
@@ -266,5 +267,5 @@ def main(seconds, base_seed, first_round):
 
 if __name__ == "__main__":
     sys.setswitchinterval(1e-5)
-    sys.exit(main(float(sys.argv[1]), int(sys.argv[2]) if len(sys.argv) > 2 else 0,
+    sys.exit(main(int(sys.argv[1]), int(sys.argv[2]) if len(sys.argv) > 2 else 0,
                   int(sys.argv[3]) if len(sys.argv) > 3 else 0))

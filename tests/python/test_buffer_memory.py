@@ -28,7 +28,7 @@ def test_buffering_a_self_crossing_star_ends_with_an_answer_or_an_error_within_a
         else:
             print(result.split(":")[0])
         print(len(str(star)) > 0)
-    ''')
+    ''', timeout=1200)  # some 30 s of work idle, shapely's buffer included
     assert out.splitlines() in (["as shapely", "True"], ["Exception", "True"])
     if headroom_mb >= 2000:
         assert out.splitlines()[0] == "as shapely"

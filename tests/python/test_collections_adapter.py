@@ -2,8 +2,13 @@
 Python after a batch call, items left unread after the deciding or failing item, and no reference
 or engine object left behind."""
 import ctypes
+import functools
 import gc
+import itertools
+import json
+import operator
 import os
+import signal
 import sys
 
 import numpy as np
@@ -386,4 +391,76 @@ def test_after_a_stop_the_engine_is_not_asked(name, call, function):
 def test_a_stop_raised_while_an_item_is_converted_propagates(call):
     with pytest.raises(KeyboardInterrupt, match="while converting"):
         call()
+    assert engine_hooks.live_objects() == 0
+
+
+# Ctrl-C while a call reads items that run no Python code (a list of geometries or of numbers) only
+# sets a flag, which nothing raises until the module looks at it. One item's conversion sets it as
+# the signal would, from C code alone: Python code run after it would raise KeyboardInterrupt
+# itself, as a generator's does. The items after it take their values from one iterator, C code
+# too, so what is left of it says how many were read.
+def number(answer):
+    """An object whose float() calls `answer` (no argument) and gives what it returns."""
+    return type("Number", (), {"__float__": answer})()
+
+
+def interrupt_then(result):
+    """A call that signals SIGINT to the interpreter, as Ctrl-C does, and returns `result(0)`."""
+    interrupt = ctypes.pythonapi._FuncPtr(("PyErr_SetInterruptEx", ctypes.pythonapi))
+    interrupt.argtypes = [ctypes.c_int]
+    interrupt.restype = result  # given the function's answer, 0
+    return functools.partial(interrupt, signal.SIGINT)
+
+
+def first_vertex(data):
+    """The first vertex of a VeltJSON dictionary's first ring or path."""
+    return data["rings" if "rings" in data else "paths"][0][0]
+
+
+def interrupted_items(before, after=3):
+    """The items `before`, one like the last of them (or a distance) whose conversion signals, then
+    `after` more like it; and the iterator those `after` items draw their values from. The items
+    added differ from the last of `before` only in how their first coordinate is given."""
+    last = before[-1] if before else 1.0
+    template = None if isinstance(last, float) else json.loads(last.JSON)
+    value = last if template is None else first_vertex(template)[0]
+    draws = itertools.repeat(value, after)
+    signalling = number(interrupt_then(functools.partial(operator.add, value)))
+    counted = number(functools.partial(next, draws))
+
+    def item(coordinate):
+        if template is None:
+            return coordinate
+        data = json.loads(json.dumps(template))
+        first_vertex(data)[0] = coordinate
+        return data
+
+    return list(before) + [item(signalling)] + [item(counted) for _ in range(after)], draws
+
+
+@pytest.mark.parametrize("feed", [list, lambda items: (i for i in items)], ids=["list", "generator"])
+@pytest.mark.parametrize("name,call,before", STOPPING, ids=[row[0] for row in STOPPING])
+def test_ctrl_c_while_items_are_read_stops_the_call_before_the_next_item(name, call, before, feed):
+    items, draws = interrupted_items(before)
+    with pytest.raises(KeyboardInterrupt):
+        call(feed(items))
+    assert draws.__length_hint__() == 3, "items were read after the signal"
+    assert engine_hooks.live_objects() == 0
+    call(feed(before or [1.0]))
+    assert engine_hooks.live_objects() == 0
+
+
+# A batch buffer makes one engine call per slice of its geometries, and none can be stopped: a
+# signal that came before one ends the call there. Here the last distance signals and then fails
+# (its float() divides by the answer, 0), so the reading ends without another look and the engine
+# is next.
+@pytest.mark.parametrize("count", [1, 1500], ids=["one slice", "two slices"])
+def test_ctrl_c_before_a_slice_of_a_batch_buffer_ends_the_call_there(count):
+    signalling = number(interrupt_then(functools.partial(operator.truediv, 1.0)))
+    with engine_hooks.failing("KX_GeometryEngine_bufferCollection", engine_hooks.REPORT_ERROR):
+        with pytest.raises(KeyboardInterrupt):
+            vg.buffer_collection([A] * count, [1.0, signalling])
+        # The failure armed for the engine's next call is armed still.
+        with pytest.raises(Exception, match="Injected failure"):
+            vg.buffer_collection([A], [1.0])
     assert engine_hooks.live_objects() == 0

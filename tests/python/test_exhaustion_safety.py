@@ -25,6 +25,8 @@ def outcome(action):
 '''
 
 
+# A limit that only a hang reaches: the slowest case that takes the default (a generalize of 370,000
+# chords in test_long_inputs.py) does 10 s of work on an idle machine.
 def run(code, timeout=300):
     env = dict(os.environ, PYTHONPATH=str(MODULE_DIR), GEOMETRY_LIB_PATH=str(ENGINE))
     result = subprocess.run([sys.executable, "-c", PRELUDE + textwrap.dedent(code)], env=env,

@@ -35,12 +35,14 @@ def outcome(action):
 '''
 
 
-def run(code):
+# A limit that only a hang reaches: the slowest case here takes 2 s on an idle machine, and the
+# files that share this runner pass a limit of their own where their work takes longer.
+def run(code, timeout=300):
     env = dict(os.environ, PYTHONPATH=str(MODULE_DIR), GEOMETRY_LIB_PATH=str(ENGINE))
     if SANITIZED:
         env["ASAN_OPTIONS"] = "%s:hard_rss_limit_mb=%d" % (env.get("ASAN_OPTIONS", ""), MEMORY_LIMIT_MB)
     result = subprocess.run([sys.executable, "-c", PRELUDE + textwrap.dedent(code)], env=env,
-                            capture_output=True, text=True, timeout=120)
+                            capture_output=True, text=True, timeout=timeout)
     assert result.returncode == 0, result.stderr[-3000:]
     return result.stdout.split("imported\n", 1)[1]
 

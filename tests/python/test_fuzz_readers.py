@@ -1,7 +1,8 @@
 """The dictionary readers, the part views and the texts under random input (fuzz_readers.py), in
 a fresh interpreter with the debug allocator, where a read of freed memory ends the process.
-VORNIX_FUZZ_SECONDS sets the budget (a few seconds by default; give minutes for a real run),
-VORNIX_FUZZ_SEED the seed of the cases (0 by default, so that every run replays the last)."""
+VORNIX_FUZZ_ROUNDS sets how many rounds of cases run (two by default, some ten seconds of work;
+give hundreds for a real run), VORNIX_FUZZ_SEED the seed of the cases (0 by default, so that every
+run replays the last). The cases are the same on any machine: only a hang is timed."""
 import os
 import pathlib
 import subprocess
@@ -9,7 +10,7 @@ import sys
 
 from build_paths import ENGINE, MODULE_DIR
 
-SECONDS = float(os.environ.get("VORNIX_FUZZ_SECONDS", "4"))
+ROUNDS = int(os.environ.get("VORNIX_FUZZ_ROUNDS", "2"))
 SEED = int(os.environ.get("VORNIX_FUZZ_SEED", "0"))
 
 
@@ -18,8 +19,8 @@ def test_random_and_hostile_input_never_faults(tmp_path):
     env = dict(os.environ, PYTHONMALLOC="debug", PYTHONPATH=str(MODULE_DIR), GEOMETRY_LIB_PATH=str(ENGINE),
                PYTHONHASHSEED="0")
     driver = pathlib.Path(__file__).with_name("fuzz_readers.py")
-    result = subprocess.run([sys.executable, "-W", "ignore", str(driver), str(SECONDS), str(SEED)], env=env,
-                            cwd=tmp_path, capture_output=True, text=True, timeout=SECONDS * 3 + 120)
+    result = subprocess.run([sys.executable, "-W", "ignore", str(driver), str(ROUNDS), str(SEED)], env=env,
+                            cwd=tmp_path, capture_output=True, text=True, timeout=ROUNDS * 300)
     # The round that failed and how to replay it end stderr; hypothesis's smallest case and
     # its blob end stdout.
     assert result.returncode == 0, result.stdout[-3000:] + result.stderr[-3000:]

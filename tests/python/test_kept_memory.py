@@ -9,6 +9,9 @@ import pytest
 from test_extreme_numbers import SANITIZED, run
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# Threads that each convert and measure 90,000 rings take half a minute of processor time at 32
+# threads: a limit that no load reaches, only a hang.
+HANG = 1200
 
 PARCELS = '''
 import math, threading, time
@@ -63,7 +66,7 @@ def test_threads_after_a_call_on_many_rings_hold_no_more_than_the_bound(threads)
         polygon = parcels(100_000)
         area = polygon.area
         before = resident_mb()
-    ''') + textwrap.dedent(threads) + "print(round(kept))\n")
+    ''') + textwrap.dedent(threads) + "print(round(kept))\n", timeout=HANG)
     assert "wrong area" not in out
     assert int(out.split()[-1]) < 64
 
@@ -118,7 +121,7 @@ def test_a_pool_of_threads_holds_no_more_than_the_allowance_while_it_waits(work,
                 break
             time.sleep(0.1)
         print(round(alive, 1), round(ended, 1))
-    '''))
+    '''), timeout=HANG)
     assert "wrong answer" not in out
     alive, ended = (float(v) for v in out.split()[-2:])
     assert alive <= 64 + threads, out

@@ -45,7 +45,7 @@ def on_a_thread(code, stack_kb):
 @pytest.mark.parametrize("name", FAMILIES)
 def test_long_inputs_generalize_on_a_small_stack(name):
     geometry, expected = FAMILIES[name]
-    lines = run(on_a_thread(CODE.format(geometry=geometry, expected=expected), 512), timeout=120).split()
+    lines = run(on_a_thread(CODE.format(geometry=geometry, expected=expected), 512)).split()
     assert lines[1] == "True"
     assert lines[0] == expected or (expected == "chords" and lines[2] == "True")
 
@@ -100,5 +100,5 @@ def body():
 
 @pytest.mark.parametrize("name", SHAPES)
 def test_every_planar_operation_takes_a_long_input_on_a_tiny_stack(name):
-    results = run(on_a_thread(OPERATIONS.format(shape=SHAPES[name]), 128), timeout=120).split()
+    results = run(on_a_thread(OPERATIONS.format(shape=SHAPES[name]), 128)).split()
     assert len(results) == 17 and "Exception" not in results, results

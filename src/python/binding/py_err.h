@@ -44,6 +44,15 @@ inline std::unexpected<PyErr> fail(PyObject* type, std::string_view message) {
     return std::unexpected(PyErr::new_err(type, message));
 }
 
+// A signal that came while a long call runs without Python code (Ctrl-C during a collection call
+// over a list) has its Python handler run now, and what that raises (KeyboardInterrupt) is
+// returned; on any thread but the main one, and while no signal came, it only reads a flag, so
+// loops over many items or results ask it before each one.
+inline PyResult<void> check_signals() {
+    if (PyErr_CheckSignals() != 0) return fail();
+    return {};
+}
+
 // A new reference returned by the C API, or the exception it set.
 PyResult<Ref> checked(PyObject* new_reference);
 

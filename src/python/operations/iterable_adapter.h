@@ -69,9 +69,12 @@ PyResult<GeometryOwned> convert_item(PyObject* item, EngineSrMemo& memo, std::ty
 PyResult<double> convert_item(PyObject* item, EngineSrMemo& memo, std::type_identity<double>);
 
 // The next item of `iterator`: none at its end, the item's conversion, or the iterator's error.
-// The item's own reference is released right after its conversion.
+// The item's own reference is released right after its conversion. A signal that came meanwhile
+// (Ctrl-C) is raised first, as the iterator's error: a list, unlike a generator, runs no Python
+// code that would raise it, and a long call over one could not be stopped until its end.
 template <typename Item>
 PyResult<std::optional<Item>> next_item(PyObject* iterator, Reading& reading) {
+    if (auto signalled = binding::check_signals(); !signalled) return binding::fail(std::move(signalled.error()));
     reading.ahead.next();
     Ref item = Ref::steal(PyIter_Next(iterator));
     if (!item) {
@@ -189,8 +192,10 @@ auto batch_pair(PyObject* first, PyObject* second, Call&& call) -> PyResult<
     return decide(std::move(*answer), second_pending, first_pending);
 }
 
-// How many geometries a batch buffer without a union gives the engine per call.
-inline constexpr size_t kBufferSlice = 1024;
+// How many geometries a batch buffer without a union gives the engine per call: a signal (Ctrl-C)
+// waits for the call under way, and 1,024 polygons of 200 vertices took seconds on a busy machine,
+// where 64 take a tenth of one; the call's own cost stays small beside 64 buffers.
+inline constexpr size_t kBufferSlice = 64;
 
 // A batch buffer over the geometries and distances: both read whole (geometries first), the
 // iterators let go, then `call(geometries, distances)` (the engine's batch buffer) a slice at a
@@ -215,10 +220,16 @@ PyResult<Ref> sliced_buffers(PyObject* geometries, PyObject* distances, bool uni
     Ref list = Ref::steal(PyList_New(0));
     if (!list) return binding::fail();
     std::optional<PyErr> failed;
-    auto ran = inputs->each_slice(call, [&](::geometry::geometry_engine::PolygonItems&& items) {
+    auto take = [&](::geometry::geometry_engine::PolygonItems&& items) {
         if (parked) return true;
         auto appended = frame::append_items(list.get(), std::move(items));
         if (!appended) failed = std::move(appended.error());
+        return !failed;
+    };
+    // A slice's engine call cannot be stopped, and the slices together run long: a signal that came
+    // before one (Ctrl-C) ends the call there.
+    auto ran = inputs->each_slice(call, take, [&] {
+        if (auto signalled = binding::check_signals(); !signalled) failed = std::move(signalled.error());
         return !failed;
     });
     if (!ran) return binding::fail(frame::library_error(ran.error()));

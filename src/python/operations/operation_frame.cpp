@@ -69,6 +69,7 @@ PyResult<Ref> list_of(std::vector<G> geometries) {
     Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(geometries.size())));
     if (!list) return fail();
     for (std::size_t i = 0; i < geometries.size(); ++i) {
+        if (auto signalled = binding::check_signals(); !signalled) return fail(std::move(signalled.error()));
         auto object = into_object(G(std::move(geometries[i])));
         if (!object) return fail(std::move(object.error()));
         PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), std::move(*object).release());
@@ -80,6 +81,10 @@ template <typename T>
 PyResult<void> append_all(PyObject* list, ::geometry::array::Items<T> items) {
     std::optional<binding::PyErr> failed;
     auto read = std::move(items).drain([&](T&& item) {
+        if (auto signalled = binding::check_signals(); !signalled) {
+            failed = std::move(signalled.error());
+            return false;
+        }
         auto object = into_object(std::move(item));
         if (!object)
             failed = std::move(object.error());
@@ -123,6 +128,7 @@ PyResult<void> append_geometries(PyObject* list, std::vector<GeometryOwned>& geo
                                  const core::geometry::ResultSr& sr) {
     PyResult<void> appended;
     for (GeometryOwned& geometry : geometries) {
+        if (appended = binding::check_signals(); !appended) break;
         auto object = factory::from_geometry_owned(std::move(geometry), sr);
         if (!object)
             appended = fail(std::move(object.error()));

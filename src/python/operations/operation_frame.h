@@ -66,7 +66,8 @@ binding::PyResult<GeometryOwned> engine_geometry(PyObject* object);
 // The last step of every operation, once its inputs' engine geometries are destroyed: the engine
 // result as a Python object. Geometries become the class of their engine type code; lists become
 // Python lists in the engine's order (the first conversion failure wins and nothing partial is
-// returned).
+// returned; a signal that came meanwhile, such as Ctrl-C, is raised between two items, so that
+// making many results can be stopped).
 binding::PyResult<binding::Ref> into_object(bool value);
 binding::PyResult<binding::Ref> into_object(std::array<double, 2> pair);     // a tuple
 binding::PyResult<binding::Ref> into_object(std::array<double, 4> corners);  // a tuple
@@ -91,7 +92,7 @@ binding::PyResult<void> append_items(PyObject* list, ::geometry::array::Items<::
 
 // The geometries made Python objects in order (their spatial references as `sr` says) and appended
 // to `list`, each released once its object is made; `geometries` is left empty. On the first
-// failure the rest are released unmade.
+// failure (or a signal that came meanwhile) the rest are released unmade.
 binding::PyResult<void> append_geometries(PyObject* list, std::vector<GeometryOwned>& geometries,
                                           const core::geometry::ResultSr& sr = {});
 
