@@ -94,7 +94,9 @@ def per_vertex_rows(rounds):
         rows["shapely area"][n] = per_call(lambda: peer.area, calls, rounds) / n
         source, target = np.ones(4 * n), np.empty(4 * n)
         rows["plain copy, 32 B/vertex"][n] = per_call(lambda: np.copyto(target, source), calls, rounds) / n
-        del ours, peer
+        # Released before the next size is built, so that two sizes never share the heap: the
+        # lambdas above hold the names, not the objects.
+        ours = peer = None
         gc.collect()
     against = {"__kxc_geo": ("shapely area", 1.0), "area": ("shapely area", 1.3),
                "read-back": ("__kxc_geo", 1.5), "boundary": ("__kxc_geo", 2.5)}

@@ -17,7 +17,6 @@ gave the same answer where they compute the same thing.
 """
 import argparse
 import math
-import os
 import time
 
 import fiona
