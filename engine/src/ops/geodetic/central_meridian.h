@@ -22,7 +22,8 @@ std::optional<LongitudeRange> longitude_range(const model::SpatialReferenceData&
 // The geometry with every coordinate brought into the range: points moved by whole turns, paths
 // and rings cut at the range's edges and the pieces moved (polygons' pieces united). A geometry
 // already inside is copied, curves and all; an envelope across the edge becomes a polygon. Paths
-// and rings spanning too many turns (see normalized_central_meridian) are an engine error.
+// and rings spanning too many turns (see normalized_central_meridian) are code 5 (kGeometryError,
+// "The geometry spans too many turns of longitude.").
 GeometryPtr folded(const model::Geometry& geometry, const LongitudeRange& range);
 
 // Makes x run on along the line without jumps of a turn (where the coordinate system wrapped it),

@@ -14,8 +14,8 @@ namespace ops {
 // builder (buffers, repairs) walks off its arrays or leaks what it built. 1e100 keeps a margin.
 inline constexpr double kGeosMagnitude = 1e100;
 
-// Refuses, with a geometry error, a GEOS form holding a coordinate beyond kGeosMagnitude before
-// `operation` ("buffer") runs on it.
+// Refuses a GEOS form holding a coordinate beyond kGeosMagnitude before `operation` ("buffer") runs
+// on it: code 5 (kGeometryError, "Coordinates are too large for the " `operation` ".").
 void check_magnitude(const GEOSGeometry* g, const char* operation);
 // The same of bounds given (those of a geometry an operation of ours computes with as GEOS would:
 // the crossing points of its edges multiply their coordinates just as GEOS's do).
