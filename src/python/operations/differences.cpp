@@ -183,7 +183,7 @@ private:
 };
 
 PyResult<Ref> difference_geom_minus_collection(GeometryParam primary, PyObject* collection) {
-    auto inputs = collections::fixed_and_iterator(primary, collection, false);
+    auto inputs = collections::fixed_and_iterator(primary, collection, Operands::FixedFirst);
     if (!inputs) return fail(std::move(inputs.error()));
     DifferenceFold fold(std::move(inputs->geometry));
     collections::Reading reading(collection);
