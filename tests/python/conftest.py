@@ -2,9 +2,17 @@
 real features that several families of operations are tested on (each is built once per module
 that asks for it)."""
 import gc
+import pathlib
+import sys
 
 import geopandas
 import pytest
+
+# The test files sit in folders by concern, the helper modules they share beside this file. A few
+# test files still import a helper from another family's test file, so every folder is on the path.
+for folder in sorted(pathlib.Path(__file__).resolve().parent.iterdir()):
+    if folder.is_dir() and any(folder.glob("test_*.py")):
+        sys.path.append(str(folder))
 
 import engine_hooks
 import real_features

@@ -8,7 +8,8 @@ import pytest
 
 from test_extreme_numbers import SANITIZED, run
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+# The helper modules sit in the folder above the test folders.
+HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 PARCELS = '''
 import math, threading, time

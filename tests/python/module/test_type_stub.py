@@ -15,7 +15,7 @@ from build_paths import BUILD, MODULE_DIR
 USAGE = pathlib.Path(__file__).resolve().parent / "typed_usage"
 STUB = MODULE_DIR / "vornix_geometry" / "__init__.pyi"
 # What the stubs rightly say that stubtest cannot find registered, each with its reason.
-ALLOWLIST = pathlib.Path(__file__).resolve().parents[2] / "src" / "python" / "stubs" / "stubtest-allowlist"
+ALLOWLIST = pathlib.Path(__file__).resolve().parents[3] / "src" / "python" / "stubs" / "stubtest-allowlist"
 ENV = {**os.environ, "PYTHONPATH": str(MODULE_DIR)}
 
 
