@@ -105,7 +105,9 @@ def per_vertex_rows(rounds):
             source, target = np.ones(doubles * n), np.empty(doubles * n)
             rows[f"plain copy, {8 * doubles} B/vertex"][n] = per_call(lambda: np.copyto(target, source), calls,
                                                                       rounds) / n
-        del ours, peer
+        # Released before the next size is built, so that two sizes never share the heap: the
+        # lambdas above hold the names, not the objects.
+        ours = peer = None
         gc.collect()
     # Ours over each base at most the goal (boundary at least a quarter of shapely's speed).
     against = {"__kxc_geo": [("shapely area", 1.0)], "area": [("shapely area", 1.3)],

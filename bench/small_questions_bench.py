@@ -17,7 +17,7 @@ import math
 import os
 import sys
 
-from shapely.geometry import LineString, MultiPolygon, Point, Polygon, box
+from shapely.geometry import LineString, Point, Polygon, box
 from shapely.prepared import prep
 
 import vornix_geometry as vg

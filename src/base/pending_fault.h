@@ -76,7 +76,7 @@ public:
 
     // Stops with the fault deferred within this scope, if any.
     void raise() const {
-        if (auto fault = take()) throw std::move(*fault);
+        if (auto fault = take()) throw *fault;  // a Fault is copied: it has no move
     }
 
 private:

@@ -28,7 +28,7 @@ public:
     // A typed owner goes on as a general geometry: the handle moves, no engine call.
     template <TypedGeometry T>
     static GeometryOwned from(T&& typed) {
-        return from_handle(std::move(typed).release());
+        return from_handle(std::forward<T>(typed).release());
     }
 };
 

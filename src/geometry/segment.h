@@ -34,7 +34,7 @@ public:
     // A typed segment goes on as a segment of any kind: the handle moves, no engine call.
     template <TypedSegment T>
     static SegmentOwned from(T&& typed) {
-        return from_handle(std::move(typed).release());
+        return from_handle(std::forward<T>(typed).release());
     }
 };
 

@@ -62,7 +62,7 @@ binding::PyResult<void> module_init(PyObject* module) {
     load_from_prefix();
     auto version = binding::into_py(get_vornix_geometry_version());
     if (!version) return binding::fail(std::move(version.error()));
-    return binding::add(module, "__version__", std::move(*version));
+    return binding::add(module, "__version__", *version);
 }
 
 }  // namespace vornix

@@ -1,6 +1,23 @@
+"""What the test files share: the check that every engine object is destroyed, and the fixtures of
+real features that several families of operations are tested on (each is built once per module
+that asks for it)."""
 import gc
+import pathlib
+import sys
+
+import geopandas
+import pytest
+
+# The test files sit in folders by concern, the helper modules they share beside this file. A few
+# test files still import a helper from another family's test file, so every folder is on the path.
+for folder in sorted(pathlib.Path(__file__).resolve().parent.iterdir()):
+    if folder.is_dir() and any(folder.glob("test_*.py")):
+        sys.path.append(str(folder))
 
 import engine_hooks
+import real_features
+from real_shapes_cases import dataset_features, module_polygon
+from shape_peers_cases import SOURCES, oriented
 
 
 def pytest_sessionfinish(session, exitstatus):
@@ -11,3 +28,30 @@ def pytest_sessionfinish(session, exitstatus):
         session.config.pluginmanager.get_plugin("terminalreporter").write_line(
             f"engine objects still alive at session end: {alive}", red=True)
         session.exitstatus = 1
+
+
+@pytest.fixture(scope="module", params=sorted(real_features.FILES))
+def neighbours(request):
+    """The features of a file, shapely's too, and every pair of them whose boxes meet."""
+    ours, theirs, _, _ = real_features.read(request.param)
+    bounds = [s.bounds for s in theirs]
+    pairs = [(i, j) for i in range(len(bounds)) for j in range(len(bounds)) if i != j and
+             bounds[i][0] <= bounds[j][2] and bounds[j][0] <= bounds[i][2] and
+             bounds[i][1] <= bounds[j][3] and bounds[j][1] <= bounds[i][3]]
+    return ours, theirs, pairs
+
+
+@pytest.fixture(scope="module", params=["naturalearth_lowres", "nybb"])
+def sampled_features(request):
+    """Every fourth country, every borough (some 15,000 vertices each: fewer probes)."""
+    peers = dataset_features(request.param)
+    if request.param == "naturalearth_lowres":
+        return [(module_polygon(p), p) for p in peers[::4]], 12
+    return [(module_polygon(p), p) for p in peers], 4
+
+
+@pytest.fixture(scope="module", params=sorted(SOURCES))
+def dataset(request):
+    """A dataset's name and its features in this module's orientation."""
+    frame = geopandas.read_file(SOURCES[request.param])
+    return request.param, [oriented(g) for g in frame.geometry]

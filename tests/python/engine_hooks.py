@@ -36,3 +36,9 @@ def failing(function, mode):
         yield
     finally:
         engine().KXT_reset()
+
+
+def is_panic(error):
+    """Whether `error` is the module's PanicException, which a broken engine raises: not an
+    Exception, so that no `except Exception` of a caller swallows it."""
+    return type(error).__name__ == "PanicException" and not isinstance(error, Exception)

@@ -60,14 +60,6 @@ def dataset_features(name):
     return list(frame.geometry)
 
 
-@pytest.fixture(scope="module", params=["naturalearth_lowres", "nybb"])
-def sampled_features(request):
-    """Every fourth country, every borough (some 15,000 vertices each: fewer probes)."""
-    peers = dataset_features(request.param)
-    if request.param == "naturalearth_lowres":
-        return [(module_polygon(p), p) for p in peers[::4]], 12
-    return [(module_polygon(p), p) for p in peers], 4
-
 
 def square(x0, y0, size):
     return [(x0, y0), (x0 + size, y0), (x0 + size, y0 + size), (x0, y0 + size), (x0, y0)]

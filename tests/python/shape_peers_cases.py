@@ -1,8 +1,6 @@
 """Real features (countries in degrees, New York's boroughs in feet, with islands in the bays of
 their mainlands) in this module's orientation, and polygons made from shapely's rings, shared by the
 shape operation and distance tests."""
-import geopandas
-import pytest
 from shapely.geometry import MultiPolygon
 from shapely.geometry.polygon import orient
 
@@ -28,8 +26,3 @@ def polygon_of_rings(rings):
 def rings_of(g):
     return [ring for p in members(g) for ring in [p.exterior] + list(p.interiors)]
 
-
-@pytest.fixture(scope="module", params=sorted(SOURCES))
-def dataset(request):
-    frame = geopandas.read_file(SOURCES[request.param])
-    return request.param, [oriented(g) for g in frame.geometry]

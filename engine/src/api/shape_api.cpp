@@ -50,8 +50,10 @@ KX_GeometryHandle KX_GeometryEngine_generalize(KX_GeometryHandle geometry, int32
 
 KX_ArrayHandle KX_GeometryEngine_convexHullCollection(KX_VectorHandle geometries, int32_t merge,
                                                       const KX_ErrorCallbackRecord* rec) {
-    return api::execute<KX_ArrayHandle>(
-        rec, __func__, [&] { return api::new_array(ops::convex_hulls(api::geometries_of(geometries), merge != 0)); });
+    return api::execute<KX_ArrayHandle>(rec, __func__, [&] {
+        return api::new_array(
+            ops::convex_hulls(api::geometries_of(geometries), merge != 0 ? ops::Hulls::Merged : ops::Hulls::Each));
+    });
 }
 
 KX_ArrayHandle KX_GeometryEngine_bufferCollection(KX_VectorHandle geometries, KX_VectorHandle distances,

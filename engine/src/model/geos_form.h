@@ -24,8 +24,8 @@ public:
     GeosForm() = default;
     GeosForm(const GeosForm&) {}
     // The geometry assigned to has new data: its form is dropped.
-    GeosForm& operator=(const GeosForm&) {
-        drop();
+    GeosForm& operator=(const GeosForm& other) {
+        if (this != &other) drop();
         return *this;
     }
     ~GeosForm() { drop(); }

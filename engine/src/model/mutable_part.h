@@ -30,6 +30,7 @@ public:
     // Adds `v` where the part is this part's alone and has room for it, without a call that can
     // throw: the ordinary way of a vertex added (api/part_api.cpp). False, with nothing changed,
     // where it must be shared off or grown first.
+    // NOLINTNEXTLINE(bugprone-exception-escape): push_back within the capacity does not allocate.
     bool add_in_room(const Vertex& v, Dims dims) noexcept {
         if (data_.use_count() != 1) [[unlikely]]
             return false;

@@ -85,6 +85,7 @@ void set_grid_directory(std::string_view directory) {
     if (!directory.empty()) paths.emplace_back(directory);
     for (const auto& path : shared().default_search_path) paths.push_back(path);
     std::vector<const char*> c_paths;
+    c_paths.reserve(paths.size());
     for (const auto& path : paths) c_paths.push_back(path.c_str());
     proj_context_set_search_paths(session.context(), static_cast<int>(c_paths.size()), c_paths.data());
     // PROJ remembers which grids it found (in its database context and its grid cache): opened

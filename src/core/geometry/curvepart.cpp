@@ -10,6 +10,9 @@ template <typename... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+// Written out for the compilers (clang before 17) that do not deduce an aggregate's arguments.
+template <typename... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 GeoResult<void> refuse_start(std::string text) {
     return std::unexpected(VeltGeoErr(ErrorKind::CurvedPartStart, std::move(text)));

@@ -14,7 +14,7 @@
 namespace core::geometry {
 
 struct VertexBox {
-    double xmin = INFINITY, ymin = INFINITY, xmax = -INFINITY, ymax = -INFINITY;
+    double xmin = HUGE_VAL, ymin = HUGE_VAL, xmax = -HUGE_VAL, ymax = -HUGE_VAL;
 
     void widen(double x, double y) {
         xmin = std::min(xmin, x), xmax = std::max(xmax, x);

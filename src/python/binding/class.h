@@ -59,7 +59,7 @@ PyResult<Ref> emplace(PyTypeObject* type, T&& value) {
     PyObject* object = type->tp_alloc(type, 0);
     if (object == nullptr) return fail();
     try {
-        new (&reinterpret_cast<Instance<T>*>(object)->value) T(std::move(value));
+        new (&reinterpret_cast<Instance<T>*>(object)->value) T(std::forward<T>(value));
     } catch (...) {
         // Not yet an object that tp_dealloc could destroy.
         type->tp_free(object);

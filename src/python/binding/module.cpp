@@ -26,7 +26,7 @@ PyResult<void> status(int code) {
 
 }  // namespace
 
-PyResult<void> add(PyObject* module, const char* name, Ref value) {
+PyResult<void> add(PyObject* module, const char* name, const Ref& value) {
     auto all = all_list(module);
     if (!all) return fail(std::move(all.error()));
     auto key = checked(PyUnicode_FromString(name));
@@ -40,7 +40,7 @@ PyResult<void> add_function(PyObject* module, PyMethodDef& def) {
     if (!module_name) return fail();
     auto function = checked(PyCFunction_NewEx(&def, module, module_name.get()));
     if (!function) return fail(std::move(function.error()));
-    return add(module, def.ml_name, std::move(*function));
+    return add(module, def.ml_name, *function);
 }
 
 PyResult<void> add_type(PyObject* module, PyTypeObject* type) {

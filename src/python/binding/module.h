@@ -7,7 +7,7 @@
 namespace binding {
 
 // Appends `name` to __all__, then sets the attribute.
-PyResult<void> add(PyObject* module, const char* name, Ref value);
+PyResult<void> add(PyObject* module, const char* name, const Ref& value);
 
 // A module function; `def` must outlive the module (a static table).
 PyResult<void> add_function(PyObject* module, PyMethodDef& def);

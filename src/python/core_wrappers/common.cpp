@@ -45,7 +45,9 @@ GeoResult<std::optional<double>> optional_ordinate(PyObject* list, std::size_t i
 
 }  // namespace
 
-VeltGeoErr carry(PyErr error) {
+// By value: the caller hands its error over, and the exception's reference is given back here,
+// not when the caller's frame ends.
+VeltGeoErr carry(PyErr error) {  // NOLINT(performance-unnecessary-value-param)
     std::string text = debug_text(error.value());
     PyObject* exception = Py_NewRef(error.value());
     return VeltGeoErr::pyo3(core::geometry::PythonError(exception, &release_exception, std::move(text)));

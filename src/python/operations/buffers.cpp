@@ -89,16 +89,16 @@ PyResult<Ref> planar_buffer_collection(PyObject* geometries, PyObject* distances
 }
 
 // The module's form: planar, or geodetic when a linear unit is given.
-PyResult<Ref> buffer_collection(PyObject* geometries, PyObject* distances, std::optional<Flag> union_result,
+PyResult<Ref> buffer_collection(PyObject* geometries, PyObject* distances, std::optional<Flag> union_result_given,
                                 std::optional<PyLinearUnitId*> distance_unit, std::optional<Number> max_deviation,
                                 std::optional<PyGeodeticCurveType*> curve_type) {
-    const bool unioned = union_result && union_result->value;
-    if (!distance_unit) return collections::planar_buffers(geometries, distances, unioned);
+    const bool union_result = union_result_given && union_result_given->value;
+    if (!distance_unit) return collections::planar_buffers(geometries, distances, union_result);
     auto unit = to_linear_unit(**distance_unit);
     if (!unit) return fail(std::move(unit.error()));
     const double deviation = max_deviation ? max_deviation->value : 0.0;
     const int32_t code = curve_type ? (*curve_type)->code : int32_t{KX_CURVE_TYPE_GreatElliptic};
-    return collections::geodetic_buffers(geometries, distances, unioned, *unit, code, deviation);
+    return collections::geodetic_buffers(geometries, distances, union_result, *unit, code, deviation);
 }
 
 constexpr binding::Params kBuffer{"Geometry.buffer", {"distance", "unit", "max_deviation", "curve_type"}};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/geometry/result_sr.h"
+#include "corvane/limits.h"
 #include "geometry/geometry_engine.h"
 #include "python/core_wrappers/factory.h"
 #include "python/operations/iterable_adapter.h"
@@ -34,7 +35,7 @@ using frame::GeometryParam;
 using Difference = Row<fixed_geometry, pairwise<&engine::difference>, Operands::ItemFirst>;
 
 // Coordinates the engine's planar overlays take: past this magnitude they refuse the geometry.
-constexpr double kOverlayMagnitude = 1e100;
+constexpr double kOverlayMagnitude = KX_PLANAR_MAGNITUDE;
 
 // An extent's bounds, low to high whichever way round the envelope holds them; all NaN when the
 // geometry has no located vertex.
@@ -183,7 +184,7 @@ private:
 };
 
 PyResult<Ref> difference_geom_minus_collection(GeometryParam primary, PyObject* collection) {
-    auto inputs = collections::fixed_and_iterator(primary, collection, false);
+    auto inputs = collections::fixed_and_iterator(primary, collection, Operands::FixedFirst);
     if (!inputs) return fail(std::move(inputs.error()));
     DifferenceFold fold(std::move(inputs->geometry));
     collections::Reading reading(collection);

@@ -28,9 +28,9 @@ PyResult<double> convert_item(PyObject* item, EngineSrMemo&, std::type_identity<
     return binding::FromPy<double>::convert(item);
 }
 
-PyResult<FixedAndIterator> fixed_and_iterator(frame::GeometryParam fixed, PyObject* collection, bool iterator_first) {
+PyResult<FixedAndIterator> fixed_and_iterator(frame::GeometryParam fixed, PyObject* collection, Operands order) {
     std::optional<Ref> iterator;
-    if (iterator_first) {
+    if (order == Operands::ItemFirst) {
         auto made = iterate(collection);
         if (!made) return binding::fail(std::move(made.error()));
         iterator = std::move(*made);

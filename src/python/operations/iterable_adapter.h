@@ -17,6 +17,9 @@
 
 namespace vornix::python::collections {
 
+// Which operand an engine call over a fixed geometry and a collection's items takes first.
+enum class Operands { ItemFirst, FixedFirst };
+
 using binding::PyErr;
 using binding::PyResult;
 using binding::Ref;
@@ -241,12 +244,12 @@ PyResult<Ref> sliced_buffers(PyObject* geometries, PyObject* distances, bool uni
 
 // A fixed geometry argument's engine geometry and the iterator of the collection, made in the
 // order in which the engine call takes them, so that of two bad inputs the one it would meet first
-// is reported: the geometry first, unless `iterator_first` (the items come first in the call).
+// is reported: the geometry first, unless the items come first in the call.
 struct FixedAndIterator {
     GeometryOwned geometry;
     Ref iterator;
 };
-PyResult<FixedAndIterator> fixed_and_iterator(frame::GeometryParam fixed, PyObject* collection, bool iterator_first);
+PyResult<FixedAndIterator> fixed_and_iterator(frame::GeometryParam fixed, PyObject* collection, Operands order);
 
 // Reads `iterator` (iter() of `iterable`) to its end, each item as an engine geometry lent to `step`
 // for one turn and destroyed after it. `step` returns whether to go on (or its error). The first

@@ -26,7 +26,7 @@
 
 namespace vornix::python::operations {
 
-enum class Operands { ItemFirst, FixedFirst };
+using collections::Operands;
 enum class Steps { SelfFirst, ArgumentsFirst };
 
 template <auto Prepare, auto Body, Operands Order = Operands::ItemFirst, Steps MethodSteps = Steps::SelfFirst,

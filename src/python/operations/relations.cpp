@@ -27,13 +27,12 @@ enum class Quantifier { Every, Some };
 // comes first.
 template <auto Test, Quantifier Q, Operands Order>
 PyResult<bool> over_collection(GeometryParam fixed, PyObject* collection) {
-    constexpr bool kItemFirst = Order == Operands::ItemFirst;
-    auto inputs = collections::fixed_and_iterator(fixed, collection, kItemFirst);
+    auto inputs = collections::fixed_and_iterator(fixed, collection, Order);
     if (!inputs) return binding::fail(std::move(inputs.error()));
     constexpr bool kDeciding = Q == Quantifier::Some;
     bool decided = false;
     const auto test = [&](const GeometryOwned& item) -> PyResult<bool> {
-        auto holds = kItemFirst ? Test(item, inputs->geometry) : Test(inputs->geometry, item);
+        auto holds = Order == Operands::ItemFirst ? Test(item, inputs->geometry) : Test(inputs->geometry, item);
         if (!holds) return binding::fail(frame::library_error(holds.error()));
         decided = *holds == kDeciding;
         return !decided;

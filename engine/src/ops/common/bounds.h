@@ -17,7 +17,7 @@
 namespace ops {
 
 struct Bounds {
-    double xmin = INFINITY, ymin = INFINITY, xmax = -INFINITY, ymax = -INFINITY;
+    double xmin = HUGE_VAL, ymin = HUGE_VAL, xmax = -HUGE_VAL, ymax = -HUGE_VAL;
     // (Every comparison made, without a branch: the indexes ask these of many boxes at once.)
     bool holds(const Bounds& o) const {
         return (xmin <= o.xmin) & (ymin <= o.ymin) & (xmax >= o.xmax) & (ymax >= o.ymax);
@@ -82,7 +82,7 @@ inline std::vector<Scratch<Bounds>> packed_levels(const std::vector<Bounds>& box
 // The value just below v (v itself for NaN and -inf): a box whose upper bound is v reaches no
 // further into a grid than that. (Without a call to nextafter, which the filing makes per box.)
 inline double below(double v) {
-    if (!(v > -INFINITY)) return v;
+    if (!(v > -HUGE_VAL)) return v;
     if (v == 0) return -std::numeric_limits<double>::denorm_min();
     const auto bits = std::bit_cast<uint64_t>(v);
     return std::bit_cast<double>(v > 0 ? bits - 1 : bits + 1);

@@ -13,7 +13,8 @@ namespace ops {
 bool compatible_spatial_references(const model::Geometry& a, const model::Geometry& b);
 
 // The spatial reference of the result: the one the two share (or the only one given); two
-// different ones are an engine error.
+// different ones are code 7 (kSpatialReferenceError, "The geometries have different spatial
+// references.").
 model::SpatialReferencePtr common_spatial_reference(const model::Geometry& a, const model::Geometry& b);
 
 // The one spatial reference of many geometries (none when none has one); an engine error when two

@@ -20,6 +20,8 @@ struct ResultShape {
     model::SpatialReferencePtr spatial_reference;
 };
 
+// A shape of kind Envelope is code 99 (kInternal, "An envelope cannot be read from a computed
+// geometry."): no GEOS result is read back as one.
 std::unique_ptr<model::Geometry> from_geos(const GEOSGeometry* g, const ResultShape& shape,
                                            const VertexAttributes& attributes);
 

@@ -21,7 +21,8 @@ namespace ops {
 
 // Point: a point (empty for NaN x or y). Multipoint: a multipoint. Polyline: a multi-line-string.
 // Envelope: a rectangle (empty for the empty envelope). Polygon: a multipolygon whose rings take
-// their roles from ops/rings/ring_reading.h, exteriors that overlap united.
+// their roles from ops/rings/ring_reading.h, exteriors that overlap united. A kind outside these is
+// code 2 (kInvalidArgument, "Unknown geometry kind.").
 GeosPtr to_geos(const model::Geometry& g);
 
 // The rings GEOS can hold, straight, with the part each came from and the role read_rings gives it.
@@ -112,7 +113,7 @@ bool finite_coordinates(const model::Geometry& g);
 // The same of one vertex: finite, or not located.
 bool finite_where_located(const model::Vertex& v);
 
-// Throws an engine error unless finite_coordinates(g).
+// Unless finite_coordinates(g), code 5 (kGeometryError, "Coordinates must be finite.").
 void require_finite(const model::Geometry& g);
 
 }  // namespace ops

@@ -21,10 +21,13 @@
 //   the distance across are dropped, so the result is simple; so are holes of a grown buffer with a
 //   point nearer the geometry than the distance less the deviation (gaps the offset curves of a path
 //   folding back in steps far shorter than the distance leave just inside the outline).
-// - Refusals: a geometry that spreads round the ellipsoid, or reaches with the distance more than
-//   0.75 pi a from its centre (15,028 km on WGS84; a is the equatorial radius): code 5. A deviation so
-//   fine that the outline would pass 1e7 vertices: code 5 ("Too many vertices"), counted from the
-//   output the deviation asks for before any of it is made.
+// - Refusals: a distance that is not finite: code 2 ("The buffer distance must be finite."); a
+//   deviation that is NaN, infinite or below 0: code 2 ("The maximum deviation must be a finite
+//   number of at least 0."). A geometry that spreads round the ellipsoid, or reaches with the
+//   distance more than 0.75 pi a from its centre (15,028 km on WGS84; a is the equatorial radius):
+//   code 5 ("The geometry is too large for a geodetic buffer."). A deviation so fine that the
+//   outline would pass 1e7 vertices: code 5 ("Too many vertices"), counted from the output the
+//   deviation asks for before any of it is made.
 #pragma once
 
 #include <vector>
@@ -46,7 +49,8 @@ GeometryPtr geodetic_buffer(const model::Geometry& geometry, CurveType type, dou
 enum class BufferResults { Each, United };
 
 // One buffer per geometry (bufferGeodeticCollection; distances: extras ignored, the last repeats
-// for the rest, none: code 2), or their union as the one result.
+// for the rest, none: code 2, "No buffer distances were given for the geometries."), or their union
+// as the one result.
 Geometries geodetic_buffers(const std::vector<const model::Geometry*>& geometries, const std::vector<double>& distances,
                             CurveType type, double max_deviation, BufferResults results);
 

@@ -52,6 +52,8 @@ bool geos_predicate(char answer, const char* what);
 // A GEOS measure's status (1 on success); anything else is an engine error.
 void geos_status(int status, const char* what);
 
+// The engine error of a GEOS call that failed: code 5 (kGeometryError, "The geometry operation
+// failed: " `what` "."), GEOS's message as its additional text.
 [[noreturn]] void geos_failed(const char* what);
 
 }  // namespace ops

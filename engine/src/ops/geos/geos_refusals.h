@@ -3,19 +3,19 @@
 // tried once more.
 #pragma once
 
+#include "corvane/limits.h"
 #include "ops/common/bounds.h"
 #include "ops/geos/geos_context.h"
 
 namespace ops {
 
-// GEOS's orientation tests multiply two coordinate differences (its buffer squares distances too),
-// and the point where two segments cross is a product of three: past the cube root of the largest
-// double (5.6e102) those overflow, and then its hull's sort reads past its input and its buffer
-// builder (buffers, repairs) walks off its arrays or leaks what it built. 1e100 keeps a margin.
-inline constexpr double kGeosMagnitude = 1e100;
+// GEOS's arithmetic overflows past corvane/limits.h's magnitude (its buffer squares distances too),
+// and then its hull's sort reads past its input and its buffer builder (buffers, repairs) walks off
+// its arrays or leaks what it built.
+inline constexpr double kGeosMagnitude = KX_PLANAR_MAGNITUDE;
 
-// Refuses, with a geometry error, a GEOS form holding a coordinate beyond kGeosMagnitude before
-// `operation` ("buffer") runs on it.
+// Refuses a GEOS form holding a coordinate beyond kGeosMagnitude before `operation` ("buffer") runs
+// on it: code 5 (kGeometryError, "Coordinates are too large for the " `operation` ".").
 void check_magnitude(const GEOSGeometry* g, const char* operation);
 // The same of bounds given (those of a geometry an operation of ours computes with as GEOS would:
 // the crossing points of its edges multiply their coordinates just as GEOS's do).

@@ -61,10 +61,12 @@ template <typename RingAt, typename SlotOf>
 Location located_among(const Classified& c, const model::Vertex& p, size_t count, RingAt ring_at, SlotOf slot_of) {
     const auto& roles = c.reading.roles;
     Scratch<Location> side(count, Location::Exterior);
-    for (size_t k = 0; k < count; ++k)
-        if (const size_t i = ring_at(k);
-            roles[i].exterior && (side[k] = location_in_ring(c.rings[i], c.shapes[i].box, p)) == Location::Unknown)
-            return Location::Unknown;
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = ring_at(k);
+        if (!roles[i].exterior) continue;
+        side[k] = location_in_ring(c.rings[i], c.shapes[i].box, p);
+        if (side[k] == Location::Unknown) return Location::Unknown;
+    }
     Scratch<uint8_t> decided(count, uint8_t{0});
     for (size_t k = 0; k < count; ++k) {
         const size_t h = ring_at(k);

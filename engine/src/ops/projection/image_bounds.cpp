@@ -39,7 +39,7 @@ XY on_edge(const Bounds& box, int edge, double t) {
 using Extremes = std::array<double, 4>;
 
 Extremes scores(double x, double y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return Extremes{-INFINITY, -INFINITY, -INFINITY, -INFINITY};
+    if (!std::isfinite(x) || !std::isfinite(y)) return Extremes{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     return Extremes{-x, -y, x, y};
 }
 
@@ -74,7 +74,7 @@ double searched(PJ* operation, const Bounds& box, int edge, int which, double lo
 // Each extreme over the edges: the best of kSamples + 2 points per edge, then the search in the
 // two spacings about the best sample of every edge (another edge may hold the true extreme).
 Extremes edge_extremes(PJ* operation, const Bounds& box) {
-    Extremes best{-INFINITY, -INFINITY, -INFINITY, -INFINITY};
+    Extremes best{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     constexpr int n = kSamples + 1;
     for (int edge = 0; edge < 4; ++edge) {
         std::array<Extremes, n + 1> sampled;

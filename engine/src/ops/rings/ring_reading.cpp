@@ -87,7 +87,7 @@ public:
             const RingShape& shape = shapes[i];
             boxes_.push_back(shape.box);
             areas_.push_back(std::abs(shape.signed_area));
-            clockwise_.push_back(ops::clockwise(rings[i], shape.signed_area, shape.box));
+            clockwise_.push_back(static_cast<char>(ops::clockwise(rings[i], shape.signed_area, shape.box)));
             magnitude = std::max(magnitude, shape.box.magnitude());
         }
         // One band for the whole polygon: units in the last place of its largest coordinate.

@@ -24,7 +24,9 @@ model::Vertices douglas_peucker(std::span<const model::Vertex> line, double tole
 
 // GEOSSimplify_r without its recursion: lines and free rings generalized (a ring left with fewer
 // than four vertices becomes a line), polygon rings that collapse dropped (a polygon losing its
-// exterior goes), and a polygonal result that is not valid repaired with a zero buffer.
+// exterior goes), and a polygonal result that is not valid repaired with a zero buffer. A GEOS
+// type it does not know is code 99 (kInternal, "An unknown GEOS geometry type cannot be
+// generalized.").
 GeosPtr douglas_peucker(const GEOSGeometry* g, double tolerance);
 
 // What a caller of the polygon generalizer may change: how a polygonal result that is not a valid

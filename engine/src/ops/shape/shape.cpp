@@ -281,9 +281,9 @@ GeometryPtr convex_hull(const model::Geometry& g) {
     return hull_of(gg.get(), shape_of(area_kind(g), g), {&g});
 }
 
-Geometries convex_hulls(const std::vector<const model::Geometry*>& geometries, bool merge) {
+Geometries convex_hulls(const std::vector<const model::Geometry*>& geometries, Hulls hulls) {
     Geometries out;
-    if (!merge) {
+    if (hulls == Hulls::Each) {
         for (const auto* g : geometries) out.push_back(convex_hull(*g));
         return out;
     }

@@ -26,9 +26,11 @@ GeometryPtr boundary(const model::Geometry& g);
 // too large for the convex hull.").
 GeometryPtr convex_hull(const model::Geometry& g);
 
-// convexHullCollection: one hull per geometry, or, when `merge`, the one hull of all (nothing for
-// no geometries). Refusals as convex_hull(); two different spatial references with `merge`: code 7.
-Geometries convex_hulls(const std::vector<const model::Geometry*>& geometries, bool merge);
+// convexHullCollection: one hull per geometry (Hulls::Each), or the one hull of all (Hulls::Merged;
+// nothing for no geometries). Refusals as convex_hull(); two different spatial references when
+// merged: code 7.
+enum class Hulls { Each, Merged };
+Geometries convex_hulls(const std::vector<const model::Geometry*>& geometries, Hulls hulls);
 
 // The polygon of the points within `distance` (units of the reference) of `g`, its round ends and
 // joins made of kBufferQuadrantSegments chords per quarter circle.

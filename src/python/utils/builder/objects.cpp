@@ -66,7 +66,9 @@ binding::Ref vertex_tuple(double x, double y, std::optional<double> z, std::opti
     return tuple;
 }
 
-formats::Status set_item(PyObject* dict, const binding::Interned& key, binding::Ref value) {
+// By value: the caller hands the value over, and its reference is given back when the item is set.
+formats::Status set_item(PyObject* dict, const binding::Interned& key,
+                         binding::Ref value) {  // NOLINT(performance-unnecessary-value-param)
     if (PyDict_SetItem(dict, created(key), value.get()) < 0) return to_geozero_err(binding::PyErr::fetch());
     return {};
 }

@@ -19,7 +19,9 @@ formats::Status ObjectStack::parent_list(PyObject*& parent, std::string_view emp
     return {};
 }
 
-formats::Status ObjectStack::push_to_parent(binding::Ref object, std::string_view empty_text) {
+// By value: the caller hands the object over, and its reference is given back once it is placed.
+formats::Status ObjectStack::push_to_parent(binding::Ref object,  // NOLINT(performance-unnecessary-value-param)
+                                            std::string_view empty_text) {
     PyObject* parent = nullptr;
     if (auto s = parent_list(parent, empty_text); !s) return s;
     if (PyList_Append(parent, object.get()) < 0) return to_geozero_err(binding::PyErr::fetch());

@@ -15,8 +15,7 @@ import real_features
 import vornix_geometry as vg
 from ops_arguments_cases import SQUARE, geometry
 from ops_peers_cases import CASES, PAIRS
-from polygon_pairs_cases import neighbours
-from shape_peers_cases import dataset, polygon_of_rings, rings_of
+from shape_peers_cases import polygon_of_rings, rings_of
 from real_shapes_cases import module_polygon
 
 

@@ -15,10 +15,6 @@ from ops_frame_cases import geometry, with_protocol
 UNINITIALIZED = "Uninitialized vornix_geometry.Geometry cannot be used for geometry operations"
 
 
-def is_panic(error):
-    return type(error).__name__ == "PanicException" and not isinstance(error, Exception)
-
-
 @pytest.mark.parametrize("name,param", [(n, p) for n, p, _, _ in PREDICATES] + [
     ("union", "rhs"), ("intersect", "other"), ("difference", "other"), ("symmetric_difference", "rhs"),
     ("combine_extents", "other"), ("distance_to", "other"), ("intersections", "other")])
@@ -137,7 +133,7 @@ def test_engine_errors_of_the_reductions_are_faults(name, function):
     with engine_hooks.failing(function, engine_hooks.REPORT_ERROR):
         with pytest.raises(BaseException) as info:
             getattr(geometry(SQUARE), name)()
-    assert is_panic(info.value)
+    assert engine_hooks.is_panic(info.value)
     assert str(info.value).startswith(f"Internal error: Unexpected error returned from internal function {function}")
     assert engine_hooks.live_objects() == 0
 
@@ -149,7 +145,7 @@ def test_null_results():
     with engine_hooks.failing("KX_GeometryEngine_removeM", engine_hooks.RETURN_NULL):
         with pytest.raises(BaseException) as info:
             g.remove_m()
-    assert is_panic(info.value)
+    assert engine_hooks.is_panic(info.value)
     assert str(info.value) == "Internal error: Unexpected null handle returned from core Geometry for GeometryOwned"
 
 
@@ -229,7 +225,7 @@ def test_removals_retype_their_result(name):
     with engine_hooks.failing("KX_Geometry_getObjectType", engine_hooks.REPORT_ERROR):
         with pytest.raises(BaseException) as info:
             getattr(geometry(SQUARE), name)()
-    assert is_panic(info.value)
+    assert engine_hooks.is_panic(info.value)
     assert str(info.value).startswith(
         "Internal error: Unexpected error returned from KX_Geometry_getObjectType for downcast of GeometryOwned")
     assert engine_hooks.live_objects() == 0

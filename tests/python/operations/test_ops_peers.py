@@ -17,7 +17,7 @@ import shapely.wkt as shapely_wkt
 from shapely.geometry import LineString, MultiLineString, Point, Polygon
 
 import vornix_geometry as vg
-from ops_peers_cases import CASES, PAIRS, WKT, ours
+from ops_peers_cases import CASES, WKT, ours
 from ops_peers_cases import G, GEOD
 from ops_peers_cases import PREDICATES
 

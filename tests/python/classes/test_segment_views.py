@@ -1,7 +1,6 @@
 """Vertex and segment views: copies read alone, written back whole at their fixed index."""
 import pytest
 
-import engine_hooks  # noqa: F401
 import vornix_geometry as vg
 
 CURVED = [[0, 0], {"c": [[2, 0], [1, 1]]}, {"b": [[4, 0], [3, 1], [3, -1]]},

@@ -4,7 +4,6 @@ import inspect
 
 import pytest
 
-import engine_hooks  # noqa: F401
 import vornix_geometry as vg
 
 LINE = [[[0, 0], [1, 1]]]

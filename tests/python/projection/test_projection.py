@@ -283,10 +283,6 @@ WGS84, NAD27 = {"wkid": 4326}, {"wkid": 4267}
 POINT = vg.Geometry({"x": -100.0, "y": 40.0, "spatialReference": WGS84})
 
 
-def is_panic(error):
-    return type(error).__name__ == "PanicException" and not isinstance(error, Exception)
-
-
 @pytest.fixture
 def transformation():
     found = projection.get_transformations(WGS84, NAD27)
@@ -379,7 +375,7 @@ def test_engine_errors_of_the_getters_are_faults(transformation, attribute, func
     with engine_hooks.failing(function, engine_hooks.REPORT_ERROR):
         with pytest.raises(BaseException) as info:
             getattr(transformation, attribute)
-    assert is_panic(info.value)
+    assert engine_hooks.is_panic(info.value)
     assert str(info.value).startswith(f"Internal error: Unexpected error returned from internal function {function}")
 
 

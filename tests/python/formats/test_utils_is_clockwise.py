@@ -7,7 +7,7 @@ import pytest
 
 from shapely.geometry import LinearRing, Polygon
 
-from vornix_geometry.utils import is_clockwise, wkb_to_veltjson_dict, wkt_to_veltjson_dict
+from vornix_geometry.utils import is_clockwise, wkt_to_veltjson_dict
 
 SQUARE_CW = [(0, 0), (0, 1), (1, 1), (1, 0)]
 OFFSET_CW = [(1, 1), (1, 2), (2, 2), (2, 1)]

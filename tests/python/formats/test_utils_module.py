@@ -16,7 +16,8 @@ def test_registration():
     assert utils.__name__ == "utils"
     assert utils.__doc__ == "Utility functions for Vornix geometries"
     assert utils.__all__ == NAMES
-    from vornix_geometry.utils import wkt_to_geojson_dict  # noqa: F401  (found through sys.modules)
+    from vornix_geometry.utils import wkt_to_geojson_dict  # found through sys.modules
+    assert wkt_to_geojson_dict is utils.wkt_to_geojson_dict
 
 
 POINT_WKB = struct.pack("<BIdd", 1, 1, 1.0, 2.0)

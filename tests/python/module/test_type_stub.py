@@ -18,7 +18,7 @@ from stub_types import STUB, describes, parse_type
 
 USAGE = pathlib.Path(__file__).resolve().parent / "typed_usage"
 # What the stubs rightly say that stubtest cannot find registered, each with its reason.
-ALLOWLIST = pathlib.Path(__file__).resolve().parents[2] / "src" / "python" / "stubs" / "stubtest-allowlist"
+ALLOWLIST = pathlib.Path(__file__).resolve().parents[3] / "src" / "python" / "stubs" / "stubtest-allowlist"
 ENV = {**os.environ, "PYTHONPATH": str(MODULE_DIR)}
 # Installed from the npm registry by scripts/install-deps, at the version pinned there.
 PYRIGHT = pathlib.Path(__file__).resolve().parents[2] / ".tools" / "node_modules" / ".bin" / "pyright"

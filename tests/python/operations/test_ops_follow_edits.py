@@ -9,7 +9,6 @@ import threading
 import pytest
 import shapely.geometry as sg
 
-import engine_hooks  # noqa: F401
 import vornix_geometry as vg
 
 PROBE = {"xmin": 3.5, "ymin": 0.5, "xmax": 6, "ymax": 2}

@@ -8,7 +8,8 @@ import pytest
 
 from test_extreme_numbers import SANITIZED, run
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+# The helper modules sit in the folder above the test folders.
+HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Threads that each convert and measure 90,000 rings take half a minute of processor time at 32
 # threads: a limit that no load reaches, only a hang.
 HANG = 1200

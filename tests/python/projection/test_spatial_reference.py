@@ -3,7 +3,6 @@ import inspect
 
 import pytest
 
-import engine_hooks  # noqa: F401
 import vornix_geometry as vg
 
 SR = vg.SpatialReference

@@ -15,7 +15,7 @@ from shapely.ops import unary_union
 from shapely.validation import make_valid
 
 import vornix_geometry as vg
-from shape_peers_cases import dataset, oriented, polygon_of_rings, rings_of
+from shape_peers_cases import oriented, polygon_of_rings, rings_of
 
 
 def cycle(vertices):

@@ -171,6 +171,10 @@ AGAINST_CHAIN = {
     "empty items of every kind give their reference": (TEN, EMPTY_ITEMS),
     "an infinite coordinate far away": (TEN, [near(), point(INF, 0)]),
     "a coordinate beyond 1e100 far away": (TEN, [point(1e200, 0), near()]),
+    # The fold passes by far items it knows the overlays take; at the limit and one step past it, its
+    # limit and the engine's must be the same.
+    "a coordinate at the limit far away": (TEN, [point(1e100, 0), near()]),
+    "a coordinate a step past the limit far away": (TEN, [point(math.nextafter(1e100, math.inf), 0), near()]),
     "no geometry after a far item of another reference": (TEN_W, [far(M), {"no": "geometry"}]),
     "no geometry after items that meet": (TEN_W, [near(W), far(W), {"x": "a", "y": 1}]),
     "a primary with an infinite coordinate": (point(INF, 0), [far()]),

@@ -16,14 +16,12 @@ import vornix_geometry as vg
 from collection_functions_cases import BIG, wgs84_square
 from collections_peers_cases import ALL, OURS, SHAPELY
 from flat_envelopes_cases import ENVELOPES, OTHERS, agree, envelope
-from ops_peers_cases import CASES
-from ops_peers_cases import PAIRS
+from ops_peers_cases import CASES, PAIRS
 from ops_frame_cases import CROSSING_LINE, INNER_SQUARE, OUTER_SQUARE, PREDICATE_PARAMETERS, geometry, with_protocol
 from ops_peers_cases import PREDICATES
-from polygon_pairs_cases import neighbours
 from real_shapes_cases import SHAPES, UNITED, check_points, dataset_features, grid_probes, lines_along_rings
 from real_shapes_cases import meets, module_line, module_point, module_polygon, parcels, probes_of, rings_of
-from real_shapes_cases import sampled_features, segments_through, shell_with_holes
+from real_shapes_cases import segments_through, shell_with_holes
 
 RELATIONS = ["contains", "within", "disjoint", "intersects", "touches", "crosses", "overlaps"]
 

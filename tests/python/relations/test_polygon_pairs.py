@@ -13,7 +13,6 @@ from shapely.ops import unary_union
 
 import vornix_geometry as vg
 from real_shapes_cases import module_polygon
-from polygon_pairs_cases import neighbours
 
 RELATIONS = ["contains", "within", "intersects", "disjoint", "touches", "crosses", "overlaps", "equals"]
 

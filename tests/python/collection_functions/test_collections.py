@@ -28,10 +28,6 @@ CUTTER = line((-5, 0.5), (50, 0.5))
 ENVELOPE = vg.Geometry({"xmin": 0, "ymin": 0, "xmax": 0.5, "ymax": 2, "spatialReference": WGS84})
 
 
-def is_panic(error):
-    return type(error).__name__ == "PanicException" and not isinstance(error, Exception)
-
-
 SIGNATURES = {
     "area_collection": "(geometries, curve_type=None, unit=None)",
     "boundary_collection": "(geometries)",
@@ -296,7 +292,7 @@ def test_engine_errors_of_the_reductions_are_faults(call, function):
     with engine_hooks.failing(function, engine_hooks.REPORT_ERROR):
         with pytest.raises(BaseException) as info:
             call()
-    assert is_panic(info.value)
+    assert engine_hooks.is_panic(info.value)
     assert engine_hooks.live_objects() == 0
 
 
