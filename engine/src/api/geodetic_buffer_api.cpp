@@ -19,9 +19,10 @@ KX_ArrayHandle KX_GeometryEngine_bufferGeodeticCollection(KX_VectorHandle geomet
                                                           KX_UnitHandle unit, int32_t curve_type, int32_t union_result,
                                                           double max_deviation, const KX_ErrorCallbackRecord* rec) {
     return api::execute<KX_ArrayHandle>(rec, __func__, [&] {
-        return api::new_array(ops::geodetic_buffers_in(api::geometries_of(geometries), api::floats_of(distances),
-                                                       ops::curve_type(curve_type), max_deviation, union_result != 0,
-                                                       api::unit_of(unit, UnitKind::Linear)));
+        return api::new_array(ops::geodetic_buffers_in(
+            api::geometries_of(geometries), api::floats_of(distances), ops::curve_type(curve_type), max_deviation,
+            union_result != 0 ? ops::BufferResults::United : ops::BufferResults::Each,
+            api::unit_of(unit, UnitKind::Linear)));
     });
 }
 

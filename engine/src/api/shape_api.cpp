@@ -59,8 +59,8 @@ KX_ArrayHandle KX_GeometryEngine_convexHullCollection(KX_VectorHandle geometries
 KX_ArrayHandle KX_GeometryEngine_bufferCollection(KX_VectorHandle geometries, KX_VectorHandle distances,
                                                   int32_t union_result, const KX_ErrorCallbackRecord* rec) {
     return api::execute<KX_ArrayHandle>(rec, __func__, [&] {
-        return api::new_array(
-            ops::buffers(api::geometries_of(geometries), api::floats_of(distances), union_result != 0));
+        return api::new_array(ops::buffers(api::geometries_of(geometries), api::floats_of(distances),
+                                           union_result != 0 ? ops::BufferResults::United : ops::BufferResults::Each));
     });
 }
 

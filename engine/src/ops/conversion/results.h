@@ -33,6 +33,9 @@ GeometryPtr result_of(const GEOSGeometry* g, const ResultShape& shape,
                       const std::vector<const model::Geometry*>& inputs,
                       VertexAttributes::NewVertices new_vertices = VertexAttributes::NewVertices::Unknown);
 
+// Whether a collection's buffers, planar or geodetic, are given one per geometry or united into one.
+enum class BufferResults { Each, United };
+
 // The union of GEOS geometries made from `inputs`, read back as `shape`.
 GeometryPtr united(std::vector<GeosPtr> members, const ResultShape& shape,
                    const std::vector<const model::Geometry*>& inputs);

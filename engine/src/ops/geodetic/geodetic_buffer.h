@@ -45,9 +45,6 @@ double default_max_deviation(double distance);
 // lines give the empty polygon for a distance of 0 or less.
 GeometryPtr geodetic_buffer(const model::Geometry& geometry, CurveType type, double distance, double max_deviation);
 
-// Whether a collection's buffers are given one per geometry or united into one.
-enum class BufferResults { Each, United };
-
 // One buffer per geometry (bufferGeodeticCollection; distances: extras ignored, the last repeats
 // for the rest, none: code 2, "No buffer distances were given for the geometries."), or their union
 // as the one result.

@@ -27,13 +27,12 @@ GeometryPtr geodetic_buffer_in(const model::Geometry& geometry, CurveType type, 
 }
 
 Geometries geodetic_buffers_in(const std::vector<const model::Geometry*>& geometries,
-                               const std::vector<double>& distances, CurveType type, double max_deviation, bool unite,
-                               const model::Unit* unit) {
+                               const std::vector<double>& distances, CurveType type, double max_deviation,
+                               BufferResults results, const model::Unit* unit) {
     std::vector<double> in_metres;
     in_metres.reserve(distances.size());
     for (double distance : distances) in_metres.push_back(to_base(distance, unit));
-    return geodetic_buffers(geometries, in_metres, type, to_base(max_deviation, unit),
-                            unite ? BufferResults::United : BufferResults::Each);
+    return geodetic_buffers(geometries, in_metres, type, to_base(max_deviation, unit), results);
 }
 
 }  // namespace ops

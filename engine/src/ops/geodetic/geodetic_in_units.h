@@ -24,7 +24,7 @@ GeometryPtr geodetic_densify_in(const model::Geometry& geometry, CurveType type,
 GeometryPtr geodetic_buffer_in(const model::Geometry& geometry, CurveType type, double distance, double max_deviation,
                                const model::Unit* unit);
 Geometries geodetic_buffers_in(const std::vector<const model::Geometry*>& geometries,
-                               const std::vector<double>& distances, CurveType type, double max_deviation, bool unite,
-                               const model::Unit* unit);
+                               const std::vector<double>& distances, CurveType type, double max_deviation,
+                               BufferResults results, const model::Unit* unit);
 
 }  // namespace ops

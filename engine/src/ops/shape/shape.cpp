@@ -309,11 +309,11 @@ GeometryPtr buffer(const model::Geometry& g, double distance) {
 }
 
 Geometries buffers(const std::vector<const model::Geometry*>& geometries, const std::vector<double>& distances,
-                   bool unite) {
+                   BufferResults results) {
     if (!geometries.empty() && distances.empty()) invalid("No buffer distances were given for the geometries.");
     for (double d : distances) check_distance(d);
     Geometries out;
-    if (!unite) {
+    if (results == BufferResults::Each) {
         for (size_t i = 0; i < geometries.size(); ++i)
             out.push_back(buffer(*geometries[i], distances[std::min(i, distances.size() - 1)]));
         return out;

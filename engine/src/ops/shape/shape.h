@@ -48,12 +48,12 @@ Geometries convex_hulls(const std::vector<const model::Geometry*>& geometries, H
 GeometryPtr buffer(const model::Geometry& g, double distance);
 
 // bufferCollection: buffers by the matching distance (extra distances ignored, the last one
-// repeated for the remaining geometries); with `unite`, one polygon of them all (nothing for no
+// repeated for the remaining geometries); United, one polygon of them all (nothing for no
 // geometries). Geometries but no distances is code 2 ("No buffer distances were given for the
 // geometries."); every distance given is checked as buffer() checks it, used or not; the other
-// refusals as buffer(); with `unite`, two different spatial references are code 7.
+// refusals as buffer(); United, two different spatial references are code 7.
 Geometries buffers(const std::vector<const model::Geometry*>& geometries, const std::vector<double>& distances,
-                   bool unite);
+                   BufferResults results);
 
 // Vertices added so that no segment is longer than `max_segment_length` (units of the reference);
 // curves become chords. Every input vertex is kept, rings stay as they are (not re-oriented), an
