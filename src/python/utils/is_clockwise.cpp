@@ -112,7 +112,7 @@ PyResult<Shoelace> shoelace(PyObject* coords, Xy start, Py_ssize_t n, int shift 
     Shoelace result{0.0, std::max(std::fabs(start.x), std::fabs(start.y)),
                     std::isfinite(start.x) && std::isfinite(start.y), 0.0};
     // (The plain pass, over every ring, reads the ordinates as they are.)
-    const auto scaled = [shift](Xy p) {
+    const auto scaled = [=](Xy p) {
         if constexpr (Scaled) return Xy{std::ldexp(p.x, shift), std::ldexp(p.y, shift)};
         return p;
     };
