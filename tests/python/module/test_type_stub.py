@@ -21,7 +21,7 @@ USAGE = pathlib.Path(__file__).resolve().parent / "typed_usage"
 ALLOWLIST = pathlib.Path(__file__).resolve().parents[3] / "src" / "python" / "stubs" / "stubtest-allowlist"
 ENV = {**os.environ, "PYTHONPATH": str(MODULE_DIR)}
 # Installed from the npm registry by scripts/install-deps, at the version pinned there.
-PYRIGHT = pathlib.Path(__file__).resolve().parents[2] / ".tools" / "node_modules" / ".bin" / "pyright"
+PYRIGHT = pathlib.Path(__file__).resolve().parents[3] / ".tools" / "node_modules" / ".bin" / "pyright"
 CHECKED = [USAGE / name for name in ("public_surface.py", "refused_arguments.py", "revealed_types.py")]
 STUBS = [MODULE_DIR / "vornix_geometry" / name for name in ("__init__.pyi", "projection.pyi", "utils.pyi")]
 
