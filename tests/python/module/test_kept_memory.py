@@ -93,13 +93,10 @@ POOL_WORK = {
 }
 
 
-# While the threads of a pool wait, they hold no more than the engine's allowance (64 MiB) and a
-# little of each thread's own; once they end, next to nothing. The process's first call is made
-# before the figure is taken, so that the libraries it loads are not counted.
-@pytest.mark.skipif(SANITIZED, reason="resident memory under the address sanitizer")
-@pytest.mark.parametrize("work", POOL_WORK.values(), ids=POOL_WORK.keys())
-@pytest.mark.parametrize("threads", [1, 8, 32])
-def test_a_pool_of_threads_holds_no_more_than_the_allowance_while_it_waits(work, threads):
+def pool_figures(work, threads):
+    """Resident MiB above the level before them of `threads` threads that each call answers()
+    (which `work` defines) and then wait: while they wait, and once they end. The process's first
+    call is made before the figure is taken, so that the libraries it loads are not counted."""
     out = run(PARCELS + textwrap.dedent(work) + textwrap.dedent(f'''
         first = answers()
         before = resident_mb()
@@ -125,6 +122,16 @@ def test_a_pool_of_threads_holds_no_more_than_the_allowance_while_it_waits(work,
     '''), timeout=HANG)
     assert "wrong answer" not in out
     alive, ended = (float(v) for v in out.split()[-2:])
+    return alive, ended, out
+
+
+# While the threads of a pool wait, they hold no more than the engine's allowance (64 MiB) and a
+# little of each thread's own; once they end, next to nothing.
+@pytest.mark.skipif(SANITIZED, reason="resident memory under the address sanitizer")
+@pytest.mark.parametrize("work", POOL_WORK.values(), ids=POOL_WORK.keys())
+@pytest.mark.parametrize("threads", [1, 8, 32])
+def test_a_pool_of_threads_holds_no_more_than_the_allowance_while_it_waits(work, threads):
+    alive, ended, out = pool_figures(work, threads)
     assert alive <= 64 + threads, out
     assert ended <= 16, out
 

@@ -1,11 +1,10 @@
 """What a pool of threads keeps after one large call each, whichever operation: every operation's
 working arrays (GEOS's share included) are given back to the system at the end of its call, so a
 waiting thread holds no more than its share of what the engine keeps."""
-import textwrap
-
 import pytest
 
-from test_extreme_numbers import SANITIZED, run
+from test_extreme_numbers import SANITIZED
+from test_kept_memory import pool_figures
 
 THREADS = 32
 
@@ -35,39 +34,16 @@ CASES = [pytest.param(call, id=name) for name, call in CALLS.items()] + [
 @pytest.mark.skipif(SANITIZED, reason="resident memory under the address sanitizer")
 @pytest.mark.parametrize("call", CASES)
 def test_a_pool_keeps_no_more_than_its_share_after_one_large_call_each(call):
-    out = run(textwrap.dedent(f'''
-        import math, threading, time
+    alive, ended, out = pool_figures(f'''
         def circle(n, cx, cy, r):
             ring = [[cx + r * math.cos(-2 * math.pi * k / n), cy + r * math.sin(-2 * math.pi * k / n)]
                     for k in range(n)]
             return ring + [ring[0]]
-        def resident_mb():
-            return int(open("/proc/self/statm").read().split()[1]) * 4096 / 2**20
         g = vg.Polygon({{"rings": [circle(100_000, 0, 0, 1)]}})
         other = vg.Polygon({{"rings": [circle(100_000, 0.5, 0.3, 1)]}})
         lonlat = vg.Polygon({{"rings": [circle(100_000, 10, 40, 10)], "spatialReference": {{"wkid": 4326}}}})
-        {call}  # the process's first call loads what it needs once
-        before = resident_mb()
-        called, leave = threading.Barrier({THREADS} + 1), threading.Event()
-        def work():
+        def answers():
             {call}
-            called.wait()
-            leave.wait()
-        pool = [threading.Thread(target=work) for _ in range({THREADS})]
-        for t in pool:
-            t.start()
-        called.wait()
-        alive = resident_mb() - before
-        leave.set()
-        for t in pool:
-            t.join()
-        for _ in range(50):
-            ended = resident_mb() - before
-            if ended <= 16:
-                break
-            time.sleep(0.1)
-        print(round(alive, 1), round(ended, 1))
-    '''))
-    alive, ended = (float(v) for v in out.split()[-2:])
+    ''', THREADS)
     assert alive <= 64 + THREADS, out
     assert ended <= 16, out
