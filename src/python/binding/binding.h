@@ -35,7 +35,7 @@
 #include "python/binding/entry.h"
 #include "python/binding/function.h"
 #include "python/binding/interned.h"
-#include "python/binding/module.h"
+#include "python/binding/module_object.h"
 #include "python/binding/panic.h"
 #include "python/binding/py_err.h"
 #include "python/binding/ref.h"

@@ -1,4 +1,4 @@
-#include "python/binding/module.h"
+#include "python/binding/module_object.h"
 
 namespace binding {
 
