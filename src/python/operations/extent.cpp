@@ -1,9 +1,10 @@
 // Where a geometry lies: its extent (as a tuple or an Envelope), the centre of the extent, the
-// extent of two geometries or of a whole collection, and the point to label it by (of one geometry
-// or of each in a collection). The planar distance lives in distance.cpp.
+// extent of two geometries or of a whole collection, and the point to label a geometry by, which
+// for a geometry that is no polygon is the centre of its extent (a polygon's comes from its class,
+// the label points of a collection's items from shape.cpp). The planar distance lives in
+// distance.cpp.
 #include <array>
 
-#include "geometry/downcast.h"
 #include "geometry/geometry_engine.h"
 #include "python/operations/iterable_adapter.h"
 #include "python/operations/operation_frame.h"
@@ -50,33 +51,14 @@ PyResult<Ref> combine_extents_collection(PyObject* geometries) {
         collections::batch(geometries, [](auto& items) { return engine::combine_extents_collection(items); }));
 }
 
-// A polygon's engine label point; for every other geometry the centre of its extent (a polygon's
-// own label_point property comes from its class).
-::geometry::Result<::geometry::point::Point> label_point_of(const GeometryOwned& item) {
-    if (auto polygon = ::geometry::downcast::downcast_ref<::geometry::polygon::Polygon>(item))
-        return engine::label_point(*polygon);
-    return item.extent().center();
-}
-
-PyResult<Ref> label_point_collection(PyObject* geometries) {
-    return collections::values_collection<::geometry::point::Point>(geometries, label_point_of);
-}
-
 constexpr binding::Params kCombineExtents{"Geometry.combine_extents", {"other"}};
 constexpr binding::Params kCombineExtentsCollection{"Geometry.combine_extents_collection", {"geometries"}};
-constexpr binding::Params kLabelPointCollection{"label_point_collection", {"geometries"}};
 
 constexpr char kCombineExtentsCollectionDoc[] =
     "combine_extents_collection(geometries)\n--\n\n"
     "The minimum extent that encloses all the geometries.\n\n"
     "Args:\n    geometries: an iterable of geometries.\n\n"
     "Returns:\n    An Envelope.";
-constexpr char kLabelPointCollectionDoc[] =
-    "label_point_collection(geometries)\n--\n\n"
-    "A point for labelling each geometry: an interior point for a polygon, the centre point for every "
-    "other geometry.\n\n"
-    "Args:\n    geometries: an iterable of geometries.\n\n"
-    "Returns:\n    A list of Points in the order of the input.";
 
 constexpr char kExtentDoc[] = "The extent of the geometry as a tuple (xmin, ymin, xmax, ymax).";
 constexpr char kCombineExtentsDoc[] =
@@ -91,12 +73,6 @@ std::vector<PyMethodDef> extent_methods() {
     return {
         binding::method<kCombineExtents, frame::on_pair<&engine::combine_extents>>(kCombineExtentsDoc),
         binding::static_method<kCombineExtentsCollection, combine_extents_collection>(kCombineExtentsCollectionDoc),
-    };
-}
-
-std::vector<PyMethodDef> extent_functions() {
-    return {
-        binding::function<kLabelPointCollection, label_point_collection>(kLabelPointCollectionDoc),
     };
 }
 

@@ -1,7 +1,7 @@
-// The measures of Geometry: densify, area and length, each planar or geodetic. The argument forms
-// decide from the optional arguments alone, before `self` is converted, so a call that cannot run
-// is refused without touching the engine. Each is a row (operation_row.h) that also makes
-// densify_collection, area_collection or length_collection. The buffers live in buffers.cpp.
+// The measures of Geometry: area and length, each planar or geodetic. The argument forms decide
+// from the optional arguments alone, before `self` is converted, so a call that cannot run is
+// refused without touching the engine. Each is a row (operation_row.h) that also makes
+// area_collection or length_collection. The buffers live in buffers.cpp, densify in shape.cpp.
 #include <optional>
 
 #include "geometry/geometry_engine.h"
@@ -28,51 +28,6 @@ using ::geometry::linear_unit::LinearUnit;
 
 using UnitArg = std::optional<PyLinearUnitId*>;
 using CurveArg = std::optional<PyGeodeticCurveType*>;
-
-// How a densify is asked: planar, or geodetic with an engine unit and a curve type.
-struct Densification {
-    double max_segment_length;
-    std::optional<LinearUnit> unit;  // geodetic when present
-    int32_t curve_type;
-};
-
-// The one decision, from the optional arguments alone: both or neither of unit and curve type.
-// The engine unit is made here, so before `self` or the items.
-PyResult<Densification> densification(double max_segment_length, const PyLinearUnitId* unit,
-                                      const PyGeodeticCurveType* curve_type) {
-    if (unit && curve_type) {
-        auto engine_unit = linear_unit(unit);
-        if (!engine_unit) return fail(std::move(engine_unit.error()));
-        return Densification{max_segment_length, std::move(*engine_unit), curve_type->code};
-    }
-    if (unit) return fail(PyExc_ValueError, "GeodeticCurveType must be provided for geodetic densify");
-    if (curve_type) return fail(PyExc_ValueError, "LinearUnitId must be provided for geodetic densify");
-    return Densification{max_segment_length, std::nullopt, 0};
-}
-
-::geometry::Result<GeometryOwned> densified(const GeometryOwned& g, const Densification& how) {
-    if (how.unit) return engine::densify_geodetic(g, &*how.unit, how.curve_type, how.max_segment_length);
-    return engine::densify(g, how.max_segment_length);
-}
-
-// The argument forms of densify, _densify, _densify_geodetic and densify_collection.
-PyResult<Densification> optional_form(double max_segment_length, UnitArg unit, CurveArg curve_type) {
-    return densification(max_segment_length, unit.value_or(nullptr), curve_type.value_or(nullptr));
-}
-PyResult<Densification> planar_form(double max_segment_length) {
-    return densification(max_segment_length, nullptr, nullptr);
-}
-PyResult<Densification> geodetic_form(double max_segment_length, PyLinearUnitId* unit,
-                                      PyGeodeticCurveType* curve_type) {
-    return densification(max_segment_length, unit, curve_type);
-}
-PyResult<Densification> nullable_form(double max_segment_length, Nullable<PyLinearUnitId> unit,
-                                      Nullable<PyGeodeticCurveType> curve_type) {
-    return densification(max_segment_length, unit.value, curve_type.value);
-}
-
-template <auto Form>
-using Densify = Row<Form, densified, Operands::ItemFirst, Steps::ArgumentsFirst>;
 
 // How an area is asked: planar, or geodetic along a curve type in a unit (square meters without
 // one). The unit is either the caller's own, lent for the call, or a fresh engine unit made for it.
@@ -152,26 +107,11 @@ PyResult<Ref> area(PyObject* self) {
 
 PyResult<Ref> length(PyObject* self) { return Length<planar_length_form>::method(self); }
 
-constexpr binding::Params kDensify{"Geometry.densify", {"max_segment_length", "unit", "curve_type"}};
-constexpr binding::Params kPlanarDensify{"Geometry._densify", {"max_segment_length"}};
-constexpr binding::Params kGeodeticDensify{"Geometry._densify_geodetic", {"max_segment_length", "unit", "curve_type"}};
 constexpr binding::Params kCalculateArea{"Geometry.calculate_area", {"curve_type", "unit"}};
 constexpr binding::Params kPlanarArea{"Geometry._area_planear", {}};
 constexpr binding::Params kGeodeticArea{"Geometry._area_geodetic", {"curve_type", "unit"}};
 constexpr binding::Params kCalculateLength{"Geometry.calculate_length", {"curve_type", "unit"}};
 
-constexpr binding::Params kDensifyCollection{"densify_collection",
-                                             {"geometries", "max_segment_length", "unit", "curve_type"}};
-
-constexpr char kDensifyCollectionDoc[] =
-    "densify_collection(geometries, max_segment_length, unit, curve_type)\n--\n\n"
-    "Each geometry with vertices inserted so that no segment is longer than max_segment_length; shorter "
-    "segments are left alone, and true curves come out as densified curves. With unit and curve_type both "
-    "given the densification is geodetic, with both None planar.\n\n"
-    "Args:\n    geometries: an iterable of geometries.\n"
-    "    max_segment_length: the longest segment left, in the units of the spatial reference.\n"
-    "    unit: a LinearUnitId or None.\n    curve_type: a GeodeticCurveType or None.\n\n"
-    "Returns:\n    A list of new geometries, in the order of the input.";
 constexpr binding::Params kAreaCollection{"area_collection", {"geometries", "curve_type", "unit"}};
 constexpr char kAreaCollectionDoc[] =
     "area_collection(geometries, curve_type=None, unit=None)\n--\n\n"
@@ -187,16 +127,6 @@ constexpr char kLengthCollectionDoc[] =
     "mixed spatial references may be meaningless.\n\n"
     "Args:\n    geometries: an iterable of geometries.\n\n"
     "Returns:\n    A float; 0.0 for an empty collection.";
-constexpr char kDensifyDoc[] =
-    "densify($self, max_segment_length, unit=None, curve_type=None)\n--\n\n"
-    "Adds vertices so that no segment is longer than max_segment_length, in the units of the geometry's "
-    "spatial reference; shorter segments get no new vertices. Giving unit and curve_type densifies "
-    "geodetically.\n\n"
-    "Args:\n"
-    "    max_segment_length: the longest segment allowed.\n"
-    "    unit: the LinearUnitId of the length (geodetic densify).\n"
-    "    curve_type: the GeodeticCurveType (geodetic densify).\n\n"
-    "Returns:\n    A new geometry.";
 constexpr char kCalculateAreaDoc[] =
     "calculate_area($self, curve_type=None, unit=None)\n--\n\n"
     "The area of the geometry: planar, in the units of the spatial reference, or geodetic when a "
@@ -218,10 +148,6 @@ constexpr char kCalculateLengthDoc[] =
 
 std::vector<PyMethodDef> measure_methods() {
     return {
-        binding::method<kDensify, Densify<optional_form>::method>(kDensifyDoc),
-        binding::method<kPlanarDensify, Densify<planar_form>::method>("_densify($self, max_segment_length)\n--\n\n"),
-        binding::method<kGeodeticDensify, Densify<geodetic_form>::method>(
-            "_densify_geodetic($self, max_segment_length, unit, curve_type)\n--\n\n"),
         binding::method<kCalculateArea, Area<calculated_area_form, Steps::ArgumentsFirst>::method>(kCalculateAreaDoc),
         binding::method<kPlanarArea, Area<planar_area_form>::method>("_area_planear($self)\n--\n\n"),
         binding::method<kGeodeticArea, Area<geodetic_area_form>::method>(
@@ -232,7 +158,6 @@ std::vector<PyMethodDef> measure_methods() {
 
 std::vector<PyMethodDef> measure_functions() {
     return {
-        binding::function<kDensifyCollection, Densify<nullable_form>::collection>(kDensifyCollectionDoc),
         binding::function<kAreaCollection, Area<collection_area_form>::sum>(kAreaCollectionDoc),
         binding::function<kLengthCollection, Length<planar_length_form>::sum>(kLengthCollectionDoc),
     };

@@ -1,8 +1,9 @@
 // The overlays of two geometries (self with one geometry argument, in that order): union (of two,
 // or of a whole collection), intersection, symmetric difference, the intersections by dimension,
-// the cut by a polyline and the polygons that close the gaps between boundaries. The result's class
-// follows the engine's answer. Those with a collection form are rows (operation_row.h) that make
-// both the method and the module's function. The differences live in differences.cpp.
+// the cut by a polyline, the clip to an envelope and the polygons that close the gaps between
+// boundaries. The result's class follows the engine's answer. Those with a collection form are
+// rows (operation_row.h) that make both the method and the module's function. The differences
+// live in differences.cpp.
 #include "geometry/geometry_engine.h"
 #include "python/core_wrappers/errors.h"
 #include "python/core_wrappers/polyline.h"
@@ -35,6 +36,13 @@ auto cut_by(const GeometryOwned& g, const ::geometry::polyline::Polyline& line) 
 
 using Cut = Row<cutter_line, cut_by>;
 
+PyResult<::geometry::envelope::Envelope> clipper(PyEnvelope* envelope) { return frame::engine_envelope(*envelope); }
+auto clipped(const GeometryOwned& g, const ::geometry::envelope::Envelope& envelope) {
+    return engine::clip(g, envelope);
+}
+
+using Clip = Row<clipper, clipped>;
+
 PyResult<Ref> union_collection(PyObject* geometries) {
     return frame::raised(collections::batch(geometries, [](auto& items) { return engine::union_collection(items); }));
 }
@@ -52,6 +60,7 @@ constexpr binding::Params kIntersect{"Geometry.intersect", {"other"}};
 constexpr binding::Params kSymmetricDifference{"Geometry.symmetric_difference", {"rhs"}};
 constexpr binding::Params kIntersections{"Geometry.intersections", {"other"}};
 constexpr binding::Params kCut{"Geometry.cut", {"cutter"}};
+constexpr binding::Params kClip{"Geometry.clip", {"env"}};
 constexpr binding::Params kAutoComplete{"Geometry.auto_complete", {"existing_boundaries", "new_boundaries"}};
 
 #define COLLECTION_ARG "Args:\n    geometries: an iterable of geometries (Geometry objects, VeltJSON dicts or text).\n"
@@ -59,6 +68,7 @@ constexpr binding::Params kAutoComplete{"Geometry.auto_complete", {"existing_bou
 constexpr binding::Params kCollectionIntersection{"intersection_collection", {"primary", "geometries"}};
 constexpr binding::Params kCollectionIntersections{"intersections_collection", {"primary", "geometries"}};
 constexpr binding::Params kCollectionCut{"cut_collection", {"geometries", "cutter"}};
+constexpr binding::Params kCollectionClip{"clip_collection", {"geometries", "envelope"}};
 
 constexpr char kCollectionIntersectionDoc[] =
     "intersection_collection(primary, geometries)\n--\n\n"
@@ -73,6 +83,11 @@ constexpr char kCollectionCutDoc[] =
     "no pieces.\n\n" COLLECTION_ARG
     "    cutter: a Polyline.\n\n"
     "Returns:\n    One list of every piece, the pieces of the first geometry first.";
+constexpr char kCollectionClipDoc[] =
+    "clip_collection(geometries, envelope)\n--\n\n"
+    "The part of each geometry that lies inside the envelope: an empty geometry when none of it lies "
+    "inside, the whole geometry when all of it does.\n\n" COLLECTION_ARG
+    "    envelope: the clipping Envelope.\n\nReturns:\n    A list of new geometries, in the order of the input.";
 constexpr char kCollectionIntersectionsDoc[] =
     "intersections_collection(primary, geometries)\n--\n\n"
     "The intersections of primary with each geometry: per geometry one piece for each dimension in which "
@@ -97,6 +112,12 @@ constexpr char kCutDoc[] =
     "were not cut follow as separate geometries. The list is empty when nothing was cut.\n\n"
     "Args:\n    cutter: the Polyline to cut with.\n\n"
     "Returns:\n    A list of geometries.";
+constexpr char kClipDoc[] =
+    "clip($self, env)\n--\n\n"
+    "Constructs the part of the geometry inside the envelope: an empty geometry when nothing lies inside, "
+    "the whole geometry when all of it does. Supports true curves.\n\n"
+    "Args:\n    env: the Envelope to clip to.\n\n"
+    "Returns:\n    A new geometry.";
 constexpr char kIntersectionsDoc[] =
     "intersections($self, other)\n--\n\n"
     "Constructs the intersections of the two geometries: one geometry for each dimension in which they "
@@ -122,6 +143,7 @@ std::vector<PyMethodDef> overlay_methods() {
             "symmetric_difference($self, rhs)\n--\n\n"),
         binding::method<kIntersections, Intersections::method>(kIntersectionsDoc),
         binding::method<kCut, Cut::method>(kCutDoc),
+        binding::method<kClip, Clip::method>(kClipDoc),
         binding::static_method<kAutoComplete, auto_complete>(kAutoCompleteDoc),
     };
 }
@@ -131,6 +153,7 @@ std::vector<PyMethodDef> overlay_functions() {
         binding::function<kCollectionIntersection, Intersection::collection_last>(kCollectionIntersectionDoc),
         binding::function<kCollectionIntersections, Intersections::collection_last>(kCollectionIntersectionsDoc),
         binding::function<kCollectionCut, Cut::collection>(kCollectionCutDoc),
+        binding::function<kCollectionClip, Clip::collection>(kCollectionClipDoc),
     };
 }
 

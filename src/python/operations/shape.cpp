@@ -1,10 +1,13 @@
 // The shape of one geometry: its boundary, its convex hull (one per geometry or one for a whole
 // collection), a simple copy and whether it is simple already, the Douglas-Peucker generalization,
-// and the part inside an envelope. Those with a collection form are rows (operation_row.h) that
-// make both the method and the module's function.
+// the densified copy (planar or geodetic) and the point to label each geometry of a collection by.
+// Those with a collection form are rows (operation_row.h) that make both the method and the
+// module's function. The clip to an envelope is an overlay (overlays.cpp).
 #include <optional>
 
+#include "geometry/downcast.h"
 #include "geometry/geometry_engine.h"
+#include "python/core_wrappers/enums.h"
 #include "python/core_wrappers/errors.h"
 #include "python/operations/iterable_adapter.h"
 #include "python/operations/operation_frame.h"
@@ -20,6 +23,12 @@ using binding::fail;
 using binding::PyResult;
 using binding::Ref;
 using frame::GeometryOwned;
+using frame::linear_unit;
+using frame::Nullable;
+using ::geometry::linear_unit::LinearUnit;
+
+using UnitArg = std::optional<PyLinearUnitId*>;
+using CurveArg = std::optional<PyGeodeticCurveType*>;
 
 using Boundary = Alone<&engine::boundary>;
 using Simplify = Alone<&engine::simplify>;
@@ -43,12 +52,62 @@ auto generalized(const GeometryOwned& g, const Generalization& how) {
 using Generalize = Row<method_generalization, generalized>;
 using GeneralizeCollection = Row<collection_generalization, generalized>;
 
-PyResult<::geometry::envelope::Envelope> clipper(PyEnvelope* envelope) { return frame::engine_envelope(*envelope); }
-auto clipped(const GeometryOwned& g, const ::geometry::envelope::Envelope& envelope) {
-    return engine::clip(g, envelope);
+// How a densify is asked: planar, or geodetic with an engine unit and a curve type.
+struct Densification {
+    double max_segment_length;
+    std::optional<LinearUnit> unit;  // geodetic when present
+    int32_t curve_type;
+};
+
+// The one decision, from the optional arguments alone: both or neither of unit and curve type.
+// The engine unit is made here, so before `self` or the items.
+PyResult<Densification> densification(double max_segment_length, const PyLinearUnitId* unit,
+                                      const PyGeodeticCurveType* curve_type) {
+    if (unit && curve_type) {
+        auto engine_unit = linear_unit(unit);
+        if (!engine_unit) return fail(std::move(engine_unit.error()));
+        return Densification{max_segment_length, std::move(*engine_unit), curve_type->code};
+    }
+    if (unit) return fail(PyExc_ValueError, "GeodeticCurveType must be provided for geodetic densify");
+    if (curve_type) return fail(PyExc_ValueError, "LinearUnitId must be provided for geodetic densify");
+    return Densification{max_segment_length, std::nullopt, 0};
 }
 
-using Clip = Row<clipper, clipped>;
+::geometry::Result<GeometryOwned> densified(const GeometryOwned& g, const Densification& how) {
+    if (how.unit) return engine::densify_geodetic(g, &*how.unit, how.curve_type, how.max_segment_length);
+    return engine::densify(g, how.max_segment_length);
+}
+
+// The argument forms of densify, _densify, _densify_geodetic and densify_collection.
+PyResult<Densification> optional_form(double max_segment_length, UnitArg unit, CurveArg curve_type) {
+    return densification(max_segment_length, unit.value_or(nullptr), curve_type.value_or(nullptr));
+}
+PyResult<Densification> planar_form(double max_segment_length) {
+    return densification(max_segment_length, nullptr, nullptr);
+}
+PyResult<Densification> geodetic_form(double max_segment_length, PyLinearUnitId* unit,
+                                      PyGeodeticCurveType* curve_type) {
+    return densification(max_segment_length, unit, curve_type);
+}
+PyResult<Densification> nullable_form(double max_segment_length, Nullable<PyLinearUnitId> unit,
+                                      Nullable<PyGeodeticCurveType> curve_type) {
+    return densification(max_segment_length, unit.value, curve_type.value);
+}
+
+template <auto Form>
+using Densify = Row<Form, densified, Operands::ItemFirst, Steps::ArgumentsFirst>;
+
+// A polygon's engine label point; for every other geometry the centre of its extent (a polygon's
+// own label_point property comes from its class).
+::geometry::Result<::geometry::point::Point> label_point_of(const GeometryOwned& item) {
+    if (auto polygon = ::geometry::downcast::downcast_ref<::geometry::polygon::Polygon>(item))
+        return engine::label_point(*polygon);
+    return item.extent().center();
+}
+
+PyResult<Ref> label_point_collection(PyObject* geometries) {
+    return collections::values_collection<::geometry::point::Point>(geometries, label_point_of);
+}
 
 // The answer of a call whose flag asks for one geometry: that one alone; an empty answer is an
 // empty list whatever the flag; several where one was asked is the library error `several`.
@@ -82,7 +141,9 @@ constexpr binding::Params kConvexHullCollection{"Geometry.convex_hull_collection
 constexpr binding::Params kSimplify{"Geometry.simplify", {}};
 constexpr binding::Params kIsSimple{"Geometry.is_simple", {}};
 constexpr binding::Params kGeneralize{"Geometry.generalize", {"max_offset", "remove_degenerate_parts"}};
-constexpr binding::Params kClip{"Geometry.clip", {"env"}};
+constexpr binding::Params kDensify{"Geometry.densify", {"max_segment_length", "unit", "curve_type"}};
+constexpr binding::Params kPlanarDensify{"Geometry._densify", {"max_segment_length"}};
+constexpr binding::Params kGeodeticDensify{"Geometry._densify_geodetic", {"max_segment_length", "unit", "curve_type"}};
 
 #define COLLECTION_ARG "Args:\n    geometries: an iterable of geometries (Geometry objects, VeltJSON dicts or text).\n"
 #define RETURNS_LIST "\nReturns:\n    A list of new geometries, in the order of the input."
@@ -92,7 +153,10 @@ constexpr binding::Params kCollectionSimplify{"simplify_collection", {"geometrie
 constexpr binding::Params kIsSimpleCollection{"is_simple_collection", {"geometries"}};
 constexpr binding::Params kCollectionGeneralize{"generalize_collection",
                                                 {"geometries", "max_deviation", "remove_degenerate_parts"}};
-constexpr binding::Params kCollectionClip{"clip_collection", {"geometries", "envelope"}};
+constexpr binding::Params kDensifyCollection{"densify_collection",
+                                             {"geometries", "max_segment_length", "unit", "curve_type"}};
+
+constexpr binding::Params kLabelPointCollection{"label_point_collection", {"geometries"}};
 
 constexpr char kCollectionBoundaryDoc[] =
     "boundary_collection(geometries)\n--\n\n"
@@ -112,11 +176,22 @@ constexpr char kCollectionGeneralizeDoc[] =
     "within max_deviation (in the units of the spatial reference) of the original. Points and multipoints "
     "are left unchanged; an envelope becomes a polygon first.\n\n" COLLECTION_ARG
     "    max_deviation: the largest allowed offset.\n    remove_degenerate_parts: a bool.\n" RETURNS_LIST;
-constexpr char kCollectionClipDoc[] =
-    "clip_collection(geometries, envelope)\n--\n\n"
-    "The part of each geometry that lies inside the envelope: an empty geometry when none of it lies "
-    "inside, the whole geometry when all of it does.\n\n" COLLECTION_ARG
-    "    envelope: the clipping Envelope.\n" RETURNS_LIST;
+
+constexpr char kDensifyCollectionDoc[] =
+    "densify_collection(geometries, max_segment_length, unit, curve_type)\n--\n\n"
+    "Each geometry with vertices inserted so that no segment is longer than max_segment_length; shorter "
+    "segments are left alone, and true curves come out as densified curves. With unit and curve_type both "
+    "given the densification is geodetic, with both None planar.\n\n"
+    "Args:\n    geometries: an iterable of geometries.\n"
+    "    max_segment_length: the longest segment left, in the units of the spatial reference.\n"
+    "    unit: a LinearUnitId or None.\n    curve_type: a GeodeticCurveType or None.\n\n"
+    "Returns:\n    A list of new geometries, in the order of the input.";
+constexpr char kLabelPointCollectionDoc[] =
+    "label_point_collection(geometries)\n--\n\n"
+    "A point for labelling each geometry: an interior point for a polygon, the centre point for every "
+    "other geometry.\n\n"
+    "Args:\n    geometries: an iterable of geometries.\n\n"
+    "Returns:\n    A list of Points in the order of the input.";
 
 #undef COLLECTION_ARG
 #undef RETURNS_LIST
@@ -157,11 +232,15 @@ constexpr char kGeneralizeDoc[] =
     "    remove_degenerate_parts: when True, parts that are degenerate and undesired for drawing are "
     "removed; False by default.\n\n"
     "Returns:\n    A new geometry.";
-constexpr char kClipDoc[] =
-    "clip($self, env)\n--\n\n"
-    "Constructs the part of the geometry inside the envelope: an empty geometry when nothing lies inside, "
-    "the whole geometry when all of it does. Supports true curves.\n\n"
-    "Args:\n    env: the Envelope to clip to.\n\n"
+constexpr char kDensifyDoc[] =
+    "densify($self, max_segment_length, unit=None, curve_type=None)\n--\n\n"
+    "Adds vertices so that no segment is longer than max_segment_length, in the units of the geometry's "
+    "spatial reference; shorter segments get no new vertices. Giving unit and curve_type densifies "
+    "geodetically.\n\n"
+    "Args:\n"
+    "    max_segment_length: the longest segment allowed.\n"
+    "    unit: the LinearUnitId of the length (geodetic densify).\n"
+    "    curve_type: the GeodeticCurveType (geodetic densify).\n\n"
     "Returns:\n    A new geometry.";
 
 }  // namespace
@@ -174,7 +253,10 @@ std::vector<PyMethodDef> shape_methods() {
         binding::method<kSimplify, Simplify::method>("simplify($self)\n--\n\n"),
         binding::method<kIsSimple, IsSimple::method>(kIsSimpleDoc),
         binding::method<kGeneralize, Generalize::method>(kGeneralizeDoc),
-        binding::method<kClip, Clip::method>(kClipDoc),
+        binding::method<kDensify, Densify<optional_form>::method>(kDensifyDoc),
+        binding::method<kPlanarDensify, Densify<planar_form>::method>("_densify($self, max_segment_length)\n--\n\n"),
+        binding::method<kGeodeticDensify, Densify<geodetic_form>::method>(
+            "_densify_geodetic($self, max_segment_length, unit, curve_type)\n--\n\n"),
     };
 }
 
@@ -184,7 +266,8 @@ std::vector<PyMethodDef> shape_functions() {
         binding::function<kCollectionSimplify, Simplify::collection>(kCollectionSimplifyDoc),
         binding::function<kIsSimpleCollection, IsSimple::values>(kIsSimpleCollectionDoc),
         binding::function<kCollectionGeneralize, GeneralizeCollection::collection>(kCollectionGeneralizeDoc),
-        binding::function<kCollectionClip, Clip::collection>(kCollectionClipDoc),
+        binding::function<kDensifyCollection, Densify<nullable_form>::collection>(kDensifyCollectionDoc),
+        binding::function<kLabelPointCollection, label_point_collection>(kLabelPointCollectionDoc),
     };
 }
 
