@@ -8,6 +8,7 @@ from shapely import affinity
 from shapely.geometry import LineString, MultiPolygon, Point, Polygon
 
 import vornix_geometry as vg
+from rings import square
 
 RELATIONS = ["contains", "within", "intersects", "disjoint", "touches", "crosses", "overlaps"]
 
@@ -60,23 +61,19 @@ def dataset_features(name):
     return list(frame.geometry)
 
 
-
-def square(x0, y0, size):
-    return [(x0, y0), (x0 + size, y0), (x0 + size, y0 + size), (x0, y0 + size), (x0, y0)]
-
-
 def shell_with_holes(k):
-    return Polygon(square(0, 0, 2 * k + 1), [square(2 * i + 1, 2 * j + 1, 1) for i in range(k) for j in range(k)])
+    return Polygon(square(0, 0, 2 * k + 1, clockwise=False),
+                   [square(2 * i + 1, 2 * j + 1, 1, clockwise=False) for i in range(k) for j in range(k)])
 
 
 def islands_in_holes(k):
-    lakes = [square(4 * i + 1, 4 * j + 1, 3) for i in range(k) for j in range(k)]
-    isles = [Polygon(square(4 * i + 2, 4 * j + 2, 1)) for i in range(k) for j in range(k)]
-    return MultiPolygon([Polygon(square(0, 0, 4 * k + 1), lakes)] + isles)
+    lakes = [square(4 * i + 1, 4 * j + 1, 3, clockwise=False) for i in range(k) for j in range(k)]
+    isles = [Polygon(square(4 * i + 2, 4 * j + 2, 1, clockwise=False)) for i in range(k) for j in range(k)]
+    return MultiPolygon([Polygon(square(0, 0, 4 * k + 1, clockwise=False), lakes)] + isles)
 
 
 def parcels(k):
-    return MultiPolygon([Polygon(square(i, j, 1)) for i in range(k) for j in range(k)])
+    return MultiPolygon([Polygon(square(i, j, 1, clockwise=False)) for i in range(k) for j in range(k)])
 
 
 def turned(peer, angle=0.3, scale=1.0 / 3):
@@ -89,7 +86,8 @@ SHAPES = {
     "shell with holes": shell_with_holes(6),
     "islands in holes": islands_in_holes(4),
     "parcels sharing edges": parcels(4),
-    "corners touching": MultiPolygon([Polygon(square(0, 0, 1)), Polygon(square(1, 1, 1))]),
+    "corners touching": MultiPolygon([Polygon(square(0, 0, 1, clockwise=False)),
+                                      Polygon(square(1, 1, 1, clockwise=False))]),
     "turned shell with holes": turned(shell_with_holes(4)),
     "turned islands": turned(islands_in_holes(3)),
 }
@@ -150,6 +148,8 @@ def lines_along_rings(peer):
 
 # Polygons GEOS holds only once their exteriors are united, compared with that union.
 UNITED = {
-    "crossing exteriors": MultiPolygon([Polygon(square(0, 0, 4)), Polygon(square(2, 2, 4))]),
-    "exterior inside another": MultiPolygon([Polygon(square(0, 0, 6), [square(1, 1, 4)]), Polygon(square(2, 2, 1))]),
+    "crossing exteriors": MultiPolygon([Polygon(square(0, 0, 4, clockwise=False)),
+                                        Polygon(square(2, 2, 4, clockwise=False))]),
+    "exterior inside another": MultiPolygon([Polygon(square(0, 0, 6, clockwise=False), [square(1, 1, 4, clockwise=False)]),
+                                             Polygon(square(2, 2, 1, clockwise=False))]),
 }

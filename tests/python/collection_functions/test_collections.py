@@ -13,16 +13,16 @@ from shapely.ops import unary_union
 import engine_hooks
 import vornix_geometry as vg
 from collection_functions_cases import WGS84
-from collection_functions_cases import wgs84_square as polygon
 from collections_peers_cases import ALL, OURS, SHAPELY
-from test_ops_peers import PROJECTIONS  # the same points as the single project
+from ops_peers_cases import PROJECTIONS  # the same points as the single project
+from rings import square_polygon
 
 
 def line(*points):
     return vg.Geometry({"paths": [[list(p) for p in points]], "spatialReference": WGS84})
 
 
-A, B = polygon(0, 0), polygon(10, 0, 2)
+A, B = square_polygon(0, 0, sr=WGS84), square_polygon(10, 0, 2, WGS84)
 POINT = vg.Geometry({"x": 0.5, "y": 0.5, "spatialReference": WGS84})
 CUTTER = line((-5, 0.5), (50, 0.5))
 ENVELOPE = vg.Geometry({"xmin": 0, "ymin": 0, "xmax": 0.5, "ymax": 2, "spatialReference": WGS84})

@@ -16,16 +16,12 @@ import pytest
 
 import engine_hooks
 import vornix_geometry as vg
+from rings import square_polygon
 
 
-def square(x0, y0, size=1.0):
-    return vg.Geometry({"rings": [[[x0, y0], [x0, y0 + size], [x0 + size, y0 + size], [x0 + size, y0],
-                                   [x0, y0]]],
-                        "spatialReference": {"wkid": 4326}})
-
-
-A, B, C = square(0, 0), square(10, 0, 2), square(20, 0, 3)
-BIG, FAR = square(-1, -1, 40), square(100, 100)
+W = {"wkid": 4326}
+A, B, C = square_polygon(0, 0, sr=W), square_polygon(10, 0, 2, W), square_polygon(20, 0, 3, W)
+BIG, FAR = square_polygon(-1, -1, 40, W), square_polygon(100, 100, sr=W)
 LINE = vg.Geometry({"paths": [[[-1, 0.5], [2, 0.5]]], "spatialReference": {"wkid": 4326}})
 FUNCTION = "Injected failure in {}: Raised by a test hook"
 
@@ -170,8 +166,8 @@ DECIDING = [
     (vg.within_collection, A, [BIG, B], False),
     (vg.disjoint_from_collection, C, [A, C], False),
     (vg.intersects_collection, A, [FAR, A], True),
-    (vg.overlaps_collection, square(0.5, 0.5), [FAR, A], True),
-    (vg.touches_collection, square(1, 0), [FAR, A], True),
+    (vg.overlaps_collection, square_polygon(0.5, 0.5, sr=W), [FAR, A], True),
+    (vg.touches_collection, square_polygon(1, 0, sr=W), [FAR, A], True),
     (vg.crosses_collection, LINE, [FAR, A], True),
 ]
 

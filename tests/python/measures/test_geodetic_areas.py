@@ -18,7 +18,7 @@ from pyproj import Geod, Transformer
 import vornix_geometry as vg
 from authority_ids_cases import IDS, authority_crs, lonlat_ring, projected_polygon
 from ops_peers_cases import G
-from ring_reading_cases import square
+from rings import square
 
 GEOD = Geod(ellps="WGS84")
 WHOLE = 510065621724088.44  # WGS84's area, m²

@@ -19,7 +19,7 @@ from shapely.geometry import LineString, MultiLineString, Point, Polygon
 import vornix_geometry as vg
 from ops_peers_cases import CASES, WKT, ours
 from ops_peers_cases import G, GEOD
-from ops_peers_cases import PREDICATES
+from ops_peers_cases import PREDICATES, PROJECTIONS
 
 
 EMPTIES = {"empty_polygon": ({"rings": []}, Polygon()), "empty_line": ({"paths": []}, LineString())}
@@ -271,17 +271,6 @@ def test_shape_preserving_length_poleward_of_70_degrees_keeps_1e_8():
         g = vg.Geometry({"paths": [[list(p) for p in path]], "spatialReference": {"wkid": 4326}})
         assert g.calculate_length(vg.GeodeticCurveType.ShapePreserving) == pytest.approx(
             shape_preserving_length(path), rel=1e-8), path
-
-
-# (source wkid, target wkid, points in the source's axis order x/lon first)
-PROJECTIONS = [
-    (4326, 3857, [(0, 0), (13.4, 52.5), (-122.4, 37.8), (179.9, -60)]),
-    (3857, 4326, [(1491681.0, 6893740.0), (-13627361.0, 4544761.0)]),
-    (4326, 32632, [(9.0, 48.0), (7.5, 53.5), (11.9, 45.1)]),
-    (32632, 4326, [(500000.0, 5316000.0), (400000.0, 5900000.0)]),
-    (4326, 27700, [(-0.1276, 51.5072), (-3.19, 55.95)]),
-    (4326, 31467, [(9.0, 48.0), (10.5, 52.3), (7.2, 50.1)]),
-]
 
 
 @pytest.mark.parametrize("source,target,points", PROJECTIONS)

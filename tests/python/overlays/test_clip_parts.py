@@ -11,10 +11,7 @@ from shapely.geometry import Polygon, box
 from shapely.ops import unary_union
 
 import vornix_geometry as vg
-
-
-def square(x, y, size=10):
-    return [[x, y], [x, y + size], [x + size, y + size], [x + size, y], [x, y]]
+from rings import square
 
 
 def parts_of(g):
@@ -44,8 +41,8 @@ def assert_clipped_part_by_part(rings_of_parts, bounds):
     assert unary_union(ours).symmetric_difference(unary_union(theirs)).area <= 1e-9 * max(1, clipped.area)
 
 
-PARCELS = [(square(0, 0), []), (square(10, 0), []), (square(0, 10), []), (square(10, 10), [])]
-LAKE = [(square(0, 0, 30), [square(5, 5, 20)[::-1]]), (square(10, 10), []), (square(20, 20, 5), [])]
+PARCELS = [(square(0, 0, 10), []), (square(10, 0, 10), []), (square(0, 10, 10), []), (square(10, 10, 10), [])]
+LAKE = [(square(0, 0, 30), [square(5, 5, 20)[::-1]]), (square(10, 10, 10), []), (square(20, 20, 5), [])]
 
 
 @pytest.mark.parametrize("parts, bounds", [
@@ -56,7 +53,7 @@ LAKE = [(square(0, 0, 30), [square(5, 5, 20)[::-1]]), (square(10, 10), []), (squ
     (LAKE, (8, 8, 22, 22)),             # an island in a lake, one touching the lake's shore
     (LAKE, (-5, 12, 35, 13)),           # a strip across the shell, the lake and an island
     # two parts overlapping: each is clipped as it was given
-    ([(square(0, 0), []), (square(5, 5), [])], (3, 3, 12, 12)),
+    ([(square(0, 0, 10), []), (square(5, 5, 10), [])], (3, 3, 12, 12)),
 ])
 def test_clip_keeps_each_part(parts, bounds):
     assert_clipped_part_by_part(parts, bounds)
@@ -75,7 +72,7 @@ FLAT = {"no height": {"xmin": 2, "ymin": 5, "xmax": 8, "ymax": 5}, "no width": {
 
 @pytest.mark.parametrize("flat", FLAT)
 @pytest.mark.parametrize("geometry, whole", [
-    ({"rings": [square(0, 0)]}, False),
+    ({"rings": [square(0, 0, 10)]}, False),
     ({"paths": [[[0, 0], [10, 10]]]}, False),
     ({"points": [[5, 5], [9, 9]]}, False),
     ({"points": [[5, 5]]}, True),
@@ -108,9 +105,9 @@ SHAPES = {
     "a box inside a hole": (LAKE, (6, 6, 8, 8)),
     "a box inside a shell, a hole beside it": (LAKE, (1, 1, 4, 28)),
     "a vertex on the box's edge from inside": ([(diamond(5, 5, 5), [])], (2, -1, 10, 20)),
-    "a vertex on the box's edge from outside": ([(diamond(15, 5, 5), []), (square(0, 0), [])], (2, 2, 10, 8)),
-    "an edge along the box's edge, inside": ([(square(0, 0), [])], (0, -5, 5, 10)),
-    "an edge along the box's edge, outside": ([(square(10, 0), []), (square(0, 0), [])], (5, 5, 10, 15)),
+    "a vertex on the box's edge from outside": ([(diamond(15, 5, 5), []), (square(0, 0, 10), [])], (2, 2, 10, 8)),
+    "an edge along the box's edge, inside": ([(square(0, 0, 10), [])], (0, -5, 5, 10)),
+    "an edge along the box's edge, outside": ([(square(10, 0, 10), []), (square(0, 0, 10), [])], (5, 5, 10, 15)),
     "a crossing at the box's corner": ([(diamond(5, 5, 5), [])], (5, 0, 12.5, 12.5)),
     "a comb across its teeth": (COMB, (-1, 0.25, 6, 0.75)),
     "a comb along its gaps' floor": (COMB, (-1, 0, 6, 0.5)),
@@ -186,7 +183,7 @@ def test_corners_take_z_along_the_sides_walked_and_no_m():
 
 def test_a_part_the_box_holds_keeps_its_curves_while_another_is_cut():
     # A half disc (an arc closed by its chord) wholly inside, a square across the box's side.
-    g = vg.Polygon({"curveRings": [[[2, 2], {"c": [[6, 2], [4, 4]]}, [2, 2]], square(8, 0)]})
+    g = vg.Polygon({"curveRings": [[[2, 2], {"c": [[6, 2], [4, 4]]}, [2, 2]], square(8, 0, 10)]})
     clipped = json.loads(str(g.clip(vg.Envelope({"xmin": 0, "ymin": 0, "xmax": 12, "ymax": 12}))))
     assert clipped["curveRings"] == json.loads(str(g.move_relative(0, 0)))["curveRings"][:1]
     assert clipped["rings"] and abs(g.clip(vg.Envelope({"xmin": 0, "ymin": 0, "xmax": 12, "ymax": 12})).area

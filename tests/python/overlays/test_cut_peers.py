@@ -7,10 +7,11 @@ import math
 import random
 
 import pytest
-from shapely.geometry import LinearRing, LineString, MultiLineString, MultiPolygon, Polygon
+from shapely.geometry import LinearRing, LineString, MultiPolygon, Polygon
 from shapely.ops import split, unary_union
 
 import vornix_geometry as vg
+from as_shapely import shapely_of
 
 
 def comb(n, *, teeth_holes=False, counter_clockwise=False, x0=0.0, y0=0.0, unit=1.0):
@@ -67,18 +68,6 @@ def expected(peer, cutter):
             p = piece.representative_point()
             (above if p.y > height_at(cutter, p.x) else below).append(piece)
     return above, below, whole
-
-
-def shapely_of(g):
-    """One of our results as shapely sees it, and how many parts it has."""
-    d = json.loads(str(g))
-    if "paths" in d:
-        return MultiLineString(d["paths"]), len(d["paths"])
-    # Exteriors run clockwise, holes the other way.
-    signed = [(sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(r, r[1:] + r[:1])), r) for r in d["rings"]]
-    shells = [Polygon(r) for s, r in signed if s < 0]
-    holes = [Polygon(r) for s, r in signed if s > 0]
-    return unary_union(shells).difference(unary_union(holes)), len(shells)
 
 
 def assert_same(ours, theirs):

@@ -19,8 +19,9 @@ import engine_hooks
 import vornix_geometry as vg
 from flat_envelopes_cases import ENVELOPES, OTHERS, envelope
 from real_shapes_cases import SHAPES, module_polygon
-from test_central_meridian_fold import circle
-from test_cut_peers import shapely_of
+from as_shapely import shapely_of
+from outcomes import outcome
+from rings import circle, square_polygon
 
 
 def stars(count, spread):
@@ -95,20 +96,12 @@ W, M = {"wkid": 4326}, {"wkid": 3857}
 INF, NAN = math.inf, math.nan
 
 
-def square(x, y, size, sr=None, z=None, m=None):
-    """A clockwise square; with z or m every vertex has that value."""
-    extra = [v for v in (z, m) if v is not None]
-    ring = [[x + dx, y + dy, *extra] for dx, dy in ((0, 0), (0, size), (size, size), (size, 0), (0, 0))]
-    d = {"rings": [ring], "hasZ": z is not None, "hasM": m is not None}
-    return vg.Polygon({**d, "spatialReference": sr} if sr else d)
-
-
 def near(sr=None, **kw):
-    return square(2, 2, 3, sr, **kw)
+    return square_polygon(2, 2, 3, sr, **kw)
 
 
 def far(sr=None, **kw):
-    return square(100, 100, 1, sr, **kw)
+    return square_polygon(100, 100, 1, sr, **kw)
 
 
 def point(x, y, sr=None):
@@ -123,12 +116,8 @@ def chain(primary, items):
     return rest
 
 
-def outcome(call):
-    """The error (type and message) or the result: kind, spatial reference, dimensions, point set."""
-    try:
-        g = call()
-    except Exception as error:
-        return type(error), str(error)
+def described(g):
+    """A result by kind, spatial reference, dimensions and point set."""
     d = json.loads(str(g))
     if "rings" in d or "paths" in d:
         shape = shapely_of(g.remove_z_and_m())[0]
@@ -146,8 +135,8 @@ def same_point_set(a, b):
     return size(a.symmetric_difference(b)) <= 1e-9 * max(size(a), 1)
 
 
-TEN_W = square(0, 0, 10, W)
-TEN = square(0, 0, 10)
+TEN_W = square_polygon(0, 0, 10, W)
+TEN = square_polygon(0, 0, 10)
 EMPTY_ITEMS = [point(NAN, 0, M), vg.MultiPoint({"points": [], "spatialReference": M}),
                vg.Polyline({"paths": [], "spatialReference": M}), vg.Polygon({"rings": [], "spatialReference": M})]
 AGAINST_CHAIN = {
@@ -187,8 +176,8 @@ AGAINST_CHAIN = {
 
 @pytest.mark.parametrize("primary,items", AGAINST_CHAIN.values(), ids=AGAINST_CHAIN.keys())
 def test_the_fold_gives_what_the_chain_of_differences_gives(primary, items):
-    expected = outcome(lambda: chain(primary, items))
-    got = outcome(lambda: vg.difference_geom_minus_collection(primary, iter(items)))
+    expected = outcome(lambda: chain(primary, items), described)
+    got = outcome(lambda: vg.difference_geom_minus_collection(primary, iter(items)), described)
     assert got[:-1] == expected[:-1]
     if len(expected) > 2:
         assert same_point_set(got[-1], expected[-1])

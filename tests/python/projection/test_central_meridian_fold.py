@@ -11,16 +11,10 @@ from shapely.geometry import LineString, Polygon, box
 from shapely.ops import unary_union
 
 import vornix_geometry as vg
-from test_cut_peers import shapely_of
+from as_shapely import shapely_of
+from rings import circle
 
 WGS84 = {"wkid": 4326}
-
-
-def circle(cx, cy, radius, n, clockwise=True):
-    turn = -1 if clockwise else 1
-    ring = [[cx + radius * math.cos(turn * 2 * math.pi * k / n), cy + radius * math.sin(turn * 2 * math.pi * k / n)]
-            for k in range(n)]
-    return ring + [ring[0]]
 
 
 def folded_peer(shape):

@@ -13,15 +13,17 @@ from shapely.ops import unary_union
 import engine_hooks
 import real_features
 import vornix_geometry as vg
-from collection_functions_cases import BIG, wgs84_square
+from collection_functions_cases import BIG, WGS84
 from collections_peers_cases import ALL, OURS, SHAPELY
 from flat_envelopes_cases import ENVELOPES, OTHERS, agree, envelope
 from ops_peers_cases import CASES, PAIRS
 from ops_frame_cases import CROSSING_LINE, INNER_SQUARE, OUTER_SQUARE, PREDICATE_PARAMETERS, geometry, with_protocol
 from ops_peers_cases import PREDICATES
+from outcomes import outcome
 from real_shapes_cases import SHAPES, UNITED, check_points, dataset_features, grid_probes, lines_along_rings
 from real_shapes_cases import meets, module_line, module_point, module_polygon, parcels, probes_of, rings_of
 from real_shapes_cases import segments_through, shell_with_holes
+from rings import square_polygon
 
 RELATIONS = ["contains", "within", "disjoint", "intersects", "touches", "crosses", "overlaps"]
 
@@ -42,13 +44,6 @@ def converted(g):
     """The same model behind a subclass: the relation then converts it whatever the boxes say."""
     kind = {vg.Polygon: ConvertedPolygon, vg.Polyline: ConvertedPolyline, vg.Point: ConvertedPoint}[type(g)]
     return kind(g)
-
-
-def outcome(call):
-    try:
-        return ("answer", call())
-    except Exception as e:  # the library error, compared by type and text
-        return ("error", type(e), str(e))
 
 
 @pytest.fixture(scope="module", params=sorted(real_features.FILES))
@@ -406,7 +401,7 @@ def test_a_flat_envelope_relates_as_the_shape_it_covers(name, other):
 
 
 def test_within_collection_asks_whether_the_container_lies_within_each_item():
-    inner = wgs84_square(1, 1)
-    assert vg.within_collection(inner, [BIG, wgs84_square(0, 0, 5)]) is True
+    inner = square_polygon(1, 1, sr=WGS84)
+    assert vg.within_collection(inner, [BIG, square_polygon(0, 0, 5, WGS84)]) is True
     assert vg.within_collection(BIG, [inner]) is False
     assert "container lies within every geometry" in vg.within_collection.__doc__

@@ -14,7 +14,7 @@ from shapely.ops import unary_union
 
 import vornix_geometry as vg
 from vornix_geometry.utils import is_clockwise
-from ring_reading_cases import square
+from rings import square
 
 
 def peer_multipolygon(polygons):

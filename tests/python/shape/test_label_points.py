@@ -10,7 +10,8 @@ from shapely.geometry import MultiPolygon, Point, Polygon
 from shapely.geometry.polygon import orient
 from shapely.ops import unary_union
 
-from real_shapes_cases import SHAPES, dataset_features, islands_in_holes, module_polygon, parcels, square
+from real_shapes_cases import SHAPES, dataset_features, islands_in_holes, module_polygon, parcels
+from rings import square
 
 
 @pytest.mark.parametrize("name", SHAPES)
@@ -22,7 +23,7 @@ def test_label_points_lie_inside(name):
 
 def test_label_points_of_real_features_and_of_crossing_exteriors():
     # Two exteriors that cross: the region is their union.
-    crossing = MultiPolygon([Polygon(square(0, 0, 4)), Polygon(square(2, 2, 4))])
+    crossing = MultiPolygon([Polygon(square(0, 0, 4, clockwise=False)), Polygon(square(2, 2, 4, clockwise=False))])
     peers = [crossing, parcels(30), islands_in_holes(12)] + dataset_features("nybb") + dataset_features("naturalearth_lowres")
     for peer in peers:
         label = module_polygon(peer).label_point()

@@ -11,6 +11,7 @@ from shapely.ops import unary_union
 import engine_hooks
 import real_features
 import vornix_geometry as vg
+from rings import square
 
 
 @pytest.fixture(scope="module", params=sorted(real_features.FILES))
@@ -69,11 +70,6 @@ def test_islands_beside_a_long_coast(name, extra):
     assert g.intersect(vg.Polygon({"rings": [window]})).area == pytest.approx(region.area, rel=1e-12)
     label = g.label_point()
     assert region.contains(sg.Point(label.x, label.y))
-
-
-def square(x0, y0, size):
-    """Clockwise, closed."""
-    return [[x0, y0], [x0, y0 + size], [x0 + size, y0 + size], [x0 + size, y0], [x0, y0]]
 
 
 # A label point lies in the part that the widest section cuts, wherever that part is listed, whatever
