@@ -2,7 +2,7 @@
 suffices, an ordinary engine error when it runs out, and the interpreter goes on either way."""
 import pytest
 
-from test_extreme_numbers import SANITIZED, run
+from fresh_interpreter import SANITIZED, run_bounded
 
 
 # The address sanitizer cannot start under an address-space limit set just above what is used.
@@ -13,7 +13,7 @@ def test_buffering_a_self_crossing_star_ends_with_an_answer_or_an_error_within_a
     # and the buffer itself node them all. With little memory left the call is an ordinary engine
     # error, with enough an answer, shapely's (worked out before the limit is set); either way the
     # interpreter goes on.
-    out = run(f'''
+    out = run_bounded(f'''
         import math, resource
         from shapely.geometry import Polygon
         n, k = 20000, 21

@@ -1,38 +1,9 @@
 """A stack or a memory that runs out while the module works is an ordinary error, never the end of
 the process nor a geometry spoilt for later use. Each case runs in a fresh interpreter: a fault,
 a stack overflow or a poisoned lock is the failure."""
-import os
-import subprocess
-import sys
-import textwrap
-
 import pytest
 
-from build_paths import ENGINE, MODULE_DIR
-from test_extreme_numbers import SANITIZED
-
-PRELUDE = '''
-import resource, sys, threading
-import vornix_geometry as vg
-print("imported")
-
-def outcome(action):
-    try:
-        result = action()
-    except Exception as error:
-        return type(error).__name__
-    return type(result).__name__
-'''
-
-
-# A limit that only a hang reaches: the slowest case that takes the default (a generalize of 370,000
-# chords in test_long_inputs.py) does 10 s of work on an idle machine.
-def run(code, timeout=300):
-    env = dict(os.environ, PYTHONPATH=str(MODULE_DIR), GEOMETRY_LIB_PATH=str(ENGINE))
-    result = subprocess.run([sys.executable, "-c", PRELUDE + textwrap.dedent(code)], env=env,
-                            capture_output=True, text=True, timeout=timeout)
-    assert result.returncode == 0, result.stderr[-3000:]
-    return result.stdout.split("imported\n", 1)[1]
+from fresh_interpreter import SANITIZED, run_unbounded
 
 
 # Each re-enters the module from Python code that one of its conversions runs, without end.
@@ -91,7 +62,7 @@ STACKS = {
 @pytest.mark.parametrize("stack", list(STACKS.values()), ids=list(STACKS))
 @pytest.mark.parametrize("reentry", list(REENTRY.values()), ids=list(REENTRY))
 def test_unbounded_reentry_ends_in_recursion_error(reentry, stack):
-    assert run(reentry + stack) == "RecursionError\n"
+    assert run_unbounded(reentry + stack) == "RecursionError\n"
 
 
 # The memory limit is set just above what the process uses, so that the next large allocation
@@ -134,4 +105,4 @@ print("usable")
 # The address sanitizer cannot start under an address-space limit set just above what is used.
 @pytest.mark.skipif(SANITIZED, reason="needs an address-space limit")
 def test_running_out_of_memory_leaves_the_geometry_usable():
-    assert run(MEMORY, timeout=600) == "usable\n"
+    assert run_unbounded(MEMORY, timeout=600) == "usable\n"

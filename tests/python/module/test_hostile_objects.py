@@ -2,18 +2,14 @@
 finaliser of the collector, another thread) and that frees what is being read. Each case runs in a
 fresh interpreter with the debug allocator, which fills freed memory, so that a read of a freed
 object ends the process instead of passing unnoticed: the exit status is the test."""
-import os
-import subprocess
-import sys
-import textwrap
-
 import pytest
 
-from build_paths import ENGINE, MODULE_DIR
+import fresh_interpreter
 
 PRELUDE = '''
 import ctypes, fractions, gc, sys, threading
 import vornix_geometry as vg
+from outcomes import outcome_line
 print("imported")  # what the import itself writes (the engine search) comes before
 
 class FloatSub(float):
@@ -31,33 +27,23 @@ class Clearing:
     def __index__(self):
         self.target.clear()
         return int(self.value)
-
-def outcome(action):
-    try:
-        print(action())
-    except Exception as error:
-        print(type(error).__name__, error)
 '''
 
 
 def run(code):
-    env = dict(os.environ, PYTHONMALLOC="debug", PYTHONPATH=str(MODULE_DIR), GEOMETRY_LIB_PATH=str(ENGINE))
-    result = subprocess.run([sys.executable, "-W", "ignore", "-c", PRELUDE + textwrap.dedent(code)], env=env,
-                            capture_output=True, text=True, timeout=300)
-    assert result.returncode == 0, result.stderr[-3000:]
-    return result.stdout.split("imported\n", 1)[1]
+    return fresh_interpreter.run(PRELUDE, code, options=("-W", "ignore"), env={"PYTHONMALLOC": "debug"})
 
 
 CASES = {
     "curve element whose first point empties the element (dict)": ('''
         outer = []
         outer.extend([[Clearing(outer), 0], [1.0, 1.0]])
-        outcome(lambda: vg.Polyline({"curvePaths": [[[0, 0], {"c": outer}]]}))
+        print(outcome_line(lambda: vg.Polyline({"curvePaths": [[[0, 0], {"c": outer}]]}), str))
     ''', '{"curvePaths": [[[0, 0], {"c": [[2, 0], [1, 1]]}]], "paths": []}\n'),
     "Bezier element of a curve ring, emptied the same way": ('''
         outer = []
         outer.extend([[Clearing(outer), 0], [1.0, 1.0], [2.0, 2.0]])
-        outcome(lambda: vg.Polygon({"curveRings": [[[0, 0], {"b": outer}, [0, 0]]]}))
+        print(outcome_line(lambda: vg.Polygon({"curveRings": [[[0, 0], {"b": outer}, [0, 0]]]}), str))
     ''', '{"curveRings": [[[0, 0], {"b": [[2, 0], [1, 1], [2, 2]]}, [0, 0]]], "rings": []}\n'),
     "curve element through append, item assignment and insert": ('''
         cp = vg.Polyline({"curvePaths": [[[0, 0], [1, 1]]]}).curve_paths[0]
@@ -72,26 +58,26 @@ CASES = {
     "long arc whose rotation empties the element": ('''
         outer = []
         outer.extend([[2, 0], [1, 0], 1, 0, Clearing(outer, 0.5), 10.0, 0.25])
-        outcome(lambda: vg.Polyline({"curvePaths": [[[0, 0], {"a": outer}]]}))
-    ''', 'IndexError list index out of range\n'),
+        print(outcome_line(lambda: vg.Polyline({"curvePaths": [[[0, 0], {"a": outer}]]}), str))
+    ''', 'IndexError: list index out of range\n'),
     "arc flag whose __index__ empties the element": ('''
         outer = []
         outer.extend([[2, 0], [1, 0], Clearing(outer, 1), 0])
-        outcome(lambda: vg.Polyline({"curvePaths": [[[0, 0], {"a": outer}]]}))
-    ''', 'IndexError list index out of range\n'),
+        print(outcome_line(lambda: vg.Polyline({"curvePaths": [[[0, 0], {"a": outer}]]}), str))
+    ''', 'IndexError: list index out of range\n'),
     "vertex list whose x empties it": ('''
         vertex = []
         vertex.extend([Clearing(vertex), 2.0])
-        outcome(lambda: vg.Polyline({"paths": [[vertex]]}))
+        print(outcome_line(lambda: vg.Polyline({"paths": [[vertex]]}), str))
         vertex = []
         vertex.extend([Clearing(vertex), 2.0])
         part = vg.Polyline({"paths": [[]]}).paths[0]
-        outcome(lambda: part.append(vertex))
-    ''', 'IndexError list index out of range\n' * 2),
+        print(outcome_line(lambda: part.append(vertex), str))
+    ''', 'IndexError: list index out of range\n' * 2),
     "vertex list whose z empties it (m then absent)": ('''
         vertex = []
         vertex.extend([1.0, 2.0, Clearing(vertex, 3.0), 4.0])
-        outcome(lambda: vg.MultiPoint({"hasZ": True, "hasM": True, "points": [vertex]}))
+        print(outcome_line(lambda: vg.MultiPoint({"hasZ": True, "hasM": True, "points": [vertex]}), str))
     ''', '{"hasZ": true, "hasM": true, "points": [[1, 2, 3, NaN]]}\n'),
     "dictionary key whose comparison empties the dictionary": ('''
         class Key:
@@ -113,23 +99,23 @@ CASES = {
             d.update({"x": 1.0, "y": 2.0, "points": [[1.0, 2.0]], "hasZ": True, "spatialReference": {"wkid": 1},
                       "c": [[1.0, 1.0], [2.0, 2.0]]})
             key.armed = True
-            outcome(lambda: read(d))
-    ''', "Exception Resolution error: 'Did not find 'y' in dict during resolution'\n"
-         "Exception Resolution error: 'Did not find points in multipoint dict'\n"
+            print(outcome_line(lambda: read(d), str))
+    ''', "Exception: Resolution error: 'Did not find 'y' in dict during resolution'\n"
+         "Exception: Resolution error: 'Did not find points in multipoint dict'\n"
          '{"points": [[1, 2]]}\n'
          '{"x": 1, "y": 2}\n'
-         "TypeError point_and_curve_from_py: Did not get a valid dict or list for curve/point segment\n"),
+         "TypeError: point_and_curve_from_py: Did not get a valid dict or list for curve/point segment\n"),
     "dictionary emptied while the value under a key converts": ('''
         d = {}
         d.update({"x": Clearing(d, 7.0), "y": 2.0})
-        outcome(lambda: vg.Point(d))
+        print(outcome_line(lambda: vg.Point(d), str))
         d = {"x": 1.0, "y": 2.0}
         d["spatialReference"] = {"wkid": Clearing(d, 5)}
-        outcome(lambda: vg.Point(d))
+        print(outcome_line(lambda: vg.Point(d), str))
         d = {"x": 1.0, "y": 2.0}
         d["z"] = Clearing(d, 3.0)
-        outcome(lambda: vg.Point(d))
-    ''', "Exception Resolution error: 'Did not find 'y' in dict during resolution'\n"
+        print(outcome_line(lambda: vg.Point(d), str))
+    ''', "Exception: Resolution error: 'Did not find 'y' in dict during resolution'\n"
          '{"spatialReference": {"wkid":5}, "x": 1, "y": 2}\n'
          '{"x": 1, "y": 2, "z": 3}\n'),
     "keyword dictionary of a C caller emptied by the conversion": ('''
@@ -137,7 +123,7 @@ CASES = {
         call.restype, call.argtypes = ctypes.py_object, [ctypes.py_object] * 3
         keywords = {}
         keywords["point"] = {"x": Clearing(keywords, 5.0), "y": 2.0}
-        outcome(lambda: call(vg.Point, (), keywords))
+        print(outcome_line(lambda: call(vg.Point, (), keywords), str))
     ''', '{"x": 5, "y": 2}\n'),
     "finaliser run by the collector empties the element": ('''
         outer = []
@@ -152,7 +138,7 @@ CASES = {
                 return 2.0
         Cycle()
         outer.extend([[Collecting(), 0], [1.0, 1.0]])
-        outcome(lambda: vg.Polyline({"curvePaths": [[[0, 0], {"c": outer}]]}))
+        print(outcome_line(lambda: vg.Polyline({"curvePaths": [[[0, 0], {"c": outer}]]}), str))
     ''', '{"curvePaths": [[[0, 0], {"c": [[2, 0], [1, 1]]}]], "paths": []}\n'),
     "collection list emptied by one of its items while the loop looks ahead in it": ('''
         class Emptying(vg.Polygon):
@@ -163,9 +149,9 @@ CASES = {
         setattr(Emptying, "__kxc_geo", empty_then_convert)
         square = {"rings": [[[0, 0], [0, 1], [1, 1], [1, 0], [0, 0]]]}
         items = [vg.Polygon(square), Emptying(square)] + [vg.Polygon(square) for _ in range(6)]
-        outcome(lambda: vg.area_collection(items))
+        print(outcome_line(lambda: vg.area_collection(items), str))
         items = tuple(vg.Polygon(square) for _ in range(5))
-        outcome(lambda: vg.area_collection(items))
+        print(outcome_line(lambda: vg.area_collection(items), str))
     ''', "2.0\n5.0\n"),
 }
 

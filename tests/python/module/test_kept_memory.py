@@ -1,34 +1,12 @@
 """What the engine keeps for its threads, seen from a fresh process: the memory that threads calling
 on a polygon of many rings hold while they live and leave behind once they end, and the
 live-object counts of a forked child that starts threads of its own."""
-import os
 import textwrap
 
 import pytest
 
-from test_extreme_numbers import SANITIZED, run
-
-# The helper modules sit in the folder above the test folders.
-HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-# Threads that each convert and measure 90,000 rings take half a minute of processor time at 32
-# threads: a limit that no load reaches, only a hang.
-HANG = 1200
-
-PARCELS = '''
-import math, threading, time
-def parcels(count):
-    side = math.ceil(math.sqrt(count))
-    return vg.Polygon({"rings": [[[x, y], [x, y + 1], [x + 1, y + 1], [x + 1, y], [x, y]]
-                                 for x, y in ((2.0 * (i % side), 2.0 * (i // side)) for i in range(count))]})
-def resident_mb():
-    return int(open("/proc/self/statm").read().split()[1]) * 4096 / 2**20
-def on_threads(count, work):
-    threads = [threading.Thread(target=work) for _ in range(count)]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
-'''
+from fresh_interpreter import SANITIZED, run_bounded
+from thread_memory import HANG, PARCELS, pool_figures
 
 
 # What threads add to resident memory, seen by the process itself: eight that call and end
@@ -63,7 +41,7 @@ RESIDENT_CASES = {
 @pytest.mark.skipif(SANITIZED, reason="resident memory under the address sanitizer")
 @pytest.mark.parametrize("threads", RESIDENT_CASES.values(), ids=RESIDENT_CASES.keys())
 def test_threads_after_a_call_on_many_rings_hold_no_more_than_the_bound(threads):
-    out = run(PARCELS + textwrap.dedent('''
+    out = run_bounded(PARCELS + textwrap.dedent('''
         polygon = parcels(100_000)
         area = polygon.area
         before = resident_mb()
@@ -93,38 +71,6 @@ POOL_WORK = {
 }
 
 
-def pool_figures(work, threads):
-    """Resident MiB above the level before them of `threads` threads that each call answers()
-    (which `work` defines) and then wait: while they wait, and once they end. The process's first
-    call is made before the figure is taken, so that the libraries it loads are not counted."""
-    out = run(PARCELS + textwrap.dedent(work) + textwrap.dedent(f'''
-        first = answers()
-        before = resident_mb()
-        called, leave = threading.Barrier({threads} + 1), threading.Event()
-        def work():
-            answers() == first or print("wrong answer")
-            called.wait()
-            leave.wait()
-        pool = [threading.Thread(target=work) for _ in range({threads})]
-        for t in pool:
-            t.start()
-        called.wait()
-        alive = resident_mb() - before
-        leave.set()
-        for t in pool:
-            t.join()
-        for _ in range(50):
-            ended = resident_mb() - before
-            if ended <= 16:
-                break
-            time.sleep(0.1)
-        print(round(alive, 1), round(ended, 1))
-    '''), timeout=HANG)
-    assert "wrong answer" not in out
-    alive, ended = (float(v) for v in out.split()[-2:])
-    return alive, ended, out
-
-
 # While the threads of a pool wait, they hold no more than the engine's allowance (64 MiB) and a
 # little of each thread's own; once they end, next to nothing.
 @pytest.mark.skipif(SANITIZED, reason="resident memory under the address sanitizer")
@@ -137,9 +83,8 @@ def test_a_pool_of_threads_holds_no_more_than_the_allowance_while_it_waits(work,
 
 
 def test_a_forked_child_that_starts_threads_counts_its_live_objects_right():
-    out = run(PARCELS + textwrap.dedent(f'''
-        import os, sys
-        sys.path.insert(0, {HERE!r})
+    out = run_bounded(PARCELS + textwrap.dedent('''
+        import os
         from engine_hooks import live_objects
         polygon = parcels(1_000)
         # A thread of the parent that has counted objects, still alive at the fork.

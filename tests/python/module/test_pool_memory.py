@@ -3,8 +3,8 @@ working arrays (GEOS's share included) are given back to the system at the end o
 waiting thread holds no more than its share of what the engine keeps."""
 import pytest
 
-from test_extreme_numbers import SANITIZED
-from test_kept_memory import pool_figures
+from fresh_interpreter import SANITIZED
+from thread_memory import pool_figures
 
 THREADS = 32
 

@@ -2,49 +2,9 @@
 gets an answer or an ordinary Exception, quickly and within bounded memory, and leaves the geometry
 usable. The cases run in a fresh interpreter under a 3 GB memory limit and a timeout, so a
 fault, a hang or a runaway allocation fails the test instead of the suite."""
-import os
-import subprocess
-import sys
-import textwrap
-
 import pytest
 
-from build_paths import ENGINE, MODULE_DIR
-
-# The address sanitizer reserves terabytes of address space for its shadow memory, so under it
-# (preloaded by `make test-asan`) the same 3 GB bound is its resident-memory limit instead.
-SANITIZED = "libasan" in os.environ.get("LD_PRELOAD", "")
-MEMORY_LIMIT_MB = 3 << 10
-ADDRESS_SPACE_LIMIT = "" if SANITIZED else f'''
-import resource
-resource.setrlimit(resource.RLIMIT_AS, ({MEMORY_LIMIT_MB} << 20, {MEMORY_LIMIT_MB} << 20))'''
-
-PRELUDE = ADDRESS_SPACE_LIMIT + '''
-import vornix_geometry as vg
-nan, big = float("nan"), 1e308
-G = vg.GeodeticCurveType
-M = vg.LinearUnitId.Meters
-print("imported")
-
-def outcome(action):
-    try:
-        result = action()
-    except Exception as error:
-        return "%s: %s" % (type(error).__name__, error)
-    return result if isinstance(result, (float, int, bool)) else type(result).__name__
-'''
-
-
-# A limit that only a hang reaches: the slowest case here takes 2 s on an idle machine, and the
-# files that share this runner pass a limit of their own where their work takes longer.
-def run(code, timeout=300):
-    env = dict(os.environ, PYTHONPATH=str(MODULE_DIR), GEOMETRY_LIB_PATH=str(ENGINE))
-    if SANITIZED:
-        env["ASAN_OPTIONS"] = "%s:hard_rss_limit_mb=%d" % (env.get("ASAN_OPTIONS", ""), MEMORY_LIMIT_MB)
-    result = subprocess.run([sys.executable, "-c", PRELUDE + textwrap.dedent(code)], env=env,
-                            capture_output=True, text=True, timeout=timeout)
-    assert result.returncode == 0, result.stderr[-3000:]
-    return result.stdout.split("imported\n", 1)[1]
+from fresh_interpreter import run_bounded
 
 
 BEZIER_REFUSED = "Exception: Corvane library error: 'The points of a cubic Bezier curve must have finite coordinates'"
@@ -59,7 +19,7 @@ NAN_BEZIERS = {
 
 @pytest.mark.parametrize("path", NAN_BEZIERS.values(), ids=NAN_BEZIERS.keys())
 def test_a_bezier_curve_with_a_non_finite_point_is_refused_and_the_geometry_stays_usable(path):
-    out = run(f'''
+    out = run_bounded(f'''
         p = vg.Polyline({{"curvePaths": [{path!r}]}})
         for action in (lambda: p.length, lambda: p.buffer(1.0), lambda: p.length, lambda: len(str(p)) > 0):
             print(outcome(action))
@@ -68,7 +28,7 @@ def test_a_bezier_curve_with_a_non_finite_point_is_refused_and_the_geometry_stay
 
 
 def test_a_nan_written_through_a_view_before_a_bezier_curve_is_refused_without_poisoning():
-    out = run('''
+    out = run_bounded('''
         p = vg.Polyline({"curvePaths": [[[0, 0], [1, 1], {"b": [[2, 0], [1, 1], [1.5, 1]]}]]})
         before = p.length
         p.curve_paths[0][1].y = nan
@@ -82,7 +42,7 @@ def test_a_nan_written_through_a_view_before_a_bezier_curve_is_refused_without_p
 def test_bezier_control_points_near_the_largest_double_give_a_few_chords_not_the_cap():
     # Before, the chord count's square overflowed and every such curve became 100,000 chords:
     # a union ran for minutes and the memory limit here would have ended it.
-    out = run('''
+    out = run_bounded('''
         poly = vg.Polygon({"curveRings": [[[0, 0], {"b": [[big, 0], [big, big], [0, big]]}, [0, 0]]]})
         many = vg.Polyline({"curvePaths": [[[0, 0]] + [{"b": [[big * (i % 2), 0], [big, big], [0, big]]} for i in range(400)]]})
         for action in (lambda: poly.union(poly), lambda: poly.simplify(), lambda: poly.generalize(1.0),
@@ -116,7 +76,7 @@ DENSIFY = {
 
 @pytest.mark.parametrize("path, wkid, arguments, expected", DENSIFY.values(), ids=DENSIFY.keys())
 def test_densify_counts_its_result_before_building_it(path, wkid, arguments, expected):
-    out = run(f'''
+    out = run_bounded(f'''
         p = vg.Polyline({{"paths": [{path}], "spatialReference": {{"wkid": {wkid}}}}})
         print(outcome(lambda: p.densify(*{arguments})))
         print(len(str(p)) > 0)
@@ -136,7 +96,7 @@ GEODETIC_BUFFERS = {
 
 @pytest.mark.parametrize("geometry, arguments", GEODETIC_BUFFERS.values(), ids=GEODETIC_BUFFERS.keys())
 def test_geodetic_buffers_count_their_outline_before_building_it(geometry, arguments):
-    out = run(f'''
+    out = run_bounded(f'''
         g = vg.Geometry(dict({geometry}, spatialReference={{"wkid": 4326}}))
         print(outcome(lambda: g.buffer(*{arguments})))
         print(len(str(g)) > 0)
@@ -147,7 +107,7 @@ def test_geodetic_buffers_count_their_outline_before_building_it(geometry, argum
 def test_normalize_central_meridian_folds_any_longitude_or_copies_without_an_error():
     # The call has no error path: any engine error was a PanicException. Each result is folded into
     # the reference's turn of longitude or, where it cannot be folded, a copy.
-    out = run('''
+    out = run_bounded('''
         import json, math
         inf = float("inf")
         values = [190.0, 1e7, -1e7, 1e12, 1e308, -1e308, inf, -inf, nan, -0.0, 5e-324]
@@ -184,7 +144,7 @@ def test_normalize_central_meridian_folds_any_longitude_or_copies_without_an_err
 @pytest.mark.parametrize("curve_type", ["GreatElliptic", "NormalSection", "ShapePreserving", "Loxodrome"])
 def test_geodetic_measures_of_a_path_with_a_nan_vertex_are_answers(curve_type):
     # The piece count of such a segment was a NaN converted to an integer.
-    out = run(f'''
+    out = run_bounded(f'''
         p = vg.Polyline({{"paths": [[[0, 0], [1, nan], [2, 1]]], "spatialReference": {{"wkid": 4326}}}})
         print(outcome(lambda: p.calculate_length(G.{curve_type})))
         print(outcome(lambda: p.densify(1000.0, M, G.{curve_type})))
@@ -202,7 +162,7 @@ UNIT_ARCS = {"circular": {"c": [[2, 0], [1, 1]]}, "elliptic": {"a": [[2, 0], [1,
 def test_arcs_far_from_unit_size_keep_their_shape(arc):
     # The centre's squares and fourth powers overflowed from about 1e77 (ellipses) and 1e154
     # (circles) up, and underflowed as far below: such an arc came back with a NaN centre.
-    out = run(f'''
+    out = run_bounded(f'''
         import json
         def scaled(item, s):
             return [scaled(x, s) for x in item] if isinstance(item, list) else item * s if isinstance(item, float) else item
@@ -221,7 +181,7 @@ def test_arcs_far_from_unit_size_keep_their_shape(arc):
 
 
 def test_an_arc_whose_centre_or_radius_overflows_is_refused():
-    out = run('''
+    out = run_bounded('''
         for path in ([[1e308, 0], {"c": [[-1e308, 0], [0, 1e308]]}],
                      [[0, 0], {"c": [[1e308, 0], [5e307, 1e-300]]}],
                      [[1.5e308, 0], {"a": [[1.5e308, 1e307], [0, 0], 1, 1, 0.0, 1e308, 1.0]}]):

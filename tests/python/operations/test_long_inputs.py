@@ -4,7 +4,7 @@ generalize and generalize_collection on lines whose Douglas-Peucker sections GEO
 takes one stack frame each, and every planar operation over GEOS on each family of shapes."""
 import pytest
 
-from test_exhaustion_safety import run
+from fresh_interpreter import run_unbounded
 
 ZIGZAG = "[[float(i), float(i % 2)] for i in range(150_000)]"
 
@@ -45,14 +45,14 @@ def on_a_thread(code, stack_kb):
 @pytest.mark.parametrize("name", FAMILIES)
 def test_long_inputs_generalize_on_a_small_stack(name):
     geometry, expected = FAMILIES[name]
-    lines = run(on_a_thread(CODE.format(geometry=geometry, expected=expected), 512)).split()
+    lines = run_unbounded(on_a_thread(CODE.format(geometry=geometry, expected=expected), 512)).split()
     assert lines[1] == "True"
     assert lines[0] == expected or (expected == "chords" and lines[2] == "True")
 
 
 def test_a_spiral_keeps_what_shapely_keeps():
     # GEOS's sections stay shallow on a spiral, so shapely answers too, on this thread's stack.
-    out = run('''
+    out = run_unbounded('''
         import json, math
         from shapely.geometry import LineString
         points = [[(0.05 * i + 1) * math.cos(0.05 * i + 1), (0.05 * i + 1) * math.sin(0.05 * i + 1)] for i in range(40_000)]
@@ -100,5 +100,5 @@ def body():
 
 @pytest.mark.parametrize("name", SHAPES)
 def test_every_planar_operation_takes_a_long_input_on_a_tiny_stack(name):
-    results = run(on_a_thread(OPERATIONS.format(shape=SHAPES[name]), 128)).split()
+    results = run_unbounded(on_a_thread(OPERATIONS.format(shape=SHAPES[name]), 128)).split()
     assert len(results) == 17 and "Exception" not in results, results

@@ -14,7 +14,7 @@ from pyproj.transformer import TransformerGroup
 
 import engine_hooks
 import vornix_geometry as vg
-from test_extreme_numbers import run
+from fresh_interpreter import run_bounded
 from vornix_geometry import projection
 
 # pyproj warns when its best operation lacks a grid; the lists still hold it.
@@ -273,7 +273,7 @@ finally:
 @pytest.mark.parametrize("holding", ["fifo proj.db", "empty proj.db", "truncated proj.db", "foreign proj.db",
                                      "fifo grids", "directory grids"])
 def test_grid_directory_holding_anything_leaves_projection_working(holding):
-    z, x, listed, nz = run(GRID_FOLDER.replace("HOLDING", repr(holding))).split()
+    z, x, listed, nz = run_bounded(GRID_FOLDER.replace("HOLDING", repr(holding))).split()
     expected = pyproj.Transformer.from_crs("EPSG:4326+5773", "EPSG:4979", always_xy=True).transform(10, 50, 100)[2]
     assert float(z) == round(expected, 3)
     assert (int(x), listed, float(nz)) == (1113195, "True", 174.0)

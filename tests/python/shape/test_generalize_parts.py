@@ -7,7 +7,7 @@ import pytest
 import shapely.wkt as shapely_wkt
 
 import vornix_geometry as vg
-from test_extreme_numbers import run
+from fresh_interpreter import run_bounded
 
 # Each case: its text, the offset, and how many of its parts collapse.
 CASES = {
@@ -54,7 +54,7 @@ def test_generalize_counts_the_chords_of_its_curves_before_making_them():
     # 150,000 full circles make some 10.6 million chord vertices (about half a gigabyte as the
     # engine holds them): refused before any is made, the process's peak memory grows by little
     # more than reading the curves takes (some 25 MB).
-    out = run('''
+    out = run_bounded('''
         import resource
         peak = lambda: resource.getrusage(resource.RUSAGE_SELF).ru_maxrss  # KiB
         circles = [[0, 0]] + [{"a": [[0, 0], [1, 0], 0, 0]}] * 150000
