@@ -2,18 +2,12 @@
 real features that several families of operations are tested on (each is built once per module
 that asks for it)."""
 import gc
-import pathlib
-import sys
 
 import geopandas
 import pytest
 
-# The test files sit in folders by concern, the helper modules they share beside this file. A few
-# test files still import a helper from another family's test file, so every folder is on the path.
-for folder in sorted(pathlib.Path(__file__).resolve().parent.iterdir()):
-    if folder.is_dir() and any(folder.glob("test_*.py")):
-        sys.path.append(str(folder))
-
+# The test files sit in folders by concern and import only the helper modules beside this file,
+# which pytest puts on the path as the folder of the root conftest; no test file imports another.
 import engine_hooks
 import real_features
 from real_shapes_cases import dataset_features, module_polygon
