@@ -21,9 +21,10 @@ test-native: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # pytest against the build in $(1), with $(2) in front of the interpreter; any status but 0 fails,
-# "no tests collected" included.
+# "no tests collected" included. The suite is spread over JOBS processes (pytest-xdist), whole
+# test files to a process, so that a file's module-wide fixtures are built once.
 PYTEST = cd tests/python && VORNIX_BUILD=$(abspath $(1)) PYTHONPATH=$(abspath $(1))/python $(2) \
-	  $(PYTHON) -m pytest -q -p no:cacheprovider
+	  $(PYTHON) -m pytest -q -p no:cacheprovider -n $(JOBS) --dist loadfile
 
 test-python: build
 	@$(call PYTEST,$(BUILD),)
