@@ -4,7 +4,7 @@ BUILD  ?= build
 JOBS   ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build test test-native test-python release demo bench test-asan fuzz clean
+.PHONY: deps configure build test test-native test-python release demo bench test-asan fuzz-build fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -21,9 +21,10 @@ test-native: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # pytest against the build in $(1), with $(2) in front of the interpreter; any status but 0 fails,
-# "no tests collected" included.
+# "no tests collected" included. The suite is spread over JOBS processes (pytest-xdist), whole
+# test files to a process, so that a file's module-wide fixtures are built once.
 PYTEST = cd tests/python && VORNIX_BUILD=$(abspath $(1)) PYTHONPATH=$(abspath $(1))/python $(2) \
-	  $(PYTHON) -m pytest -q -p no:cacheprovider
+	  $(PYTHON) -m pytest -q -p no:cacheprovider -n $(JOBS) --dist loadfile
 
 test-python: build
 	@$(call PYTEST,$(BUILD),)
@@ -76,9 +77,11 @@ test-asan: deps
 # result written out) do not take most of the run.
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS = wkt_reader:wkt wkb_reader:wkb engine_json:engine_json engine_ops:engine_ops engine_pairs:engine_pairs
-fuzz: deps
-	@cmake -S fuzz -B $(BUILD)/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fuzz-build: deps
+	@cmake -S fuzz -B $(BUILD)/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD)/fuzz -j $(JOBS)
+
+fuzz: fuzz-build
 	@for t in $(FUZZ_TARGETS); do p=$${t%%:*}; s=$${t##*:}; mkdir -p fuzz-corpus/$$s; \
 	  $(BUILD)/fuzz/fuzz_$$p -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -entropic_scale_per_exec_time=1 -print_final_stats=1 \
 	    $$([ -f fuzz/$$s.dict ] && echo -dict=fuzz/$$s.dict) fuzz-corpus/$$s fuzz/seeds/$$s || exit 1; done

@@ -14,14 +14,16 @@ from real_shapes_cases import dataset_features, module_polygon
 from shape_peers_cases import SOURCES, oriented
 
 
-def pytest_sessionfinish(session, exitstatus):
-    """Every engine object made during the run has been destroyed by its owner."""
+@pytest.fixture(scope="session", autouse=True)
+def every_engine_object_destroyed():
+    """Every engine object made during the run has been destroyed by its owner. Checked as the
+    session's last fixture ends, after every module's fixtures have let go of theirs, so that it
+    fails the run in each process of a suite spread over several (whose own exit status the
+    process that gathers their results does not read)."""
+    yield
     gc.collect()
     alive = engine_hooks.live_objects()
-    if alive != 0:
-        session.config.pluginmanager.get_plugin("terminalreporter").write_line(
-            f"engine objects still alive at session end: {alive}", red=True)
-        session.exitstatus = 1
+    assert alive == 0, f"engine objects still alive at session end: {alive}"
 
 
 @pytest.fixture(scope="module", params=sorted(real_features.FILES))
