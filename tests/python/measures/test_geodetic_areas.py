@@ -24,6 +24,8 @@ GEOD = Geod(ellps="WGS84")
 WHOLE = 510065621724088.44  # WGS84's area, m²
 CURVES = vg.GeodeticCurveType
 TO_MERCATOR = Transformer.from_crs(4326, 3857, always_xy=True)
+# Seconds a GeographicLib solver may take before it counts as hung: each run here takes some 0.03 s.
+SOLVER_HANG = 60
 
 
 def mercator(ring):
@@ -48,7 +50,8 @@ def geodesic_region(ring):
 def rhumb_region(ring):
     """Planimeter's rhumb-line area, to 1e-5 m² (the most it prints)."""
     lines = "".join(f"{lat!r} {lon!r}\n" for lon, lat in ring)
-    out = subprocess.run(["Planimeter", "-R", "-p", "10"], input=lines, capture_output=True, text=True, check=True)
+    out = subprocess.run(["Planimeter", "-R", "-p", "10"], input=lines, capture_output=True, text=True, check=True,
+                         timeout=SOLVER_HANG)
     return abs(float(out.stdout.split()[2]))
 
 
@@ -305,11 +308,13 @@ def rhumb_densified(ring, pieces):
     """The closed ring with RhumbSolve's points along each rhumb-line edge, open."""
     edges = list(zip(ring, ring[1:]))
     lines = "".join(f"{y0!r} {x0!r} {y1!r} {x1!r}\n" for (x0, y0), (x1, y1) in edges)
-    out = subprocess.run(["RhumbSolve", "-i", "-p", "12"], input=lines, capture_output=True, text=True, check=True)
+    out = subprocess.run(["RhumbSolve", "-i", "-p", "12"], input=lines, capture_output=True, text=True, check=True,
+                         timeout=SOLVER_HANG)
     steps = [(float(a), float(s)) for a, s, _ in (line.split() for line in out.stdout.splitlines())]
     lines = "".join(f"{y0!r} {x0!r} {azimuth!r} {length * k / pieces!r}\n"
                     for ((x0, y0), _), (azimuth, length) in zip(edges, steps) for k in range(pieces))
-    out = subprocess.run(["RhumbSolve", "-p", "12"], input=lines, capture_output=True, text=True, check=True)
+    out = subprocess.run(["RhumbSolve", "-p", "12"], input=lines, capture_output=True, text=True, check=True,
+                         timeout=SOLVER_HANG)
     points = [[float(x), float(y)] for y, x, _ in (line.split() for line in out.stdout.splitlines())]
     # The vertices as they stand: RhumbSolve's own rounding moves them by 1e-10 m.
     points[::pieces] = ring[:-1]

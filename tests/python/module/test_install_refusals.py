@@ -13,7 +13,7 @@ SOURCE = pathlib.Path(__file__).resolve().parents[3]
 def setup_py(tree, *command):
     env = {**os.environ, "VORNIX_BUILD_DIR": str(tree)}
     return subprocess.run([sys.executable, "setup.py", *command], cwd=SOURCE, env=env,
-                          capture_output=True, text=True)
+                          capture_output=True, text=True, timeout=120)  # under 1 s of work idle
 
 
 @pytest.mark.parametrize("home, project_source, accepted", [

@@ -27,7 +27,8 @@ STUBS = [MODULE_DIR / "vornix_geometry" / name for name in ("__init__.pyi", "pro
 
 
 def run_tool(*args):
-    return subprocess.run([sys.executable, "-m", *args], env=ENV, cwd=BUILD, capture_output=True, text=True)
+    return subprocess.run([sys.executable, "-m", *args], env=ENV, cwd=BUILD, capture_output=True, text=True,
+                          timeout=120)  # mypy's runs take 2-3 s of work idle
 
 
 def test_stubs_agree_with_the_registered_module():

@@ -234,7 +234,8 @@ def rhumb_length(points):
     solver = shutil.which("RhumbSolve")
     assert solver is not None, "RhumbSolve (geographiclib-tools) is not installed: run scripts/install-deps"
     lines = "".join(f"{y0} {x0} {y1} {x1}\n" for (x0, y0), (x1, y1) in zip(points, points[1:]))
-    out = subprocess.run([solver, "-i", "-p", "9"], input=lines, capture_output=True, text=True, check=True).stdout
+    out = subprocess.run([solver, "-i", "-p", "9"], input=lines, capture_output=True, text=True, check=True,
+                         timeout=60).stdout  # some 0.03 s of work
     return sum(float(line.split()[1]) for line in out.splitlines())
 
 
