@@ -309,19 +309,22 @@ void sort_by_key(Scratch<uint64_t>& items) {
 }
 
 // The runs compared strip by strip: sorted by where their boxes start along x, each compared with
-// those of its strip starting before its box ends. A strip's boxes are filed one after the other,
-// so that each comparison costs a few instructions on memory at hand.
-RingsApart swept_apart(Rings rings, const RunsOf& of, const Scratch<Bounds>& boxes, const Bounds& all, size_t budget) {
-    const size_t count = boxes.size();
+// those of its strip starting before its box ends, found by the keys filed with them side by side.
+// Nothing is kept per run beyond its place in the strips and its key: a polygon of a million
+// vertices needs tens of megabytes as it is, and memory the thread cannot keep is faulted in
+// afresh at every call.
+RingsApart swept_apart(Rings rings, const RunsOf& of, const Bounds& all, size_t budget) {
+    const auto& runs = of.runs;
+    const size_t count = runs.size();
     double heights = 0;
-    for (const Bounds& b : boxes) heights += b.ymax - b.ymin;
+    for (const Run& run : runs) heights += run.box.ymax - run.box.ymin;
     const Strips strips(all.ymin, all.ymax, count, heights / static_cast<double>(count));
     const SweepKeys key(all.xmin, all.xmax);
     // Each run filed in every strip its box covers, in the order of x: counted, then placed.
     Scratch<uint32_t> start(strips.count() + 1, 0);
     size_t cover = 0;
-    for (const Bounds& b : boxes) {
-        const size_t s0 = strips.at(b.ymin), s1 = strips.at(b.ymax);
+    for (const Run& run : runs) {
+        const size_t s0 = strips.at(run.box.ymin), s1 = strips.at(run.box.ymax);
         cover += s1 - s0 + 1;
         if (cover > kCoverPerRun * count) return RingsApart::Unproven;
         for (size_t s = s0; s <= s1; ++s) ++start[s + 1];
@@ -329,21 +332,19 @@ RingsApart swept_apart(Rings rings, const RunsOf& of, const Scratch<Bounds>& box
     for (size_t s = 1; s < start.size(); ++s) start[s] += start[s - 1];
     Scratch<uint64_t> order;
     order.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) order.push_back(uint64_t{key(boxes[i].xmin)} << 32 | i);
+    for (uint32_t i = 0; i < count; ++i) order.push_back(uint64_t{key(runs[i].box.xmin)} << 32 | i);
     sort_by_key(order);
     Scratch<uint32_t> filed(cover, 0), keys(cover, 0);
-    Scratch<Bounds> filed_boxes(cover);
     {
         Scratch<uint32_t> place;
         place.assign(start.begin(), start.end() - 1);
         for (const uint64_t item : order) {
             const auto i = static_cast<uint32_t>(item);
-            const Bounds& b = boxes[i];
+            const Bounds& b = runs[i].box;
             for (size_t s = strips.at(b.ymin), s1 = strips.at(b.ymax); s <= s1; ++s) {
                 const uint32_t k = place[s]++;
                 filed[k] = i;
                 keys[k] = static_cast<uint32_t>(item >> 32);
-                filed_boxes[k] = b;
             }
         }
     }
@@ -351,11 +352,11 @@ RingsApart swept_apart(Rings rings, const RunsOf& of, const Scratch<Bounds>& box
     for (size_t strip = 0; strip + 1 < start.size(); ++strip) {
         const uint32_t last = start[strip + 1];
         for (uint32_t p = start[strip]; p < last; ++p) {
-            const Bounds a = filed_boxes[p];
+            const Bounds a = runs[filed[p]].box;
             const uint32_t end = key(a.xmax);
             for (uint32_t q = p + 1; q < last && keys[q] <= end; ++q) {
                 if (++pairs > budget) return RingsApart::Unproven;
-                const Bounds& b = filed_boxes[q];
+                const Bounds& b = runs[filed[q]].box;
                 if (!a.meets(b)) continue;
                 // Two runs whose boxes span several strips share all of them: asked in one only,
                 // the strip of the low side of where their boxes meet.
@@ -376,16 +377,10 @@ RingsApart rings_apart(Rings rings) {
     const RunsRead read = read_runs(rings, runs, next, joint_apart);
     if (read.unreadable != RingsApart::Yes) return read.unreadable;
     if (runs.empty()) return RingsApart::Yes;
-    // The boxes alone, side by side: most pairs of runs are told apart by their boxes.
-    Scratch<Bounds> boxes;
-    boxes.reserve(runs.size());
     Bounds all;
-    for (const Run& run : runs) {
-        boxes.push_back(run.box);
-        all.join(run.box);
-    }
+    for (const Run& run : runs) all.join(run.box);
     const RunsOf of{runs, next, joint_apart, read.edges};
-    return swept_apart(rings, of, boxes, all, kPairsPerEdge * read.edges);
+    return swept_apart(rings, of, all, kPairsPerEdge * read.edges);
 }
 
 }  // namespace ops
