@@ -79,6 +79,9 @@ TEST(RingsApart, TellsEveryWayRingsMeet) {
         // Not proven either way, whatever GEOS says: GEOS is asked instead.
         {"a repeated vertex", {{{0, 0}, {0, 1}, {0, 1}, {1, 1}, {1, 0}}}, RingsApart::Unproven},
         {"a vertex without a place", {{{0, 0}, {0, NAN}, {1, 1}, {1, 0}}}, RingsApart::Unproven},
+        {"a vertex at infinity", {{{0, 0}, {0, INFINITY}, {1, 1}, {1, 0}}}, RingsApart::Unproven},
+        // Products of coordinate differences would overflow: the sides are not exact there.
+        {"squares past the exact sides' reach", {square(0, 0, 1e120), square(2e120, 0, 1e120)}, RingsApart::Unproven},
         {"a ring of two vertices", {{{0, 0}, {1, 1}}}, RingsApart::Unproven},
     };
     for (const Case& c : cases) EXPECT_EQ(apart(c.rings), c.apart) << c.name;
