@@ -17,9 +17,11 @@ CALLS = {
     "union_collection": "vg.Geometry.union_collection([g, other])",
     "clip": "g.clip(vg.Envelope({'xmin': -0.5, 'ymin': -0.5, 'xmax': 2, 'ymax': 2}))",
 }
-# These still leave the top of each thread's arena resident: freed at the end of the call, below
-# the C library's threshold for giving it back (raised by the large blocks freed before), which
-# asking it to trim does not reach in a thread's arena.
+# These still leave the top of each thread's arena resident: GEOS's working arrays (cut) or the
+# result's own arrays once the caller drops it (buffer, simplify) fall back into the top, below the
+# C library's threshold for giving it back (raised by the large blocks freed before, the
+# interpreter's own among them), which asking it to trim does not reach in a thread's arena: a trim
+# on each thread after its result is dropped leaves as much resident.
 ARENA_TOP_KEPT = {
     "cut": "g.cut(vg.Polyline({'paths': [[[-2, 0.1], [2, -0.1]]]}))",
     "buffer": "g.buffer(0.01)",
