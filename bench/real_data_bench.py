@@ -6,6 +6,10 @@ on the same vertices.
   boroughs:  nybb_16a.zip, New York's five boroughs in US feet, 76,063 vertices in 106 rings
              (points: 40 on a grid over their extent).
 
+union_collection is also timed on each dataset's parts (every polygon of a multipolygon on its
+own) and on those parts buffered so that neighbours overlap (countries by 0.5 degrees, boroughs by
+2,000 feet), each buffered part given to both sides with the same vertices.
+
 Each line times one call over the whole dataset (a list comprehension over its features, or one
 collection call), the best of the rounds, ours and the peer's in turn within each round so that both
 see the same load; beside each best stands its first pass, the very first run of that operation on
@@ -175,6 +179,31 @@ def compare(dataset, rounds, title, ours, peer, goal, check=None, against_conver
     return a, b
 
 
+# How far each dataset's parts are buffered for the union of overlapping neighbours, in its units.
+UNION_BUFFER = {"countries": 0.5, "boroughs": 2_000.0}
+
+
+def parts_of(dataset, distance=None):
+    """The dataset's polygons one part at a time (buffered by `distance` where given), exteriors
+    clockwise as the module's text holds them, as the module's and shapely's polygons."""
+    theirs = [p for s in dataset.theirs for p in getattr(s, "geoms", [s])]
+    if distance is not None:
+        theirs = [p for s in theirs for b in [s.buffer(distance, resolution=8)] for p in getattr(b, "geoms", [b])]
+    theirs = [sg.polygon.orient(p, sign=-1.0) for p in theirs]
+    ours = [vg.Polygon({"rings": [[list(v) for v in r.coords] for r in [p.exterior, *p.interiors]],
+                        "spatialReference": dataset.reference}) for p in theirs]
+    return ours, theirs
+
+
+def union_lines(d, rounds):
+    for distance in (None, UNION_BUFFER[d.name]):
+        ours, theirs = parts_of(d, distance)
+        what = "parts" if distance is None else f"parts buffered {distance:g}"
+        compare(d, rounds, f"union_collection / unary_union, {len(ours)} {what}",
+                lambda: vg.Geometry.union_collection(ours), lambda: shapely.ops.unary_union(theirs), 1.0,
+                lambda x, y: close_areas([x], [y], 1e-9))
+
+
 def planar_lines(d, rounds):
     ours, theirs = d.ours, d.theirs
     tolerance = d.scale * 1e-3
@@ -309,16 +338,22 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=20)
     parser.add_argument("--dataset", choices=("countries", "boroughs"), action="append")
+    parser.add_argument("--only-union", action="store_true", help="the union lines alone")
     args = parser.parse_args()
     datasets = load(args.dataset or ["countries", "boroughs"])
     for d in datasets:
         print(f"{d.name}: {len(d.ours)} features, {d.vertices:,} vertices, {len(d.neighbours)} pairs of neighbours")
     print_header()
     for d in datasets:
+        if args.only_union:
+            union_lines(d, args.rounds)
+            continue
         planar_lines(d, args.rounds)
+        union_lines(d, args.rounds)
         if d.wkid == 4326:
             geodetic_lines(d, args.rounds)
-    growth_lines(args.rounds)
+    if not args.only_union:
+        growth_lines(args.rounds)
     return floors.finish()
 
 

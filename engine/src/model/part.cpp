@@ -4,9 +4,11 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "model/engine_error.h"
 #include "model/part_storage.h"
+#include "model/vertex_storage.h"
 
 namespace model {
 namespace {
@@ -24,19 +26,53 @@ Curve curve_at(const Part& part, uint64_t index) {
 
 }  // namespace
 
-void grow_points(Vertices& points) {
+// Parts converted one after another and kept alive together (the inputs of a union, the rings of a
+// polygon) tend to grow as large as each other. The room the last part grown out of small storage
+// reached is noted by the thread, and the next part, once it holds an eighth of that, takes all of it
+// at once: the steps in between would each take a block, copy the part into it and give back the
+// last, more than half of a part's whole conversion.
+namespace {
+
+// Room of a part beyond which its storage is cut from chunks (model/vertex_storage.h).
+constexpr std::size_t kBlockRoom = kMappedFrom / sizeof(Vertex);
+// A part takes the last part's room once its own growth asks for at least this part of it: a part
+// that stops just past an eighth of it holds its vertices in eight times their room, where growth
+// step by step leaves up to twice.
+constexpr std::size_t kRoomAhead = 4;
+
+struct Growth {
+    std::size_t reached = 0;  // by the part growing now (or last grown)
+    std::size_t last = 0;     // by the last part grown out of small storage before it
+};
+
+// A plain value, constant-initialised: reaching it costs one thread-local lookup.
+thread_local Growth growth;
+
+std::size_t room_to_grow_to(std::size_t capacity) {
     // A fresh part starts with room for five points, a square with its closing point (most rings of
     // real data have few vertices), then doubles through powers of two, the sizes the engine keeps
     // for the next part. A polygon of 10^5 small rings given room for sixteen points each took more
-    // than one heap of a thread's arena (64 MiB). Large storage is mapped, on huge pages from a
-    // few MiB (model/vertex_storage.cpp).
+    // than one heap of a thread's arena (64 MiB).
     constexpr std::size_t kFirstRoom = 5;
-    const std::size_t room = points.capacity() == 0 ? kFirstRoom : std::bit_ceil(points.capacity() * 2);
+    return capacity == 0 ? kFirstRoom : std::bit_ceil(capacity * 2);
+}
+
+}  // namespace
+
+void grow_points(Vertices& points) {
+    const std::size_t room = room_to_grow_to(points.capacity());
+    Growth& g = growth;
+    // Growth out of small storage starts a part (or a small one goes on): the part grown before it
+    // has reached its room.
+    if (points.capacity() < kBlockRoom && g.reached >= kBlockRoom) g.last = std::exchange(g.reached, 0);
+    // Storage a part that ended left, already faulted in, comes first (model/part_storage.cpp).
     Vertices grown = kept_storage_for(room);
     if (grown.capacity() < room) {
+        const bool ahead = room >= kBlockRoom && g.last > room && g.last / kRoomAhead <= room;
         grown = Vertices();
-        grown.reserve(room);
+        grown.reserve(ahead ? g.last : room);
     }
+    if (grown.capacity() >= kBlockRoom) g.reached = grown.capacity();
     grown.insert(grown.end(), points.begin(), points.end());
     points.swap(grown);
 }

@@ -21,7 +21,8 @@ struct Part {
     Dims dims;  // what the vertices added to the part carried
 };
 
-// Room for at least one more vertex: twice the room, large storage asked to be backed by huge pages.
+// Room for at least one more vertex: twice the room, or at once the room the thread's last part grown
+// large reached (model/part.cpp); large storage asked to be backed by huge pages.
 void grow_points(Vertices& points);
 
 inline void add_point(Part& part, const Vertex& v, Dims dims) {

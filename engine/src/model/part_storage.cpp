@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "model/kept_memory.h"
+#include "model/vertex_storage.h"
 
 namespace model {
 namespace {
@@ -101,25 +102,28 @@ Vertices take_shared(std::size_t room) {
     return storage;
 }
 
-// Keeps `points` in a free slot, or in place of a smaller storage (freed here, after the lock).
-void keep_shared(Vertices& points) noexcept {
+// Keeps `points` in a free slot, or in place of a smaller storage (freed here, after the lock);
+// false where the allowance had no room left for it.
+bool keep_shared(Vertices& points) noexcept {
     Vertices freed;
     Shared& s = shared();
     std::lock_guard lock(s.mutex);
     std::size_t slot = s.count;
     if (slot == kSharedSlots) {
         slot = smallest_slot(s);
-        if (s.storages[slot].capacity() >= points.capacity()) return;
+        if (s.storages[slot].capacity() >= points.capacity()) return true;
         return_shared(bytes_of(s.storages[slot].capacity()));
         freed = std::move(s.storages[slot]);
         s.storages[slot] = std::move(s.storages[--s.count]);
         slot = s.count;
     }
-    if (draw_shared(bytes_of(points.capacity()))) {
+    const bool drawn = draw_shared(bytes_of(points.capacity()));
+    if (drawn) {
         s.storages[slot] = std::move(points);
         ++s.count;
     }
     update_hints(s);
+    return drawn;
 }
 
 // Besides those, the storage of small parts (a polygon of many small rings) is kept by the thread,
@@ -202,7 +206,11 @@ void keep_vertex_storage(Vertices&& points) noexcept {
     const std::size_t room = points.capacity();
     if (s.ended || room == 0 || room > kLargestKept) return;
     if (room > kSmallRoom) {
-        if (room > shared_floor.load(std::memory_order_relaxed)) keep_shared(points);
+        // Spare chunks beyond the few always kept give way to it: they serve any storage, this
+        // one the next part as large, which would otherwise map and fault it in afresh.
+        if (room > shared_floor.load(std::memory_order_relaxed) && !keep_shared(points) &&
+            give_back_spare_chunks(bytes_of(room)))
+            keep_shared(points);
         return;
     }
     if (s.small_room + room > kSmallKept || !spare_made(s) || s.small->size() == kSmallCount ||

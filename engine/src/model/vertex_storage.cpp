@@ -2,7 +2,9 @@
 
 #include <pthread.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -57,7 +59,7 @@ void unlock_after_fork();
 Chunks& chunks() {
     static Chunks* instance = [] {
         auto* c = new Chunks;
-        c->spare.reserve(kSpareChunks);
+        c->spare.reserve(kMainThreadSpareChunks);
         pthread_atfork(lock_for_fork, unlock_after_fork, unlock_after_fork);
         return c;
     }();
@@ -87,6 +89,20 @@ void* map_huge(std::size_t bytes) {
     }
     madvise(reinterpret_cast<void*>(at), bytes, MADV_HUGEPAGE);
     return reinterpret_cast<void*>(at);
+}
+
+// The wholly free chunks kept when one more is given back on this thread. A script's main thread
+// that converts many geometries kept alive together (the inputs of a union, a layer's features)
+// gives their chunks back all at once and, converting the next as many, takes them again: each
+// mapped afresh costs a huge-page fault that zeroes it, which writes as much as the vertices it
+// holds, and the writing of memory out of every cache. A pool's threads give back what a burst of
+// calls at once grew, which the next call on one thread never needs again: they keep a few, so a
+// waiting pool holds next to nothing.
+// Asked once a thread: a system call here, where the blocks of a part's growth empty a chunk at
+// every part, cost more than the conversion's own writing.
+std::size_t spare_bound() {
+    static thread_local const bool main_thread = gettid() == getpid();
+    return main_thread ? kMainThreadSpareChunks : kSpareChunks;
 }
 
 void link_open(Chunks& all, Chunk& c) {
@@ -151,7 +167,7 @@ void give_block(void* p) noexcept {
         if (--c.used != 0) return;
         // Wholly free: kept, faulted in, for the next storage of any size, or given back.
         unlink_open(all, c);
-        if (all.spare.size() < kSpareChunks && draw_shared(kChunk)) {
+        if (all.spare.size() < spare_bound() && draw_shared(kChunk)) {
             all.spare.push_back(&c);
             return;
         }
@@ -182,6 +198,24 @@ void give_storage(void* p, std::size_t bytes) noexcept {
         return;
     }
     give_block(p);
+}
+
+bool give_back_spare_chunks(std::size_t bytes) noexcept {
+    std::vector<std::uintptr_t> unmapped;
+    {
+        Chunks& all = chunks();
+        std::lock_guard lock(all.mutex);
+        if ((all.spare.size() - std::min(all.spare.size(), kSpareChunks)) * kChunk < bytes) return false;
+        for (std::size_t back = 0; back < bytes; back += kChunk) {
+            const std::uintptr_t base = all.spare.back()->base;
+            all.spare.pop_back();
+            all.by_base.erase(base);
+            return_shared(kChunk);
+            unmapped.push_back(base);
+        }
+    }
+    for (const std::uintptr_t base : unmapped) munmap(reinterpret_cast<void*>(base), kChunk);
+    return true;
 }
 
 std::size_t mapped_chunks() noexcept {

@@ -19,8 +19,11 @@ namespace model {
 inline constexpr std::size_t kMappedFrom = std::size_t{4} << 10;
 // The chunk storage is cut from: the size of a huge page, and its alignment.
 inline constexpr std::size_t kChunk = std::size_t{2} << 20;
-// Wholly free chunks kept for the next storage, already faulted in.
+// Wholly free chunks kept for the next storage, already faulted in, within the process's allowance
+// for kept memory: a few, and more of those the process's main thread gives back (see
+// vertex_storage.cpp).
 inline constexpr std::size_t kSpareChunks = 4;
+inline constexpr std::size_t kMainThreadSpareChunks = 20;
 
 // `bytes` of storage and their release (model/vertex_storage.cpp); throws std::bad_alloc.
 void* take_storage(std::size_t bytes);
@@ -28,6 +31,10 @@ void give_storage(void* p, std::size_t bytes) noexcept;
 
 // Chunks mapped now, in use or spare (for tests).
 std::size_t mapped_chunks() noexcept;
+
+// Unmaps spare chunks beyond the first kSpareChunks until `bytes` of the allowance for kept memory
+// are handed back, for large storage a part that ends would keep; whether they were.
+bool give_back_spare_chunks(std::size_t bytes) noexcept;
 
 template <typename T>
 struct StorageAllocator {

@@ -102,6 +102,27 @@ TEST(PartStorage, TheStorageOfManyLargeRingsServesAsManyNextRings) {
     for (const auto& ring : next) EXPECT_TRUE(std::ranges::find(kept, ring->points.data()) != kept.end());
 }
 
+// Parts converted one after another and held together grow as large as each other: a part grows
+// at once into the room the last part grown large reached, once it holds an eighth of it, instead
+// of taking, filling and giving back every power of two on the way.
+TEST(PartStorage, APartGrowingAfterOneAsLargeSkipsTheStepsToItsRoom) {
+    constexpr size_t kRoom = size_t{1} << 20;
+    std::thread([] {
+        auto first = model::new_part_data();
+        for (size_t i = 0; i <= kRoom / 2; ++i) model::add_point(*first, {1.0 * i, 0.0}, {});
+        const size_t room = first->points.capacity();  // kRoom, or more where it grew from kept storage
+        auto next = model::new_part_data();
+        std::vector<size_t> rooms;
+        for (size_t i = 0; i <= kRoom / 2; ++i) {
+            model::add_point(*next, {1.0 * i, 0.0}, {});
+            if (rooms.empty() || rooms.back() != next->points.capacity()) rooms.push_back(next->points.capacity());
+        }
+        EXPECT_EQ(rooms.back(), room);
+        EXPECT_EQ(std::ranges::count(rooms, room / 2), 0);
+        EXPECT_EQ(next->points[kRoom / 2].x, kRoom / 2);
+    }).join();
+}
+
 // The fresh room of a large part made whole at once (a copy, a boundary) is a power of two, like a
 // grown part's: ended, it serves the next part that grows as large, where room for the part alone
 // would be outgrown by its first vertex more and mapped afresh.
@@ -141,13 +162,52 @@ TEST(VertexStorage, BlocksOfEverySizeCutFromChunksNeverOverlap) {
 }
 
 // A chunk whose blocks are all given back is no longer mapped, beyond the few kept for the next
-// storage: no thread's arena, and no chunk of the engine's, keeps a call's memory.
+// storage: no thread of a pool, and no chunk of the engine's, keeps a call's memory. The process's
+// main thread keeps more, for the next as many geometries held together; those beyond the few give
+// way to large storage a part that ends would keep.
 TEST(VertexStorage, ChunksWhollyGivenBackAreUnmappedBeyondTheSpareOnes) {
-    const size_t before = model::mapped_chunks();
+    // Chunks mapped once as many blocks as fill `spares` chunks and two more are given back,
+    // against before them.
+    const auto given_back = [](size_t spares) {
+        const size_t before = model::mapped_chunks();
+        std::vector<void*> blocks;
+        while (model::mapped_chunks() < before + spares + 2) blocks.push_back(model::take_storage(64 << 10));
+        for (void* p : blocks) model::give_storage(p, 64 << 10);
+        return std::pair{model::mapped_chunks(), before};
+    };
+    std::thread([&] {
+        const auto [after, before] = given_back(model::kSpareChunks);
+        EXPECT_LE(after, before + model::kSpareChunks);
+    }).join();
+    const auto [after, before] = given_back(model::kMainThreadSpareChunks);
+    EXPECT_LE(after, before + model::kMainThreadSpareChunks);
+    EXPECT_GT(after, before + model::kSpareChunks);
+    const size_t mapped = model::mapped_chunks();
+    EXPECT_FALSE(model::give_back_spare_chunks(model::kMainThreadSpareChunks * model::kChunk));
+    EXPECT_EQ(model::mapped_chunks(), mapped);
+    EXPECT_TRUE(model::give_back_spare_chunks(3 * model::kChunk));
+    EXPECT_EQ(model::mapped_chunks(), mapped - 3);
+}
+
+// Large storage that a part leaves once the allowance is spent takes the place of spare chunks beyond
+// the few: the next part as large fills it instead of mapping and faulting in its own.
+TEST(VertexStorage, SpareChunksBeyondTheFewGiveWayToLargeStorageAPartLeaves) {
     std::vector<void*> blocks;
-    while (model::mapped_chunks() < before + model::kSpareChunks + 2) blocks.push_back(model::take_storage(64 << 10));
+    const size_t before = model::mapped_chunks();
+    while (model::mapped_chunks() < before + model::kMainThreadSpareChunks)
+        blocks.push_back(model::take_storage(64 << 10));
     for (void* p : blocks) model::give_storage(p, 64 << 10);
-    EXPECT_LE(model::mapped_chunks(), before + model::kSpareChunks);
+    size_t spent = 0;
+    while (model::draw_shared(model::kChunk)) spent += model::kChunk;
+    const size_t mapped = model::mapped_chunks();
+    constexpr size_t kRoom = size_t{1} << 18;
+    model::Vertices left;
+    left.reserve(kRoom);
+    const model::Vertex* storage = left.data();
+    model::keep_vertex_storage(std::move(left));
+    EXPECT_LT(model::mapped_chunks(), mapped);
+    EXPECT_EQ(model::kept_storage_for(kRoom).data(), storage);
+    model::return_shared(spent);
 }
 #endif
 
