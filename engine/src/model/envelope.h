@@ -1,7 +1,8 @@
 // An engine envelope: an axis-aligned box with optional z and m ranges. The empty envelope has NaN
-// xmin; bounds are kept as given, whatever their order.
+// bounds; bounds are kept as given, whatever their order.
 #pragma once
 
+#include "model/bounds.h"
 #include "model/geometry.h"
 #include "model/vertex.h"
 
@@ -12,14 +13,16 @@ struct Range {
     double max = kNaN;
 };
 
+// The box of the empty envelope.
+inline constexpr Bounds kNoBounds{kNaN, kNaN, kNaN, kNaN};
+
 class Envelope : public Geometry {
 public:
-    Envelope(Range x, Range y, Range z, Range m, Dims d) : Geometry(GeometryKind::Envelope), x(x), y(y), z(z), m(m) {
-        dims = d;
-    }
+    Envelope(Bounds xy, Range z, Range m, Dims d) : Geometry(GeometryKind::Envelope), xy(xy), z(z), m(m) { dims = d; }
     std::unique_ptr<Geometry> clone() const override { return std::make_unique<Envelope>(*this); }
 
-    Range x, y, z, m;
+    Bounds xy;
+    Range z, m;
 };
 
 }  // namespace model

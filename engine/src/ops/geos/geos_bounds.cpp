@@ -38,8 +38,8 @@ std::optional<Bounds> finite_box(const model::Geometry& g) {
         box = straight;
     } else {
         const auto e = model::extent_of(g);
-        box = Bounds{std::min(e->x.min, e->x.max), std::min(e->y.min, e->y.max), std::max(e->x.min, e->x.max),
-                     std::max(e->y.min, e->y.max)};
+        box = Bounds{std::min(e->xy.xmin, e->xy.xmax), std::min(e->xy.ymin, e->xy.ymax),
+                     std::max(e->xy.xmin, e->xy.xmax), std::max(e->xy.ymin, e->xy.ymax)};
     }
     if (!box) return std::nullopt;
     for (double v : {box->xmin, box->ymin, box->xmax, box->ymax})

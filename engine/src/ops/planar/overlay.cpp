@@ -104,27 +104,31 @@ GeosPtr intersected(const model::Geometry& a, const model::Geometry& b) {
 }
 
 bool inside(const model::Envelope& outer, const model::Envelope& inner) {
-    auto lo = [](const model::Range& r) { return std::min(r.min, r.max); };
-    auto hi = [](const model::Range& r) { return std::max(r.min, r.max); };
-    return lo(outer.x) <= lo(inner.x) && hi(inner.x) <= hi(outer.x) && lo(outer.y) <= lo(inner.y) &&
-           hi(inner.y) <= hi(outer.y);
+    auto lo = [](double a, double b) { return std::min(a, b); };
+    auto hi = [](double a, double b) { return std::max(a, b); };
+    return lo(outer.xy.xmin, outer.xy.xmax) <= lo(inner.xy.xmin, inner.xy.xmax) &&
+           hi(inner.xy.xmin, inner.xy.xmax) <= hi(outer.xy.xmin, outer.xy.xmax) &&
+           lo(outer.xy.ymin, outer.xy.ymax) <= lo(inner.xy.ymin, inner.xy.ymax) &&
+           hi(inner.xy.ymin, inner.xy.ymax) <= hi(outer.xy.ymin, outer.xy.ymax);
 }
 
 bool empty_envelope(const model::Envelope& e) {
-    return std::isnan(e.x.min) || std::isnan(e.x.max) || std::isnan(e.y.min) || std::isnan(e.y.max);
+    return std::isnan(e.xy.xmin) || std::isnan(e.xy.xmax) || std::isnan(e.xy.ymin) || std::isnan(e.xy.ymax);
 }
 
 GeometryPtr clip_envelope(const model::Envelope& g, const model::Envelope& e, const ResultShape& shape) {
-    auto lo = [](const model::Range& r) { return std::min(r.min, r.max); };
-    auto hi = [](const model::Range& r) { return std::max(r.min, r.max); };
-    model::Range x{std::max(lo(g.x), lo(e.x)), std::min(hi(g.x), hi(e.x))};
-    model::Range y{std::max(lo(g.y), lo(e.y)), std::min(hi(g.y), hi(e.y))};
+    auto lo = [](double a, double b) { return std::min(a, b); };
+    auto hi = [](double a, double b) { return std::max(a, b); };
+    const Bounds common{std::max(lo(g.xy.xmin, g.xy.xmax), lo(e.xy.xmin, e.xy.xmax)),
+                        std::max(lo(g.xy.ymin, g.xy.ymax), lo(e.xy.ymin, e.xy.ymax)),
+                        std::min(hi(g.xy.xmin, g.xy.xmax), hi(e.xy.xmin, e.xy.xmax)),
+                        std::min(hi(g.xy.ymin, g.xy.ymax), hi(e.xy.ymin, e.xy.ymax))};
     auto out = std::make_unique<model::Envelope>(g);
-    if (empty_envelope(g) || empty_envelope(e) || x.min > x.max || y.min > y.max) {
-        out->x = out->y = out->z = out->m = model::Range{};
+    if (empty_envelope(g) || empty_envelope(e) || common.xmin > common.xmax || common.ymin > common.ymax) {
+        out->xy = model::kNoBounds;
+        out->z = out->m = model::Range{};
     } else {
-        out->x = x;
-        out->y = y;
+        out->xy = common;
     }
     out->set_spatial_reference(shape.spatial_reference);
     return out;
@@ -212,8 +216,8 @@ GeometryPtr clip(const model::Geometry& g, const model::Envelope& e) {
         whole->set_spatial_reference(shape.spatial_reference);
         return whole;
     }
-    const double x0 = std::min(e.x.min, e.x.max), x1 = std::max(e.x.min, e.x.max);
-    const double y0 = std::min(e.y.min, e.y.max), y1 = std::max(e.y.min, e.y.max);
+    const double x0 = std::min(e.xy.xmin, e.xy.xmax), x1 = std::max(e.xy.xmin, e.xy.xmax);
+    const double y0 = std::min(e.xy.ymin, e.xy.ymax), y1 = std::max(e.xy.ymin, e.xy.ymax);
     // An envelope without width or height holds no region to clip to, whatever is clipped (and
     // GEOS's rectangle clipper refuses one): what does not lie wholly in it is left out.
     if (empty_envelope(e) || empty_envelope(*extent) || x0 == x1 || y0 == y1) return empty_geometry(shape);
@@ -221,7 +225,7 @@ GeometryPtr clip(const model::Geometry& g, const model::Envelope& e) {
     const Bounds box{x0, y0, x1, y1};
     // A finite extent has every coordinate finite; one that is not (an infinity, or a vertex
     // without y whose x is infinite) is asked vertex by vertex, and clipped as GEOS is given it.
-    const Bounds bounds{extent->x.min, extent->y.min, extent->x.max, extent->y.max};
+    const Bounds bounds{extent->xy.xmin, extent->xy.ymin, extent->xy.xmax, extent->xy.ymax};
     const bool finite_extent = std::isfinite(bounds.xmin) && std::isfinite(bounds.ymin) && std::isfinite(bounds.xmax) &&
                                std::isfinite(bounds.ymax);
     if (!finite_extent) require_finite(g);

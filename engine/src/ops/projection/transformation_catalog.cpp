@@ -105,9 +105,9 @@ void in_degrees_east_of_greenwich(const model::SpatialReferenceData& base, Area&
 
 std::optional<Area> area_in_degrees(const model::Envelope* envelope, const model::SpatialReferencePtr& input,
                                     const model::SpatialReferencePtr& input_base) {
-    if (envelope == nullptr || std::isnan(envelope->x.min)) return std::nullopt;
-    Area area{std::min(envelope->x.min, envelope->x.max), std::min(envelope->y.min, envelope->y.max),
-              std::max(envelope->x.min, envelope->x.max), std::max(envelope->y.min, envelope->y.max)};
+    if (envelope == nullptr || std::isnan(envelope->xy.xmin)) return std::nullopt;
+    Area area{std::min(envelope->xy.xmin, envelope->xy.xmax), std::min(envelope->xy.ymin, envelope->xy.ymax),
+              std::max(envelope->xy.xmin, envelope->xy.xmax), std::max(envelope->xy.ymin, envelope->xy.ymax)};
     const auto& sr = envelope->spatial_reference() ? envelope->spatial_reference() : input;
     if (!model::equal(*sr, *input_base))
         best_operation(sr, input_base)->run_bounds(area.west, area.south, area.east, area.north);
