@@ -31,7 +31,7 @@ model::XY origin_for(const model::Geometry& geometry, KX_GeometryHandle origin) 
         }
     }
     const auto extent = model::extent_of(geometry);
-    if (std::isnan(extent->xy.xmin)) return {0.0, 0.0};
+    if (extent->empty()) return {0.0, 0.0};
     return {(extent->xy.xmin + extent->xy.xmax) / 2.0, (extent->xy.ymin + extent->xy.ymax) / 2.0};
 }
 

@@ -149,7 +149,7 @@ std::unique_ptr<Envelope> extent_of(const Geometry& geometry) {
     if (geometry.kind() == GeometryKind::Envelope) {
         const auto& e = static_cast<const Envelope&>(geometry);
         box = Box{e.xy, e.z, e.m};
-        if (std::isnan(box.xy.xmin) || std::isnan(box.xy.ymin)) box = Box{kNoBounds, {}, {}};
+        if (e.empty()) box = Box{kNoBounds, {}, {}};
     } else {
         box = box_of(geometry);
         if (box.xy.xmin > box.xy.xmax || box.xy.ymin > box.xy.ymax) box = Box{kNoBounds, {}, {}};

@@ -28,7 +28,7 @@ std::unique_ptr<model::Envelope> combined_extent(const std::vector<const model::
     for (const auto* g : geometries) {
         const auto e = model::extent_of(*g);
         out->dims |= g->dims;
-        if (std::isnan(e->xy.xmin)) continue;
+        if (e->empty()) continue;
         widen(out->xy.xmin, out->xy.xmax, e->xy.xmin, e->xy.xmax);
         widen(out->xy.ymin, out->xy.ymax, e->xy.ymin, e->xy.ymax);
         widen(out->z, e->z);

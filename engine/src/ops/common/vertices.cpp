@@ -7,7 +7,7 @@ namespace ops {
 
 std::unique_ptr<model::Multipart> envelope_polygon(const model::Envelope& e) {
     std::vector<model::Part> parts;
-    if (!std::isnan(e.xy.xmin)) {
+    if (!e.empty()) {
         model::Part ring;
         ring.ring = true;
         ring.dims = e.dims;

@@ -54,8 +54,7 @@ bool is_empty(const model::Geometry& g) {
         case model::GeometryKind::Point:
             return !located(static_cast<const model::Point&>(g).vertex);
         case model::GeometryKind::Envelope: {
-            const auto& e = static_cast<const model::Envelope&>(g);
-            return std::isnan(e.xy.xmin) || std::isnan(e.xy.xmax) || std::isnan(e.xy.ymin) || std::isnan(e.xy.ymax);
+            return static_cast<const model::Envelope&>(g).empty();
         }
         case model::GeometryKind::Multipoint: {
             const auto& p = static_cast<const model::Multipoint&>(g).points;

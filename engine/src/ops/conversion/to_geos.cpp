@@ -181,8 +181,7 @@ namespace {
 // An envelope without width or height is the segment or point it covers: as a rectangle of no
 // area GEOS would find it both meeting a square whose edge it lies on and apart from it.
 GeosPtr rectangle(const model::Envelope& e) {
-    if (std::isnan(e.xy.xmin) || std::isnan(e.xy.xmax) || std::isnan(e.xy.ymin) || std::isnan(e.xy.ymax))
-        return geos_check(GEOSGeom_createEmptyPolygon_r(geos()), "empty polygon");
+    if (e.empty()) return geos_check(GEOSGeom_createEmptyPolygon_r(geos()), "empty polygon");
     const double x0 = std::min(e.xy.xmin, e.xy.xmax), x1 = std::max(e.xy.xmin, e.xy.xmax);
     const double y0 = std::min(e.xy.ymin, e.xy.ymax), y1 = std::max(e.xy.ymin, e.xy.ymax);
     if (x0 == x1 && y0 == y1) return geos_point({x0, y0});

@@ -62,7 +62,7 @@ std::optional<double> mercator_central_meridian(const Session& session, PJ* crs)
 // end; none for a geometry without located vertices.
 std::optional<std::pair<double, double>> turns_spanned(const model::Geometry& geometry, const LongitudeRange& range) {
     const auto extent = model::extent_of(geometry);
-    if (std::isnan(extent->xy.xmin)) return std::nullopt;
+    if (extent->empty()) return std::nullopt;
     return std::pair{std::floor((extent->xy.xmin - range.west) / range.period),
                      std::floor((extent->xy.xmax - range.west) / range.period)};
 }
@@ -224,7 +224,7 @@ GeometryPtr folded(const model::Geometry& geometry, const LongitudeRange& range)
         }
     }
     const auto extent = model::extent_of(geometry);
-    if (std::isnan(extent->xy.xmin) || (extent->xy.xmin >= range.west && extent->xy.xmax < range.west + range.period))
+    if (extent->empty() || (extent->xy.xmin >= range.west && extent->xy.xmax < range.west + range.period))
         return geometry.clone();
     const bool polygon = geometry.kind() != model::GeometryKind::Polyline;
     const auto [first_turn, last_turn] = *turns_spanned(geometry, range);

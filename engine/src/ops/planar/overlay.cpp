@@ -112,10 +112,6 @@ bool inside(const model::Envelope& outer, const model::Envelope& inner) {
            hi(inner.xy.ymin, inner.xy.ymax) <= hi(outer.xy.ymin, outer.xy.ymax);
 }
 
-bool empty_envelope(const model::Envelope& e) {
-    return std::isnan(e.xy.xmin) || std::isnan(e.xy.xmax) || std::isnan(e.xy.ymin) || std::isnan(e.xy.ymax);
-}
-
 GeometryPtr clip_envelope(const model::Envelope& g, const model::Envelope& e, const ResultShape& shape) {
     auto lo = [](double a, double b) { return std::min(a, b); };
     auto hi = [](double a, double b) { return std::max(a, b); };
@@ -124,7 +120,7 @@ GeometryPtr clip_envelope(const model::Envelope& g, const model::Envelope& e, co
                         std::min(hi(g.xy.xmin, g.xy.xmax), hi(e.xy.xmin, e.xy.xmax)),
                         std::min(hi(g.xy.ymin, g.xy.ymax), hi(e.xy.ymin, e.xy.ymax))};
     auto out = std::make_unique<model::Envelope>(g);
-    if (empty_envelope(g) || empty_envelope(e) || common.xmin > common.xmax || common.ymin > common.ymax) {
+    if (g.empty() || e.empty() || common.xmin > common.xmax || common.ymin > common.ymax) {
         out->xy = model::kNoBounds;
         out->z = out->m = model::Range{};
     } else {
@@ -211,7 +207,7 @@ GeometryPtr clip(const model::Geometry& g, const model::Envelope& e) {
     shape.dims = g.dims;
     if (kind == GeometryKind::Envelope) return clip_envelope(static_cast<const model::Envelope&>(g), e, shape);
     const auto extent = model::extent_of(g);
-    if (!empty_envelope(e) && !empty_envelope(*extent) && inside(e, *extent)) {
+    if (!e.empty() && !extent->empty() && inside(e, *extent)) {
         GeometryPtr whole = g.clone();
         whole->set_spatial_reference(shape.spatial_reference);
         return whole;
@@ -220,7 +216,7 @@ GeometryPtr clip(const model::Geometry& g, const model::Envelope& e) {
     const double y0 = std::min(e.xy.ymin, e.xy.ymax), y1 = std::max(e.xy.ymin, e.xy.ymax);
     // An envelope without width or height holds no region to clip to, whatever is clipped (and
     // GEOS's rectangle clipper refuses one): what does not lie wholly in it is left out.
-    if (empty_envelope(e) || empty_envelope(*extent) || x0 == x1 || y0 == y1) return empty_geometry(shape);
+    if (e.empty() || extent->empty() || x0 == x1 || y0 == y1) return empty_geometry(shape);
     require_finite(e);
     const Bounds box{x0, y0, x1, y1};
     // A finite extent has every coordinate finite; one that is not (an infinity, or a vertex

@@ -105,7 +105,7 @@ void in_degrees_east_of_greenwich(const model::SpatialReferenceData& base, Area&
 
 std::optional<Area> area_in_degrees(const model::Envelope* envelope, const model::SpatialReferencePtr& input,
                                     const model::SpatialReferencePtr& input_base) {
-    if (envelope == nullptr || std::isnan(envelope->xy.xmin)) return std::nullopt;
+    if (envelope == nullptr || envelope->empty()) return std::nullopt;
     Area area{std::min(envelope->xy.xmin, envelope->xy.xmax), std::min(envelope->xy.ymin, envelope->xy.ymax),
               std::max(envelope->xy.xmin, envelope->xy.xmax), std::max(envelope->xy.ymin, envelope->xy.ymax)};
     const auto& sr = envelope->spatial_reference() ? envelope->spatial_reference() : input;
