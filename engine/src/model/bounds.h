@@ -28,6 +28,13 @@ struct Bounds {
         xmin = std::min(xmin, o.xmin), ymin = std::min(ymin, o.ymin);
         xmax = std::max(xmax, o.xmax), ymax = std::max(ymax, o.ymax);
     }
+    // The box with each range low to high: an envelope keeps its bounds in the order it was given
+    // them, and what reads it as a region reads this. (A NaN end stays where it is.)
+    Bounds ordered() const {
+        const auto [x0, x1] = std::minmax(xmin, xmax);
+        const auto [y0, y1] = std::minmax(ymin, ymax);
+        return {x0, y0, x1, y1};
+    }
     double magnitude() const { return std::max({std::abs(xmin), std::abs(xmax), std::abs(ymin), std::abs(ymax)}); }
 };
 

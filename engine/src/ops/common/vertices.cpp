@@ -12,8 +12,7 @@ std::unique_ptr<model::Multipart> envelope_polygon(const model::Envelope& e) {
         ring.ring = true;
         ring.dims = e.dims;
         const double z = e.z.min, m = e.m.min;
-        const double x0 = std::min(e.xy.xmin, e.xy.xmax), x1 = std::max(e.xy.xmin, e.xy.xmax);
-        const double y0 = std::min(e.xy.ymin, e.xy.ymax), y1 = std::max(e.xy.ymin, e.xy.ymax);
+        const auto [x0, y0, x1, y1] = e.xy.ordered();
         ring.points = {{x0, y0, z, m}, {x0, y1, z, m}, {x1, y1, z, m}, {x1, y0, z, m}};
         parts.push_back(std::move(ring));
     }

@@ -182,8 +182,7 @@ namespace {
 // area GEOS would find it both meeting a square whose edge it lies on and apart from it.
 GeosPtr rectangle(const model::Envelope& e) {
     if (e.empty()) return geos_check(GEOSGeom_createEmptyPolygon_r(geos()), "empty polygon");
-    const double x0 = std::min(e.xy.xmin, e.xy.xmax), x1 = std::max(e.xy.xmin, e.xy.xmax);
-    const double y0 = std::min(e.xy.ymin, e.xy.ymax), y1 = std::max(e.xy.ymin, e.xy.ymax);
+    const auto [x0, y0, x1, y1] = e.xy.ordered();
     if (x0 == x1 && y0 == y1) return geos_point({x0, y0});
     if (x0 == x1 || y0 == y1) {
         const Vertex segment[] = {{x0, y0}, {x1, y1}};

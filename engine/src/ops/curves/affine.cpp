@@ -144,16 +144,12 @@ void map_curves(model::Part& part, const Affine& t) {
         part.points.push_back(part.points.front());
 }
 
-void sort(double& min, double& max) {
-    if (min > max) std::swap(min, max);
-}
-
 std::unique_ptr<model::Geometry> envelope_image(const model::Envelope& e, const Affine& t) {
     if (!t.axis_parallel()) return transformed(*envelope_polygon(e), t);
     auto image = std::make_unique<model::Envelope>(e);
-    image->xy = {t.a * e.xy.xmin + t.c, t.e * e.xy.ymin + t.f, t.a * e.xy.xmax + t.c, t.e * e.xy.ymax + t.f};
-    sort(image->xy.xmin, image->xy.xmax);
-    sort(image->xy.ymin, image->xy.ymax);
+    image->xy =
+        model::Bounds{t.a * e.xy.xmin + t.c, t.e * e.xy.ymin + t.f, t.a * e.xy.xmax + t.c, t.e * e.xy.ymax + t.f}
+            .ordered();
     return image;
 }
 

@@ -37,9 +37,7 @@ std::optional<Bounds> finite_box(const model::Geometry& g) {
     } else if (auto straight = straight_box(g)) {
         box = straight;
     } else {
-        const auto e = model::extent_of(g);
-        box = Bounds{std::min(e->xy.xmin, e->xy.xmax), std::min(e->xy.ymin, e->xy.ymax),
-                     std::max(e->xy.xmin, e->xy.xmax), std::max(e->xy.ymin, e->xy.ymax)};
+        box = model::extent_of(g)->xy.ordered();
     }
     if (!box) return std::nullopt;
     for (double v : {box->xmin, box->ymin, box->xmax, box->ymax})

@@ -104,21 +104,13 @@ GeosPtr intersected(const model::Geometry& a, const model::Geometry& b) {
 }
 
 bool inside(const model::Envelope& outer, const model::Envelope& inner) {
-    auto lo = [](double a, double b) { return std::min(a, b); };
-    auto hi = [](double a, double b) { return std::max(a, b); };
-    return lo(outer.xy.xmin, outer.xy.xmax) <= lo(inner.xy.xmin, inner.xy.xmax) &&
-           hi(inner.xy.xmin, inner.xy.xmax) <= hi(outer.xy.xmin, outer.xy.xmax) &&
-           lo(outer.xy.ymin, outer.xy.ymax) <= lo(inner.xy.ymin, inner.xy.ymax) &&
-           hi(inner.xy.ymin, inner.xy.ymax) <= hi(outer.xy.ymin, outer.xy.ymax);
+    return outer.xy.ordered().holds(inner.xy.ordered());
 }
 
 GeometryPtr clip_envelope(const model::Envelope& g, const model::Envelope& e, const ResultShape& shape) {
-    auto lo = [](double a, double b) { return std::min(a, b); };
-    auto hi = [](double a, double b) { return std::max(a, b); };
-    const Bounds common{std::max(lo(g.xy.xmin, g.xy.xmax), lo(e.xy.xmin, e.xy.xmax)),
-                        std::max(lo(g.xy.ymin, g.xy.ymax), lo(e.xy.ymin, e.xy.ymax)),
-                        std::min(hi(g.xy.xmin, g.xy.xmax), hi(e.xy.xmin, e.xy.xmax)),
-                        std::min(hi(g.xy.ymin, g.xy.ymax), hi(e.xy.ymin, e.xy.ymax))};
+    const Bounds a = g.xy.ordered(), b = e.xy.ordered();
+    const Bounds common{std::max(a.xmin, b.xmin), std::max(a.ymin, b.ymin), std::min(a.xmax, b.xmax),
+                        std::min(a.ymax, b.ymax)};
     auto out = std::make_unique<model::Envelope>(g);
     if (g.empty() || e.empty() || common.xmin > common.xmax || common.ymin > common.ymax) {
         out->xy = model::kNoBounds;
@@ -212,16 +204,14 @@ GeometryPtr clip(const model::Geometry& g, const model::Envelope& e) {
         whole->set_spatial_reference(shape.spatial_reference);
         return whole;
     }
-    const double x0 = std::min(e.xy.xmin, e.xy.xmax), x1 = std::max(e.xy.xmin, e.xy.xmax);
-    const double y0 = std::min(e.xy.ymin, e.xy.ymax), y1 = std::max(e.xy.ymin, e.xy.ymax);
+    const Bounds box = e.xy.ordered();
     // An envelope without width or height holds no region to clip to, whatever is clipped (and
     // GEOS's rectangle clipper refuses one): what does not lie wholly in it is left out.
-    if (e.empty() || extent->empty() || x0 == x1 || y0 == y1) return empty_geometry(shape);
+    if (e.empty() || extent->empty() || box.xmin == box.xmax || box.ymin == box.ymax) return empty_geometry(shape);
     require_finite(e);
-    const Bounds box{x0, y0, x1, y1};
     // A finite extent has every coordinate finite; one that is not (an infinity, or a vertex
     // without y whose x is infinite) is asked vertex by vertex, and clipped as GEOS is given it.
-    const Bounds bounds{extent->xy.xmin, extent->xy.ymin, extent->xy.xmax, extent->xy.ymax};
+    const Bounds& bounds = extent->xy;
     const bool finite_extent = std::isfinite(bounds.xmin) && std::isfinite(bounds.ymin) && std::isfinite(bounds.xmax) &&
                                std::isfinite(bounds.ymax);
     if (!finite_extent) require_finite(g);
@@ -234,13 +224,14 @@ GeometryPtr clip(const model::Geometry& g, const model::Envelope& e) {
         if (auto clipped = clip_polygon(static_cast<const model::Multipart&>(g), box, shape)) return clipped;
     }
     // A point, and the polygons whose rings the joining along the rectangle cannot settle.
-    GeosPtr r = kind == GeometryKind::Polygon ? clipped_parts(static_cast<const model::Multipart&>(g), box)
-                                              : with_repair(
-                                                    "clip",
-                                                    [&](const GEOSGeometry* x, const GEOSGeometry*) {
-                                                        return GEOSClipByRect_r(geos(), x, x0, y0, x1, y1);
-                                                    },
-                                                    to_geos(g).get());
+    GeosPtr r = kind == GeometryKind::Polygon
+                    ? clipped_parts(static_cast<const model::Multipart&>(g), box)
+                    : with_repair(
+                          "clip",
+                          [&](const GEOSGeometry* x, const GEOSGeometry*) {
+                              return GEOSClipByRect_r(geos(), x, box.xmin, box.ymin, box.xmax, box.ymax);
+                          },
+                          to_geos(g).get());
     return result_of(r.get(), shape, {&g}, VertexAttributes::NewVertices::Interpolated);
 }
 

@@ -106,8 +106,8 @@ void in_degrees_east_of_greenwich(const model::SpatialReferenceData& base, Area&
 std::optional<Area> area_in_degrees(const model::Envelope* envelope, const model::SpatialReferencePtr& input,
                                     const model::SpatialReferencePtr& input_base) {
     if (envelope == nullptr || envelope->empty()) return std::nullopt;
-    Area area{std::min(envelope->xy.xmin, envelope->xy.xmax), std::min(envelope->xy.ymin, envelope->xy.ymax),
-              std::max(envelope->xy.xmin, envelope->xy.xmax), std::max(envelope->xy.ymin, envelope->xy.ymax)};
+    const auto [west, south, east, north] = envelope->xy.ordered();
+    Area area{west, south, east, north};
     const auto& sr = envelope->spatial_reference() ? envelope->spatial_reference() : input;
     if (!model::equal(*sr, *input_base))
         best_operation(sr, input_base)->run_bounds(area.west, area.south, area.east, area.north);

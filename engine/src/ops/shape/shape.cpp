@@ -59,8 +59,7 @@ GeometryPtr polygon_boundary(const model::Multipart& polygon) {
 model::Multipart envelope_polygon(const model::Envelope& e) {
     std::vector<model::Part> rings;
     if (!is_empty(e)) {
-        const double x0 = std::min(e.xy.xmin, e.xy.xmax), x1 = std::max(e.xy.xmin, e.xy.xmax);
-        const double y0 = std::min(e.xy.ymin, e.xy.ymax), y1 = std::max(e.xy.ymin, e.xy.ymax);
+        const auto [x0, y0, x1, y1] = e.xy.ordered();
         model::Part p;
         p.points = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
         p.ring = true;
