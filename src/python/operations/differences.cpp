@@ -186,8 +186,9 @@ PyResult<Ref> difference_geom_minus_collection(GeometryParam primary, PyObject* 
     while (true) {
         auto next = collections::next_item<GeometryOwned>(inputs->iterator.get(), reading);
         if (!next) return fail(fold.at_turn(std::move(next.error())));
-        if (!*next) break;
-        if (auto added = fold.add(std::move(**next)); !added) return fail(std::move(added.error()));
+        auto& item = *next;
+        if (!item) break;
+        if (auto added = fold.add(std::move(*item)); !added) return fail(std::move(added.error()));
     }
     inputs->iterator = Ref();
     return fold.finish();

@@ -224,10 +224,11 @@ GeometryPtr folded(const model::Geometry& geometry, const LongitudeRange& range)
         }
     }
     const auto extent = model::extent_of(geometry);
-    if (extent->empty() || (extent->xy.xmin >= range.west && extent->xy.xmax < range.west + range.period))
+    const auto turns = turns_spanned(geometry, range);  // none where the extent is empty
+    if (!turns || (extent->xy.xmin >= range.west && extent->xy.xmax < range.west + range.period))
         return geometry.clone();
     const bool polygon = geometry.kind() != model::GeometryKind::Polyline;
-    const auto [first_turn, last_turn] = *turns_spanned(geometry, range);
+    const auto [first_turn, last_turn] = *turns;
     const auto first = static_cast<int64_t>(first_turn);
     const auto last = static_cast<int64_t>(last_turn);
     Geometries pieces;
