@@ -38,6 +38,8 @@ public:
     Status(Error error) : error_(std::move(error)) {}
 
     explicit operator bool() const { return !error_.has_value(); }
+    // Asked only of a Status that stopped, as std::expected's error() is.
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access)
     const Error& error() const { return *error_; }
     bool operator==(const Status&) const = default;
 

@@ -73,6 +73,7 @@ void append_quoted(std::string& out, std::string_view raw) {
     const std::string text = unicode::lossy(raw);
     out.push_back('"');
     for (size_t pos = 0; pos < text.size();) {
+        // NOLINTNEXTLINE(bugprone-unchecked-optional-access): a lossy text is well-formed throughout
         const auto d = *unicode::decode_at(text, pos);
         const char32_t c = d.code_point;
         switch (c) {

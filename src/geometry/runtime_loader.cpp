@@ -38,9 +38,11 @@ std::optional<fs::path> parent_of(const fs::path& path) {
 // `start` and every ancestor up to the root, in that order.
 std::vector<fs::path> ancestors(const fs::path& start) {
     std::vector<fs::path> result{start};
-    for (auto parent = parent_of(start); parent && !parent->empty(); parent = parent_of(*parent))
+    while (true) {
+        const auto parent = parent_of(result.back());
+        if (!parent || parent->empty()) return result;
         result.push_back(*parent);
-    return result;
+    }
 }
 
 std::vector<fs::path> candidates_near_executable(const std::optional<fs::path>& executable) {

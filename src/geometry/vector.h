@@ -64,7 +64,9 @@ private:
         if (!vector) return std::unexpected(std::move(vector).error());
         auto element = element::Element::create();
         if (!element) return std::unexpected(std::move(element).error());
-        while (auto item = source()) {
+        while (true) {
+            auto item = source();
+            if (!item) break;
             auto step = set(*element, std::move(*item));
             if (step) step = vector->add(*element);
             if (step) step = element->clear();

@@ -18,6 +18,9 @@ const char* const kEmpties[] = {
     R"({"paths":[[[null,null],[null,2]]]})",
     R"({"hasM":true,"rings":[]})",
     R"({"xmin":null,"ymin":null,"xmax":null,"ymax":null})",
+    // An envelope missing any one bound bounds no region, whichever bound it misses.
+    R"({"xmin":0,"ymin":0,"xmax":null,"ymax":1})",
+    R"({"xmin":0,"ymin":null,"xmax":1,"ymax":1})",
 };
 
 // Vertices, but nothing of length or area: these keep their vertices where an operation keeps

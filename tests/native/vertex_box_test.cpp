@@ -33,4 +33,26 @@ TEST(VertexBox, WidensOverNaNOrdinatesAsTheEngineDoes) {
     EXPECT_TRUE(b.apart_from({0, 0, 1, 1}));
 }
 
+// What a difference leaves aside by: two boxes meet when they share a point, an edge or a corner
+// being enough; a box without vertices is empty and meets no finite box.
+TEST(VertexBox, MeetsWhatSharesAPointAndEmptyMeetsNothing) {
+    const core::geometry::VertexBox unit{0, 0, 1, 1};
+    struct Case {
+        const char* name;
+        core::geometry::VertexBox other;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"overlapping", {0.5, 0.5, 2, 2}, true},  {"sharing an edge", {1, 0, 2, 1}, true},
+        {"sharing a corner", {1, 1, 2, 2}, true}, {"apart in x", {1.5, 0, 2, 1}, false},
+        {"apart in y", {0, -2, 1, -0.5}, false},  {"empty", {}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(unit.meets(c.other), c.meets) << c.name;
+        EXPECT_EQ(c.other.meets(unit), c.meets) << c.name << ", turned round";
+    }
+    EXPECT_TRUE(core::geometry::VertexBox{}.empty());
+    EXPECT_FALSE(unit.empty());
+}
+
 }  // namespace

@@ -31,8 +31,8 @@ model::XY origin_for(const model::Geometry& geometry, KX_GeometryHandle origin) 
         }
     }
     const auto extent = model::extent_of(geometry);
-    if (std::isnan(extent->x.min)) return {0.0, 0.0};
-    return {(extent->x.min + extent->x.max) / 2.0, (extent->y.min + extent->y.max) / 2.0};
+    if (extent->empty()) return {0.0, 0.0};
+    return {(extent->xy.xmin + extent->xy.xmax) / 2.0, (extent->xy.ymin + extent->xy.ymax) / 2.0};
 }
 
 KX_GeometryHandle with_dimensions(KX_GeometryHandle geometry, OrdinateChange z, OrdinateChange m) {

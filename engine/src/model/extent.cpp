@@ -17,13 +17,13 @@ void widen(Range& r, double v) {
     r.max = std::isnan(r.max) ? v : std::max(r.max, v);
 }
 
+// What the vertices give an extent: their box, which holds nothing until a vertex widens it (a NaN
+// ordinate adds nothing to its side: it fails the comparisons of a join), and the z and m ranges.
 struct Box {
-    Range x, y, z, m;
+    Bounds xy;
+    Range z, m;
 
-    void add_xy(double px, double py) {
-        widen(x, px);
-        widen(y, py);
-    }
+    void add_xy(double px, double py) { xy.join({px, py, px, py}); }
     void add(const Vertex& v) {
         add_xy(v.x, v.y);
         widen(z, v.z);
@@ -71,8 +71,8 @@ void bezier_turns(double p0, double p1, double p2, double p3, Add add) {
 }
 
 void add_bezier(Box& box, const Vertex& s, const CubicBezier& c, const Vertex& e) {
-    bezier_turns(s.x, c.c1x, c.c2x, e.x, [&](double v) { widen(box.x, v); });
-    bezier_turns(s.y, c.c1y, c.c2y, e.y, [&](double v) { widen(box.y, v); });
+    bezier_turns(s.x, c.c1x, c.c2x, e.x, [&](double v) { box.add_xy(v, kNaN); });
+    bezier_turns(s.y, c.c1y, c.c2y, e.y, [&](double v) { box.add_xy(kNaN, v); });
 }
 
 // The bounds of a vertex's ordinates two at a time (x with y, z with m) over a part's vertices,
@@ -89,6 +89,7 @@ struct PairBounds {
         min = v < min ? v : min;
         max = v > max ? v : max;
     }
+    void into(Bounds& xy) const { xy.join({min[0], min[1], max[0], max[1]}); }
     void into(Range& first, Range& second) const {
         into(first, 0);
         into(second, 1);
@@ -113,7 +114,7 @@ void add_part(Box& box, const Part& part, bool heights) {
         xy.add(pair_at(&v.x));
         if (heights) zm.add(pair_at(&v.z));
     }
-    xy.into(box.x, box.y);
+    xy.into(box.xy);
     zm.into(box.z, box.m);
     for (const auto& entry : part.curves) {
         const SegmentValue s = segment_at(part, entry.first);
@@ -128,10 +129,8 @@ Box box_of(const Geometry& g) {
         case GeometryKind::Point:
             box.add(static_cast<const Point&>(g).vertex);
             break;
-        case GeometryKind::Envelope: {
-            const auto& e = static_cast<const Envelope&>(g);
-            return Box{e.x, e.y, e.z, e.m};
-        }
+        case GeometryKind::Envelope:  // read as given by extent_of
+            break;
         case GeometryKind::Multipoint:
             for (const auto& v : static_cast<const Multipoint&>(g).points) box.add(v);
             break;
@@ -146,11 +145,18 @@ Box box_of(const Geometry& g) {
 }  // namespace
 
 std::unique_ptr<Envelope> extent_of(const Geometry& geometry) {
-    Box box = box_of(geometry);
-    if (std::isnan(box.x.min) || std::isnan(box.y.min)) box = Box{};
+    Box box;
+    if (geometry.kind() == GeometryKind::Envelope) {
+        const auto& e = static_cast<const Envelope&>(geometry);
+        box = Box{e.xy, e.z, e.m};
+        if (e.empty()) box = Box{kNoBounds, {}, {}};
+    } else {
+        box = box_of(geometry);
+        if (box.xy.xmin > box.xy.xmax || box.xy.ymin > box.xy.ymax) box = Box{kNoBounds, {}, {}};
+    }
     if (!geometry.dims.has_z) box.z = Range{};
     if (!geometry.dims.has_m) box.m = Range{};
-    auto result = std::make_unique<Envelope>(box.x, box.y, box.z, box.m, geometry.dims);
+    auto result = std::make_unique<Envelope>(box.xy, box.z, box.m, geometry.dims);
     result->set_spatial_reference(geometry.spatial_reference());
     return result;
 }

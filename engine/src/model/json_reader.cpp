@@ -218,11 +218,13 @@ std::unique_ptr<Geometry> point(Json j) {
 
 std::unique_ptr<Geometry> envelope(Json j) {
     const Dims dims{j.contains("zmin") || j.contains("zmax"), j.contains("mmin") || j.contains("mmax")};
-    if (std::isnan(member(j, "xmin"))) return std::make_unique<Envelope>(Range{}, Range{}, Range{}, Range{}, dims);
+    if (std::isnan(member(j, "xmin"))) return std::make_unique<Envelope>(kNoBounds, Range{}, Range{}, dims);
     auto range = [&](const char* lo, const char* hi) { return Range{member(j, lo), member(j, hi)}; };
-    return std::make_unique<Envelope>(Range{member(j, "xmin"), required(j, "xmax")},
-                                      Range{required(j, "ymin"), required(j, "ymax")}, range("zmin", "zmax"),
-                                      range("mmin", "mmax"), dims);
+    // (Read in the order the text names them, so that the first missing one is the one refused.)
+    const double xmin = member(j, "xmin"), xmax = required(j, "xmax");
+    const double ymin = required(j, "ymin"), ymax = required(j, "ymax");
+    return std::make_unique<Envelope>(Bounds{xmin, ymin, xmax, ymax}, range("zmin", "zmax"), range("mmin", "mmax"),
+                                      dims);
 }
 
 // A positive 32-bit id, or 0 when absent.

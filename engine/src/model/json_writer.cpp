@@ -165,7 +165,7 @@ void point_json(JsonText& out, const Point& g) {
 }
 
 void envelope_json(JsonText& out, const Envelope& g) {
-    out.member("xmin", g.x.min).member("ymin", g.y.min).member("xmax", g.x.max).member("ymax", g.y.max);
+    out.member("xmin", g.xy.xmin).member("ymin", g.xy.ymin).member("xmax", g.xy.xmax).member("ymax", g.xy.ymax);
     if (g.dims.has_z) out.member("zmin", g.z.min).member("zmax", g.z.max);
     if (g.dims.has_m) out.member("mmin", g.m.min).member("mmax", g.m.max);
 }

@@ -211,8 +211,8 @@ GeoResult<std::optional<VeltCurvePart::Vertex>> VeltCurvePart::remove(std::size_
 }
 
 std::optional<VeltCurvePart::Vertex> VeltCurvePart::pop() {
-    if (is_empty()) return std::nullopt;
     auto coord = part_.pop();
+    if (!coord) return std::nullopt;
     auto curve = curves_.remove(curves_.len() - 1);
     if (!curve) base::stop("Internal error: vertex without curve record");
     return Vertex{*coord, *curve};
@@ -227,7 +227,8 @@ void VeltCurvePart::write_veltjson(std::string& out) const {
     out += '[';
     for (std::size_t i = 0; i < len(); ++i) {
         if (i > 0) out += ", ";
-        auto vertex = get(i);
+        const auto vertex = get(i);
+        if (!vertex) base::stop("Internal error: no vertex below the curve part's length");
         write_curve_element(out, vertex->first, vertex->second);
     }
     out += ']';

@@ -44,7 +44,9 @@ GeoResult<G> read_multipart(E engine, bool rings, const ResultSr& result_sr) {
     std::vector<Shared<VeltCurvePart>> curved;
     auto parts = engine.parts().into_iter();
     straight.reserve(parts.remaining());
-    while (auto part = parts.next()) {
+    while (true) {
+        auto part = parts.next();
+        if (!part) break;
         if (!part->has_curves()) {
             straight.push_back(make_shared_cell(VeltPart::from_immutable_part(std::move(*part), has_z, has_m)));
             continue;

@@ -18,7 +18,7 @@ GeoResult<void> check_ring(const VeltCurvePart& part) {
     const std::size_t len = part.len();
     if (len < 2)
         return std::unexpected(ring_error("Curved ring requires at least 2 vertices, but got: " + std::to_string(len)));
-    if (len == 2 && is_line(part.get(1)->second))
+    if (const auto second = len == 2 ? part.get(1) : std::nullopt; second && is_line(second->second))
         return std::unexpected(
             ring_error("Curved ring with only two vertices requires a curved segment in order to enclose an area"));
     return {};

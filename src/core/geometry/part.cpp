@@ -51,6 +51,10 @@ void VeltPart::insert_coord(std::size_t index, const VeltCoord& coord) {
 
 std::optional<VeltCoord> VeltPart::get(std::size_t index) const {
     if (index >= len()) return std::nullopt;
+    return at(index);
+}
+
+VeltCoord VeltPart::at(std::size_t index) const {
     std::optional<double> z;
     std::optional<double> m;
     if (zs_) z = (*zs_)[index];
@@ -113,7 +117,7 @@ void VeltPart::write_veltjson(std::string& out) const {
     out += '[';
     for (std::size_t i = 0; i < len(); ++i) {
         if (i > 0) out += ", ";
-        get(i)->write_veltjson(out);
+        at(i).write_veltjson(out);
     }
     out += ']';
 }

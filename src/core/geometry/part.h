@@ -38,6 +38,8 @@ public:
     // A vertex is read, removed and popped by the names VeltCurvePart gives its own, so that one
     // view protocol serves both part models.
     std::optional<VeltCoord> get(std::size_t index) const;
+    // The vertex at an index below len(), for a caller that walks the part's indexes.
+    VeltCoord at(std::size_t index) const;
     // Returns the previous vertex; none, and nothing changed, past the end.
     std::optional<VeltCoord> set_coord(std::size_t index, const VeltCoord& coord);
     std::optional<VeltCoord> remove(std::size_t index);
@@ -75,8 +77,10 @@ private:
     void push_values(double x, double y, double z, double m) {
         xs_.push_back(x);
         ys_.push_back(y);
+        // NOLINTBEGIN(bugprone-unchecked-optional-access): the part has the arrays its dimensions name
         if constexpr (HasZ) zs_->push_back(z);
         if constexpr (HasM) ms_->push_back(m);
+        // NOLINTEND(bugprone-unchecked-optional-access)
     }
 
     std::vector<double> xs_;

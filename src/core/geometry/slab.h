@@ -25,9 +25,9 @@ public:
         slots_.emplace_back(std::move(value));
         return slots_.size() - 1;
     }
-    const T& get(std::size_t key) const { return *checked(key); }
+    const T& get(std::size_t key) const { return checked(key); }
     T remove(std::size_t key) {
-        T value = std::move(*checked(key));
+        T value = std::move(checked(key));
         slots_[key].reset();
         free_.push_back(key);
         return value;
@@ -39,14 +39,17 @@ public:
     std::size_t size() const { return slots_.size() - free_.size(); }
 
 private:
-    // A key that names no record means the curve index and its stores disagree.
-    const std::optional<T>& checked(std::size_t key) const {
-        if (key >= slots_.size() || !slots_[key]) base::stop("Internal error: curve record missing from its store");
-        return slots_[key];
+    // The record a key names; a key that names none means the curve index and its stores disagree.
+    // (The slot is read once and tested where it is read, so that the test visibly guards the
+    // access.)
+    const T& checked(std::size_t key) const {
+        if (key < slots_.size()) {
+            const std::optional<T>& slot = slots_[key];
+            if (slot) return *slot;
+        }
+        base::stop("Internal error: curve record missing from its store");
     }
-    std::optional<T>& checked(std::size_t key) {
-        return const_cast<std::optional<T>&>(std::as_const(*this).checked(key));
-    }
+    T& checked(std::size_t key) { return const_cast<T&>(std::as_const(*this).checked(key)); }
 
     std::vector<std::optional<T>> slots_;
     std::vector<std::size_t> free_;

@@ -1,5 +1,7 @@
 // The box of a model geometry's vertices in x and y, read from the model itself: a relation test
-// whose two boxes lie apart is answered without converting either geometry into the engine. It is
+// whose two boxes lie apart is answered without converting either geometry into the engine, and a
+// difference leaves out the items whose boxes miss the primary's (the box of an engine extent,
+// python/operations/differences.cpp). It is
 // widened as the engine widens the box of the same vertices (a NaN ordinate adds nothing to its
 // side), and apart_from is the engine's rule for boxes apart (engine/src/ops/common/bounds.h,
 // boxes_apart), so that both find a pair apart alike. The rule stands here a second time because
@@ -24,6 +26,12 @@ struct VertexBox {
     void join(const VertexBox& o) {
         xmin = std::min(xmin, o.xmin), xmax = std::max(xmax, o.xmax);
         ymin = std::min(ymin, o.ymin), ymax = std::max(ymax, o.ymax);
+    }
+    // A box without vertices holds nothing: its minimum lies above its maximum.
+    bool empty() const { return xmin > xmax || ymin > ymax; }
+    // Whether the two share a point, if only on an edge; a box without vertices meets no finite box.
+    bool meets(const VertexBox& o) const {
+        return xmin <= o.xmax && o.xmin <= xmax && ymin <= o.ymax && o.ymin <= ymax;
     }
     // A box without vertices, or with an infinite one, is never taken to lie apart from anything.
     bool finite() const {

@@ -48,8 +48,9 @@ binding::PyResult<bool> ask(T& self) {
 template <typename V>
 binding::PyResult<binding::Ref> optional_into_py(binding::PyResult<std::optional<V>> value) {
     if (!value) return binding::fail(std::move(value.error()));
-    if (!*value) return binding::Ref::borrow(Py_None);
-    return binding::into_py(**value);
+    const std::optional<V>& read = *value;
+    if (!read) return binding::Ref::borrow(Py_None);
+    return binding::into_py(*read);
 }
 
 template <typename T>
@@ -93,8 +94,9 @@ template <typename T>
 binding::PyResult<binding::Ref> spatial_reference(T& self) {
     auto sr = locked(self.model, [](const auto& model) { return model_sr(model); });
     if (!sr) return binding::fail(std::move(sr.error()));
-    if (!*sr) return binding::Ref::borrow(Py_None);
-    return wrap_spatial_reference(std::move(**sr));
+    auto& held = *sr;
+    if (!held) return binding::Ref::borrow(Py_None);
+    return wrap_spatial_reference(std::move(*held));
 }
 
 // The dictionary is read with no lock held (its values may run Python code that reaches this very

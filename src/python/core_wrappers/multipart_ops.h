@@ -105,8 +105,9 @@ struct MultipartOps {
             return last;
         }));
         if (!popped) return binding::fail(std::move(popped.error()));
-        if (!*popped) return binding::Ref::borrow(Py_None);
-        return wrap_part<P>(std::move(**popped));
+        std::optional<PartCell>& last = *popped;
+        if (!last) return binding::Ref::borrow(Py_None);
+        return wrap_part<P>(std::move(*last));
     }
 
     static binding::PyResult<void> clear(const View& self) {

@@ -78,8 +78,9 @@ struct PartProtocol {
     static binding::PyResult<binding::Ref> pop(const View& self) {
         auto popped = raise_geo(with_locked(self.part, [](Model& part) { return part.pop(); }));
         if (!popped) return binding::fail(std::move(popped.error()));
-        if (!*popped) return binding::Ref::borrow(Py_None);
-        return Items::wrap(**popped, std::nullopt);
+        const auto& last = *popped;
+        if (!last) return binding::Ref::borrow(Py_None);
+        return Items::wrap(*last, std::nullopt);
     }
 
     static binding::PyResult<void> clear(const View& self) {

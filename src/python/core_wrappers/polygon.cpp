@@ -53,12 +53,12 @@ void close_paths(core::geometry::VeltGeometryPolyline& polyline) {
     auto paths = core::geometry::lock_or_stop(*polyline.paths(), "Lock poisoned");
     for (auto& cell : paths->lines()) {
         auto part = core::geometry::lock_or_stop(*cell, "Lock poisoned");
-        if (is_open(*part)) part->insert_coord(part->len(), *part->get(0));
+        if (is_open(*part)) part->insert_coord(part->len(), part->at(0));
     }
     auto curve_paths = core::geometry::lock_or_stop(*polyline.curve_paths(), "Lock poisoned");
     for (auto& cell : curve_paths->lines()) {
         auto part = core::geometry::lock_or_stop(*cell, "Lock poisoned");
-        if (is_open(part->part())) (void)part->push(*part->part().get(0), core::geometry::Line{});
+        if (is_open(part->part())) (void)part->push(part->part().at(0), core::geometry::Line{});
     }
 }
 

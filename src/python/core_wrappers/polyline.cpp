@@ -56,8 +56,9 @@ PyResult<Ref> extend(const PyPolyline& self, PyPolyline* extender, std::optional
     auto extended =
         ::geometry::geometry_engine::extend(*line, *other, int32_t(extend_options.value_or(ExtendFlags{0}).flags));
     if (!extended) return fail(to_py_err(VeltGeoErr::from_engine(extended.error())));
-    if (!*extended) return Ref::borrow(Py_None);
-    auto result = PyPolyline::from_geom(std::move(**extended));
+    auto& made = *extended;
+    if (!made) return Ref::borrow(Py_None);
+    auto result = PyPolyline::from_geom(std::move(*made));
     if (!result) return fail(std::move(result.error()));
     return wrap_polyline(std::move(*result));
 }

@@ -31,8 +31,9 @@ auto py_index(int64_t index, uint64_t len, std::string_view name, EndPosition al
     if (!i) return binding::fail(gen_py_idx_err(index, len, name));
     auto outcome = op(*i);
     if (!outcome) return binding::fail(to_py_err(std::move(outcome.error())));
-    if (!*outcome) return binding::fail(gen_py_idx_err(index, len, name));
-    return std::move(**outcome);
+    auto& found = *outcome;
+    if (!found) return binding::fail(gen_py_idx_err(index, len, name));
+    return std::move(*found);
 }
 
 // What an operation at a position finds: none when the position holds nothing (the IndexError).

@@ -102,10 +102,11 @@ PyResult<::geometry::spatial_reference::SpatialReference> geom_sr_from_py(PyObje
     if (!record) return fail(std::move(record.error()));
     auto engine = raise_geo(core::geometry::to_geom_sr(std::move(*record)));
     if (!engine) return fail(std::move(engine.error()));
-    if (!*engine)
+    auto& converted = *engine;
+    if (!converted)
         return fail(PyExc_ValueError,
                     "Failed to convert " + binding::text_of(object) + " into a geometry engine spatial reference");
-    return std::move(**engine);
+    return std::move(*converted);
 }
 
 PyResult<Ref> wrap_spatial_reference(SpatialReference sr) {

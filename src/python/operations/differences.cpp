@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <ranges>
 #include <vector>
 
 #include "core/geometry/result_sr.h"
+#include "core/geometry/vertex_box.h"
 #include "corvane/limits.h"
 #include "geometry/geometry_engine.h"
 #include "python/core_wrappers/factory.h"
@@ -28,6 +28,7 @@ using binding::PyErr;
 using binding::PyResult;
 using binding::Ref;
 using collections::engine_answer;
+using core::geometry::VertexBox;
 using frame::GeometryOwned;
 using frame::GeometryParam;
 
@@ -37,28 +38,22 @@ using Difference = Row<fixed_geometry, pairwise<&engine::difference>, Operands::
 // Coordinates the engine's planar overlays take: past this magnitude they refuse the geometry.
 constexpr double kOverlayMagnitude = KX_PLANAR_MAGNITUDE;
 
-// An extent's bounds, low to high whichever way round the envelope holds them; all NaN when the
-// geometry has no located vertex.
-struct Box {
-    double x0, x1, y0, y1;
+// An extent's box, low to high whichever way round the envelope holds its bounds; the box without
+// vertices when the geometry has no located vertex (the extent's bounds are NaN).
+VertexBox box_of(const ::geometry::envelope::Envelope& extent) {
+    const double ax = extent.x_min(), bx = extent.x_max(), ay = extent.y_min(), by = extent.y_max();
+    VertexBox box;
+    if (std::isnan(ax) || std::isnan(bx) || std::isnan(ay) || std::isnan(by)) return box;
+    box.widen(ax, ay);
+    box.widen(bx, by);
+    return box;
+}
 
-    static Box of(const ::geometry::envelope::Envelope& extent) {
-        const double ax = extent.x_min(), bx = extent.x_max(), ay = extent.y_min(), by = extent.y_max();
-        if (std::isnan(ax) || std::isnan(bx) || std::isnan(ay) || std::isnan(by)) {
-            const double nan = std::numeric_limits<double>::quiet_NaN();
-            return {nan, nan, nan, nan};
-        }
-        return {std::min(ax, bx), std::max(ax, bx), std::min(ay, by), std::max(ay, by)};
-    }
-    bool empty() const { return std::isnan(x0); }
-    // Finite and within what the overlays take: a difference refuses nothing of a geometry in it.
-    bool plain() const {
-        return std::ranges::all_of(std::array{x0, x1, y0, y1},
-                                   [](double v) { return std::fabs(v) <= kOverlayMagnitude; });
-    }
-    // Whether the two share a point; an empty box meets nothing.
-    bool meets(const Box& other) const { return x0 <= other.x1 && other.x0 <= x1 && y0 <= other.y1 && other.y0 <= y1; }
-};
+// Finite and within what the overlays take: a difference refuses nothing of a geometry in the box.
+bool plain(const VertexBox& box) {
+    return std::ranges::all_of(std::array{box.xmin, box.ymin, box.xmax, box.ymax},
+                               [](double v) { return std::fabs(v) <= kOverlayMagnitude; });
+}
 
 // A pull stream that hands the items on, one by one.
 auto each_of(std::vector<GeometryOwned>& items) {
@@ -88,8 +83,8 @@ int dimension_of(::geometry::geometry_type::GeometryType type) {
 class DifferenceFold {
 public:
     explicit DifferenceFold(GeometryOwned primary) : rest_(std::move(primary)), tally_(rest_.extent()) {
-        box_ = Box::of(tally_);
-        shortcut_ = box_.empty() || box_.plain();
+        box_ = box_of(tally_);
+        shortcut_ = box_.empty() || plain(box_);
     }
 
     // The next item, in input order.
@@ -98,12 +93,12 @@ public:
         if (!tallied) return fail(at_turn(std::move(tallied.error())));
         tally_ = std::move(*tallied);
         ++items_;
-        const Box box = Box::of(item.extent());
-        if (shortcut_ && (box.empty() || (box.plain() && !box_.meets(box)))) {
+        const VertexBox box = box_of(item.extent());
+        if (shortcut_ && (box.empty() || (plain(box) && !box_.meets(box)))) {
             keep_aside(std::move(item));
             return {};
         }
-        if (shortcut_ && box.plain()) {
+        if (shortcut_ && plain(box)) {
             meeting_[dimension_of(item.object_type())].push_back(std::move(item));
             return {};
         }
@@ -174,7 +169,7 @@ private:
 
     GeometryOwned rest_;
     ::geometry::envelope::Envelope tally_;               // the extent of the primary and every item added
-    Box box_{};                                          // the primary's
+    VertexBox box_;                                      // the primary's
     bool shortcut_ = false;                              // whether items may be set aside or united
     std::array<std::vector<GeometryOwned>, 3> meeting_;  // by dimension, not yet subtracted
     std::vector<GeometryOwned> aside_;
@@ -191,8 +186,9 @@ PyResult<Ref> difference_geom_minus_collection(GeometryParam primary, PyObject* 
     while (true) {
         auto next = collections::next_item<GeometryOwned>(inputs->iterator.get(), reading);
         if (!next) return fail(fold.at_turn(std::move(next.error())));
-        if (!*next) break;
-        if (auto added = fold.add(std::move(**next)); !added) return fail(std::move(added.error()));
+        auto& item = *next;
+        if (!item) break;
+        if (auto added = fold.add(std::move(*item)); !added) return fail(std::move(added.error()));
     }
     inputs->iterator = Ref();
     return fold.finish();

@@ -137,6 +137,7 @@ PyResult<IterableAdapter<Item>> adapt(PyObject* iterable, PendingError& pending,
 template <typename... Slots>
 std::optional<PyErr> stop_request(Slots&... pending) {
     std::optional<PyErr> raised;
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): stops() is true only of a slot that holds an error
     ((!raised && stops(pending) ? (void)(raised = std::move(*pending)) : (void)0), ...);
     return raised;
 }
@@ -260,8 +261,9 @@ PyResult<void> for_each_geometry(PyObject* iterable, PyObject* iterator, Step&& 
     while (true) {
         auto next = next_item<GeometryOwned>(iterator, reading);
         if (!next) return binding::fail(std::move(next.error()));
-        if (!*next) return {};
-        PyResult<bool> go_on = step(std::as_const(**next));
+        const auto& item = *next;
+        if (!item) return {};
+        PyResult<bool> go_on = step(std::as_const(*item));
         if (!go_on) return binding::fail(std::move(go_on.error()));
         if (!*go_on) return {};
     }

@@ -33,8 +33,8 @@ PyResult<Ref> get_tarnel_dir() {
 PyResult<void> set_tarnel_dir(PyObject* value) {
     auto path = binding::extract<std::optional<std::string_view>>(value, "value");
     if (!path) return fail(std::move(path.error()));
-    if (*path)
-        if (auto refused = binding::refuse_nul(value, **path, "The Tarnel directory"); !refused) return refused;
+    if (const auto& given = *path; given)
+        if (auto refused = binding::refuse_nul(value, *given, "The Tarnel directory"); !refused) return refused;
     ::geometry::environment::init();
     auto set = catalog::_set_tarnel_directory(*path);
     if (!set) return fail(python::frame::library_error(set.error()));

@@ -125,6 +125,7 @@ PyResult<Ref> single_or_list(PyResult<engine::GeometryItems> answer, bool single
         return false;
     });
     if (!read) return fail(frame::library_error(read.error()));
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): a drain of one counted item hands it over
     return frame::into_object(std::move(*one));
 }
 

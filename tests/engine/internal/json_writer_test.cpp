@@ -99,7 +99,7 @@ Json point_json(const Point& g) {
 }
 
 Json envelope_json(const Envelope& g) {
-    Json j = {{"xmin", g.x.min}, {"ymin", g.y.min}, {"xmax", g.x.max}, {"ymax", g.y.max}};
+    Json j = {{"xmin", g.xy.xmin}, {"ymin", g.xy.ymin}, {"xmax", g.xy.xmax}, {"ymax", g.xy.ymax}};
     if (g.dims.has_z) {
         j["zmin"] = g.z.min;
         j["zmax"] = g.z.max;

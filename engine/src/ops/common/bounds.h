@@ -1,8 +1,7 @@
-// An axis-parallel box by its x and y ranges, as the planar checks and the projection of envelopes
-// read and return it, and as the box hierarchies file it: the packed tree of rings and segments
-// (ops/rings/box_tree.h), the runs of a path's segments (ops/planar/path_sides.h) and of a line's
-// vertices (ops/shape/farthest_vertex.h). A box made without bounds holds nothing: joined to
-// another, it gives the other.
+// What the operations build of the engine's box (model/bounds.h, below them so that the model
+// reads the same type): the rule of boxes apart, and the hierarchies that file
+// boxes: the packed tree of rings and segments (ops/rings/box_tree.h), the runs of a path's
+// segments (ops/planar/path_sides.h) and of a line's vertices (ops/shape/farthest_vertex.h).
 #pragma once
 
 #include <algorithm>
@@ -12,31 +11,12 @@
 #include <limits>
 #include <vector>
 
+#include "model/bounds.h"
 #include "ops/common/scratch.h"
 
 namespace ops {
 
-struct Bounds {
-    double xmin = HUGE_VAL, ymin = HUGE_VAL, xmax = -HUGE_VAL, ymax = -HUGE_VAL;
-    // (Every comparison made, without a branch: the indexes ask these of many boxes at once.)
-    bool holds(const Bounds& o) const {
-        return (xmin <= o.xmin) & (ymin <= o.ymin) & (xmax >= o.xmax) & (ymax >= o.ymax);
-    }
-    // Whether the two share area: boxes that only touch along an edge or at a corner do not.
-    bool overlaps(const Bounds& o) const {
-        return (xmin < o.xmax) & (o.xmin < xmax) & (ymin < o.ymax) & (o.ymin < ymax);
-    }
-    // Whether the two meet, if only along an edge or at a corner (the flat box of an axis-parallel
-    // segment meets what it touches).
-    bool meets(const Bounds& o) const {
-        return (xmin <= o.xmax) & (o.xmin <= xmax) & (ymin <= o.ymax) & (o.ymin <= ymax);
-    }
-    void join(const Bounds& o) {
-        xmin = std::min(xmin, o.xmin), ymin = std::min(ymin, o.ymin);
-        xmax = std::max(xmax, o.xmax), ymax = std::max(ymax, o.ymax);
-    }
-    double magnitude() const { return std::max({std::abs(xmin), std::abs(xmax), std::abs(ymin), std::abs(ymax)}); }
-};
+using model::Bounds;
 
 // Whether two boxes lie apart, so that no point of one geometry can meet the other: no point of
 // either box lies in the other, not even on its edge. A box with a NaN or infinite bound (an empty

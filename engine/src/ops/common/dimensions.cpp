@@ -28,7 +28,7 @@ std::unique_ptr<model::Geometry> with_dimensions(const model::Geometry& geometry
     if (result->kind() == model::GeometryKind::Envelope) {
         auto& e = static_cast<model::Envelope&>(*result);
         // The empty envelope stays empty: it has no ranges to give a value.
-        if (!std::isnan(e.x.min)) {
+        if (!e.empty()) {
             change_range(e.z, z);
             change_range(e.m, m);
         }

@@ -54,8 +54,7 @@ bool is_empty(const model::Geometry& g) {
         case model::GeometryKind::Point:
             return !located(static_cast<const model::Point&>(g).vertex);
         case model::GeometryKind::Envelope: {
-            const auto& e = static_cast<const model::Envelope&>(g);
-            return std::isnan(e.x.min) || std::isnan(e.x.max) || std::isnan(e.y.min) || std::isnan(e.y.max);
+            return static_cast<const model::Envelope&>(g).empty();
         }
         case model::GeometryKind::Multipoint: {
             const auto& p = static_cast<const model::Multipoint&>(g).points;

@@ -181,10 +181,8 @@ namespace {
 // An envelope without width or height is the segment or point it covers: as a rectangle of no
 // area GEOS would find it both meeting a square whose edge it lies on and apart from it.
 GeosPtr rectangle(const model::Envelope& e) {
-    if (std::isnan(e.x.min) || std::isnan(e.x.max) || std::isnan(e.y.min) || std::isnan(e.y.max))
-        return geos_check(GEOSGeom_createEmptyPolygon_r(geos()), "empty polygon");
-    const double x0 = std::min(e.x.min, e.x.max), x1 = std::max(e.x.min, e.x.max);
-    const double y0 = std::min(e.y.min, e.y.max), y1 = std::max(e.y.min, e.y.max);
+    if (e.empty()) return geos_check(GEOSGeom_createEmptyPolygon_r(geos()), "empty polygon");
+    const auto [x0, y0, x1, y1] = e.xy.ordered();
     if (x0 == x1 && y0 == y1) return geos_point({x0, y0});
     if (x0 == x1 || y0 == y1) {
         const Vertex segment[] = {{x0, y0}, {x1, y1}};
@@ -204,7 +202,7 @@ bool all_vertices(const model::Geometry& g, F ok) {
                                static_cast<const model::Multipoint&>(g).points.end(), ok);
         case model::GeometryKind::Envelope: {
             const auto& e = static_cast<const model::Envelope&>(g);
-            return ok(Vertex{e.x.min, e.y.min}) && ok(Vertex{e.x.max, e.y.max});
+            return ok(Vertex{e.xy.xmin, e.xy.ymin}) && ok(Vertex{e.xy.xmax, e.xy.ymax});
         }
         case model::GeometryKind::Polyline:
         case model::GeometryKind::Polygon:

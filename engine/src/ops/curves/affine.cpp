@@ -144,17 +144,12 @@ void map_curves(model::Part& part, const Affine& t) {
         part.points.push_back(part.points.front());
 }
 
-void sort(model::Range& r) {
-    if (r.min > r.max) std::swap(r.min, r.max);
-}
-
 std::unique_ptr<model::Geometry> envelope_image(const model::Envelope& e, const Affine& t) {
     if (!t.axis_parallel()) return transformed(*envelope_polygon(e), t);
     auto image = std::make_unique<model::Envelope>(e);
-    image->x = {t.a * e.x.min + t.c, t.a * e.x.max + t.c};
-    image->y = {t.e * e.y.min + t.f, t.e * e.y.max + t.f};
-    sort(image->x);
-    sort(image->y);
+    image->xy =
+        model::Bounds{t.a * e.xy.xmin + t.c, t.e * e.xy.ymin + t.f, t.a * e.xy.xmax + t.c, t.e * e.xy.ymax + t.f}
+            .ordered();
     return image;
 }
 

@@ -62,9 +62,9 @@ std::optional<double> mercator_central_meridian(const Session& session, PJ* crs)
 // end; none for a geometry without located vertices.
 std::optional<std::pair<double, double>> turns_spanned(const model::Geometry& geometry, const LongitudeRange& range) {
     const auto extent = model::extent_of(geometry);
-    if (std::isnan(extent->x.min)) return std::nullopt;
-    return std::pair{std::floor((extent->x.min - range.west) / range.period),
-                     std::floor((extent->x.max - range.west) / range.period)};
+    if (extent->empty()) return std::nullopt;
+    return std::pair{std::floor((extent->xy.xmin - range.west) / range.period),
+                     std::floor((extent->xy.xmax - range.west) / range.period)};
 }
 
 // Whether folding the geometry stays within the work it may take.
@@ -76,7 +76,7 @@ bool foldable(const model::Geometry& geometry, const LongitudeRange& range) {
     const auto turns = turns_spanned(geometry, range);
     if (!turns) return true;
     const auto extent = model::extent_of(geometry);
-    if (extent->x.max - extent->x.min < range.period) return true;
+    if (extent->xy.xmax - extent->xy.xmin < range.period) return true;
     double vertices = 0;
     for_each_vertex(geometry, [&](const model::Vertex&) { ++vertices; });
     const double budget = geometry.kind() == model::GeometryKind::Polyline ? kMaxPathFoldWork : kMaxPolygonFoldWork;
@@ -141,7 +141,7 @@ void keep_within(std::span<const model::Vertex> ring, double west, double east, 
 // band's edges would not lie outside the strip's.
 std::unique_ptr<model::Multipart> within_band(const model::Multipart& polygon, double west, double east,
                                               const model::Envelope& strip) {
-    if (!(west < strip.x.min && east > strip.x.max)) return nullptr;
+    if (!(west < strip.xy.xmin && east > strip.xy.xmax)) return nullptr;
     for (const auto& part : polygon.parts)
         if (model::has_curves(part) || !std::all_of(part.points.begin(), part.points.end(), [](const auto& v) {
                 return std::isfinite(v.x) && std::isfinite(v.y);
@@ -216,32 +216,33 @@ GeometryPtr folded(const model::Geometry& geometry, const LongitudeRange& range)
     if (geometry.kind() == model::GeometryKind::Envelope) {
         // An envelope a turn wide or wider holds every longitude: its fold is the whole turn.
         const auto& e = static_cast<const model::Envelope&>(geometry);
-        if (std::abs(e.x.max - e.x.min) >= range.period) {
-            GeometryPtr band =
-                envelope_polygon(model::Envelope({range.west, range.west + range.period}, e.y, e.z, e.m, e.dims));
+        if (std::abs(e.xy.xmax - e.xy.xmin) >= range.period) {
+            GeometryPtr band = envelope_polygon(
+                model::Envelope({range.west, e.xy.ymin, range.west + range.period, e.xy.ymax}, e.z, e.m, e.dims));
             band->set_spatial_reference(e.spatial_reference());
             return band;
         }
     }
     const auto extent = model::extent_of(geometry);
-    if (std::isnan(extent->x.min) || (extent->x.min >= range.west && extent->x.max < range.west + range.period))
+    const auto turns = turns_spanned(geometry, range);  // none where the extent is empty
+    if (!turns || (extent->xy.xmin >= range.west && extent->xy.xmax < range.west + range.period))
         return geometry.clone();
     const bool polygon = geometry.kind() != model::GeometryKind::Polyline;
-    const auto [first_turn, last_turn] = *turns_spanned(geometry, range);
+    const auto [first_turn, last_turn] = *turns;
     const auto first = static_cast<int64_t>(first_turn);
     const auto last = static_cast<int64_t>(last_turn);
     Geometries pieces;
     for (int64_t k = first; k <= last; ++k) {
         const double west = range.west + static_cast<double>(k) * range.period;
         // Taller than the geometry, so that a horizontal line is no edge case of the clip.
-        const model::Envelope strip({west, west + range.period},
-                                    {std::max(-kHighest, extent->y.min - 1 - std::abs(extent->y.min)),
-                                     std::min(kHighest, extent->y.max + 1 + std::abs(extent->y.max))},
-                                    {}, {}, {});
+        const model::Envelope strip(
+            {west, std::max(-kHighest, extent->xy.ymin - 1 - std::abs(extent->xy.ymin)), west + range.period,
+             std::min(kHighest, extent->xy.ymax + 1 + std::abs(extent->xy.ymax))},
+            {}, {}, {});
         const double margin = range.period * kBandMargin;
         const auto band = geometry.kind() == model::GeometryKind::Polygon
-                              ? within_band(static_cast<const model::Multipart&>(geometry), strip.x.min - margin,
-                                            strip.x.max + margin, strip)
+                              ? within_band(static_cast<const model::Multipart&>(geometry), strip.xy.xmin - margin,
+                                            strip.xy.xmax + margin, strip)
                               : nullptr;
         auto piece = clip(band ? *band : geometry, strip);
         if (!is_empty(*piece)) pieces.push_back(moved(std::move(piece), -static_cast<double>(k) * range.period));
@@ -252,7 +253,7 @@ GeometryPtr folded(const model::Geometry& geometry, const LongitudeRange& range)
     // fold as they are; only pieces of a polygon a turn wide or wider can overlap and are united
     // (and an envelope's, which are envelopes).
     if (polygon &&
-        (geometry.kind() == model::GeometryKind::Envelope || extent->x.max - extent->x.min >= range.period)) {
+        (geometry.kind() == model::GeometryKind::Envelope || extent->xy.xmax - extent->xy.xmin >= range.period)) {
         std::vector<const model::Geometry*> all;
         for (const auto& p : pieces) all.push_back(p.get());
         return union_all(all);

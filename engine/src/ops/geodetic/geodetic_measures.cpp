@@ -88,6 +88,7 @@ struct AddedRun {
 void write_as_input(const GeodeticFrame& frame, CurveType type, const model::Vertices& own,
                     const std::vector<LonLat>& lonlat, const model::Vertices& along, const AddedRun& at,
                     std::span<model::Vertex> run) {
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): asked only of a frame with a turn
     const LongitudeRange& turn = *frame.turn;
     if (frame.from_geographic) {
         // A projection may write an added vertex whole turns off the curve: its steps in longitude

@@ -77,13 +77,17 @@ std::optional<model::Vertices> lonlat_plane(const GeodeticFrame& frame, const mo
     return plane;
 }
 
+// The plane's latitudes turned into authalic heights.
+void to_authalic(const GeodeticFrame& frame, model::Vertices& plane) {
+    const AuthalicHeight height(frame.geodesic.Flattening());
+    for (auto& p : plane) p.y = height(p.y);
+}
+
 // The plane on the unrolled longitudes (degrees) and the authalic heights; none as lonlat_plane.
 std::optional<model::Vertices> authalic_plane(const GeodeticFrame& frame, const model::Vertices& run,
                                               const std::vector<LonLat>& lonlat) {
     auto plane = lonlat_plane(frame, run, lonlat);
-    if (!plane) return std::nullopt;
-    const AuthalicHeight height(frame.geodesic.Flattening());
-    for (auto& p : *plane) p.y = height(p.y);
+    if (plane) to_authalic(frame, *plane);
     return plane;
 }
 
@@ -103,7 +107,8 @@ PlaneShare equal_area_share(const GeodeticFrame& frame, const model::Vertices& r
     const double box = (east->x - west->x) / 360 * (height(north->y) - height(south->y)) / 2;
     if (!std::isfinite(box)) return PlaneShare::Unread;
     if (box < 0.25) return PlaneShare::UnderQuarter;
-    const double share = authalic_share(*authalic_plane(frame, run, lonlat));
+    to_authalic(frame, *plane);
+    const double share = authalic_share(*plane);
     if (!std::isfinite(share)) return PlaneShare::Unread;
     return share < 0.25 ? PlaneShare::UnderQuarter : share > 0.75 ? PlaneShare::OverThreeQuarters : PlaneShare::Between;
 }
@@ -117,6 +122,7 @@ PlaneShare equal_area_share(const GeodeticFrame& frame, const model::Vertices& r
 // it, beyond every place Mercator gives a latitude short of the pole (about six turns).
 void close_round_pole(const GeodeticFrame& frame, double gone, model::Vertices& run, std::vector<LonLat>& lonlat) {
     const model::Vertex first = run.front();
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): only a frame with a turn unrolls a ring round a pole
     const double pole_y = frame.to_geographic ? 16 * frame.turn->period : 90;
     const auto close = [&](double sign) {
         run.push_back({first.x + gone, first.y, model::kNaN, model::kNaN});

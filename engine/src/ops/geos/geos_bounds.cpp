@@ -37,9 +37,7 @@ std::optional<Bounds> finite_box(const model::Geometry& g) {
     } else if (auto straight = straight_box(g)) {
         box = straight;
     } else {
-        const auto e = model::extent_of(g);
-        box = Bounds{std::min(e->x.min, e->x.max), std::min(e->y.min, e->y.max), std::max(e->x.min, e->x.max),
-                     std::max(e->y.min, e->y.max)};
+        box = model::extent_of(g)->xy.ordered();
     }
     if (!box) return std::nullopt;
     for (double v : {box->xmin, box->ymin, box->xmax, box->ymax})

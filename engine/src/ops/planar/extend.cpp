@@ -92,7 +92,7 @@ GeometryPtr extend(const model::Geometry& line, const model::Geometry& extender,
     if (is_empty(line) || is_empty(extender)) return nullptr;
     GeosPtr target = to_geos(extender);
     const auto box = combined_extent({&line, &extender});
-    const double span = std::hypot(box->x.max - box->x.min, box->y.max - box->y.min);
+    const double span = std::hypot(box->xy.xmax - box->xy.xmin, box->xy.ymax - box->xy.ymin);
 
     auto out = std::make_unique<model::Multipart>(source);
     out->set_spatial_reference(shape.spatial_reference);

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <numeric>
 #include <span>
 #include <vector>
 
@@ -62,16 +63,25 @@ bool chains_meet(const Chains& a, const Chains& b) {
     return FiledEdges(filed->chains, asked->box).met_by(asked->chains);
 }
 
+// The boxes of an area's rings, with the roles of its rings read first unless read.
+Scratch<Bounds> ring_boxes(Classified& c) {
+    if (c.reading.roles.empty()) c.reading = read_rings(c.rings, c.shapes, Overlaps::None);
+    Scratch<Bounds> boxes;
+    boxes.reserve(c.rings.size());
+    for (uint32_t i = 0; i < c.rings.size(); ++i) boxes.push_back(c.shapes[i].box);
+    return boxes;
+}
+
+Scratch<uint32_t> first_ids(size_t count) {
+    Scratch<uint32_t> ids(count);
+    std::iota(ids.begin(), ids.end(), 0U);
+    return ids;
+}
+
 }  // namespace
 
-AreaPlaces::AreaPlaces(Chains& area) : area_(area) {
-    Classified& c = area.held;
-    if (c.reading.roles.empty()) c.reading = read_rings(c.rings, c.shapes, Overlaps::None);
-    boxes_.reserve(c.rings.size());
-    Scratch<uint32_t> ids;
-    for (uint32_t i = 0; i < c.rings.size(); ++i) boxes_.push_back(c.shapes[i].box), ids.push_back(i);
-    holders_.emplace(boxes_, std::move(ids));
-}
+AreaPlaces::AreaPlaces(Chains& area)
+    : area_(area), boxes_(ring_boxes(area.held)), holders_(boxes_, first_ids(boxes_.size())) {}
 
 std::optional<bool> AreaPlaces::any_inside(std::span<const Chain> chains) const {
     Scratch<uint32_t> near;
@@ -80,7 +90,7 @@ std::optional<bool> AreaPlaces::any_inside(std::span<const Chain> chains) const 
         const Bounds at{p.x, p.y, p.x, p.y};
         if (!area_.box.meets(at)) continue;
         near.clear();
-        holders_->each_holder(at, [&](uint32_t i) {
+        holders_.each_holder(at, [&](uint32_t i) {
             near.push_back(i);
             return true;
         });

@@ -47,7 +47,7 @@ public:
 private:
     Chains& area_;
     Scratch<Bounds> boxes_;  // the rings' boxes, which the index reads
-    std::optional<BoxHolders> holders_;
+    BoxHolders holders_;
 };
 
 }  // namespace ops

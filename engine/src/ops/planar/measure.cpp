@@ -66,7 +66,7 @@ double area(const model::Geometry& g) {
     if (g.kind() == model::GeometryKind::Envelope) {
         if (is_empty(g)) return 0.0;
         const auto& e = static_cast<const model::Envelope&>(g);
-        return std::abs((e.x.max - e.x.min) * (e.y.max - e.y.min));
+        return std::abs((e.xy.xmax - e.xy.xmin) * (e.xy.ymax - e.xy.ymin));
     }
     return polygon_area(static_cast<const model::Multipart&>(g));
 }
@@ -75,7 +75,7 @@ double length(const model::Geometry& g) {
     if (!has_length(g) || is_empty(g)) return 0.0;
     if (g.kind() == model::GeometryKind::Envelope) {
         const auto& e = static_cast<const model::Envelope&>(g);
-        return 2 * (std::abs(e.x.max - e.x.min) + std::abs(e.y.max - e.y.min));
+        return 2 * (std::abs(e.xy.xmax - e.xy.xmin) + std::abs(e.xy.ymax - e.xy.ymin));
     }
     // Every part over its located vertices (a part of fewer than two measures 0), in one pass where
     // all are located; a ring too thin to span an area is measured as the closed path it still is.

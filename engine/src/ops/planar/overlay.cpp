@@ -104,27 +104,19 @@ GeosPtr intersected(const model::Geometry& a, const model::Geometry& b) {
 }
 
 bool inside(const model::Envelope& outer, const model::Envelope& inner) {
-    auto lo = [](const model::Range& r) { return std::min(r.min, r.max); };
-    auto hi = [](const model::Range& r) { return std::max(r.min, r.max); };
-    return lo(outer.x) <= lo(inner.x) && hi(inner.x) <= hi(outer.x) && lo(outer.y) <= lo(inner.y) &&
-           hi(inner.y) <= hi(outer.y);
-}
-
-bool empty_envelope(const model::Envelope& e) {
-    return std::isnan(e.x.min) || std::isnan(e.x.max) || std::isnan(e.y.min) || std::isnan(e.y.max);
+    return outer.xy.ordered().holds(inner.xy.ordered());
 }
 
 GeometryPtr clip_envelope(const model::Envelope& g, const model::Envelope& e, const ResultShape& shape) {
-    auto lo = [](const model::Range& r) { return std::min(r.min, r.max); };
-    auto hi = [](const model::Range& r) { return std::max(r.min, r.max); };
-    model::Range x{std::max(lo(g.x), lo(e.x)), std::min(hi(g.x), hi(e.x))};
-    model::Range y{std::max(lo(g.y), lo(e.y)), std::min(hi(g.y), hi(e.y))};
+    const Bounds a = g.xy.ordered(), b = e.xy.ordered();
+    const Bounds common{std::max(a.xmin, b.xmin), std::max(a.ymin, b.ymin), std::min(a.xmax, b.xmax),
+                        std::min(a.ymax, b.ymax)};
     auto out = std::make_unique<model::Envelope>(g);
-    if (empty_envelope(g) || empty_envelope(e) || x.min > x.max || y.min > y.max) {
-        out->x = out->y = out->z = out->m = model::Range{};
+    if (g.empty() || e.empty() || common.xmin > common.xmax || common.ymin > common.ymax) {
+        out->xy = model::kNoBounds;
+        out->z = out->m = model::Range{};
     } else {
-        out->x = x;
-        out->y = y;
+        out->xy = common;
     }
     out->set_spatial_reference(shape.spatial_reference);
     return out;
@@ -207,21 +199,19 @@ GeometryPtr clip(const model::Geometry& g, const model::Envelope& e) {
     shape.dims = g.dims;
     if (kind == GeometryKind::Envelope) return clip_envelope(static_cast<const model::Envelope&>(g), e, shape);
     const auto extent = model::extent_of(g);
-    if (!empty_envelope(e) && !empty_envelope(*extent) && inside(e, *extent)) {
+    if (!e.empty() && !extent->empty() && inside(e, *extent)) {
         GeometryPtr whole = g.clone();
         whole->set_spatial_reference(shape.spatial_reference);
         return whole;
     }
-    const double x0 = std::min(e.x.min, e.x.max), x1 = std::max(e.x.min, e.x.max);
-    const double y0 = std::min(e.y.min, e.y.max), y1 = std::max(e.y.min, e.y.max);
+    const Bounds box = e.xy.ordered();
     // An envelope without width or height holds no region to clip to, whatever is clipped (and
     // GEOS's rectangle clipper refuses one): what does not lie wholly in it is left out.
-    if (empty_envelope(e) || empty_envelope(*extent) || x0 == x1 || y0 == y1) return empty_geometry(shape);
+    if (e.empty() || extent->empty() || box.xmin == box.xmax || box.ymin == box.ymax) return empty_geometry(shape);
     require_finite(e);
-    const Bounds box{x0, y0, x1, y1};
     // A finite extent has every coordinate finite; one that is not (an infinity, or a vertex
     // without y whose x is infinite) is asked vertex by vertex, and clipped as GEOS is given it.
-    const Bounds bounds{extent->x.min, extent->y.min, extent->x.max, extent->y.max};
+    const Bounds& bounds = extent->xy;
     const bool finite_extent = std::isfinite(bounds.xmin) && std::isfinite(bounds.ymin) && std::isfinite(bounds.xmax) &&
                                std::isfinite(bounds.ymax);
     if (!finite_extent) require_finite(g);
@@ -234,13 +224,14 @@ GeometryPtr clip(const model::Geometry& g, const model::Envelope& e) {
         if (auto clipped = clip_polygon(static_cast<const model::Multipart&>(g), box, shape)) return clipped;
     }
     // A point, and the polygons whose rings the joining along the rectangle cannot settle.
-    GeosPtr r = kind == GeometryKind::Polygon ? clipped_parts(static_cast<const model::Multipart&>(g), box)
-                                              : with_repair(
-                                                    "clip",
-                                                    [&](const GEOSGeometry* x, const GEOSGeometry*) {
-                                                        return GEOSClipByRect_r(geos(), x, x0, y0, x1, y1);
-                                                    },
-                                                    to_geos(g).get());
+    GeosPtr r = kind == GeometryKind::Polygon
+                    ? clipped_parts(static_cast<const model::Multipart&>(g), box)
+                    : with_repair(
+                          "clip",
+                          [&](const GEOSGeometry* x, const GEOSGeometry*) {
+                              return GEOSClipByRect_r(geos(), x, box.xmin, box.ymin, box.xmax, box.ymax);
+                          },
+                          to_geos(g).get());
     return result_of(r.get(), shape, {&g}, VertexAttributes::NewVertices::Interpolated);
 }
 

@@ -336,8 +336,8 @@ std::unique_ptr<model::Geometry> projected(const model::Geometry& geometry, cons
         operation->run(static_cast<model::Multipoint&>(*result).points);
     } else if (geometry.kind() == GeometryKind::Envelope) {
         auto envelope = std::make_unique<model::Envelope>(static_cast<const model::Envelope&>(geometry));
-        if (!std::isnan(envelope->x.min))
-            operation->run_bounds(envelope->x.min, envelope->y.min, envelope->x.max, envelope->y.max);
+        if (!envelope->empty())
+            operation->run_bounds(envelope->xy.xmin, envelope->xy.ymin, envelope->xy.xmax, envelope->xy.ymax);
         result = std::move(envelope);
     } else {
         const auto& source = static_cast<const model::Multipart&>(geometry);

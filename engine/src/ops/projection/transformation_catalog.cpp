@@ -105,9 +105,9 @@ void in_degrees_east_of_greenwich(const model::SpatialReferenceData& base, Area&
 
 std::optional<Area> area_in_degrees(const model::Envelope* envelope, const model::SpatialReferencePtr& input,
                                     const model::SpatialReferencePtr& input_base) {
-    if (envelope == nullptr || std::isnan(envelope->x.min)) return std::nullopt;
-    Area area{std::min(envelope->x.min, envelope->x.max), std::min(envelope->y.min, envelope->y.max),
-              std::max(envelope->x.min, envelope->x.max), std::max(envelope->y.min, envelope->y.max)};
+    if (envelope == nullptr || envelope->empty()) return std::nullopt;
+    const auto [west, south, east, north] = envelope->xy.ordered();
+    Area area{west, south, east, north};
     const auto& sr = envelope->spatial_reference() ? envelope->spatial_reference() : input;
     if (!model::equal(*sr, *input_base))
         best_operation(sr, input_base)->run_bounds(area.west, area.south, area.east, area.north);

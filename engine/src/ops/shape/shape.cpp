@@ -59,8 +59,7 @@ GeometryPtr polygon_boundary(const model::Multipart& polygon) {
 model::Multipart envelope_polygon(const model::Envelope& e) {
     std::vector<model::Part> rings;
     if (!is_empty(e)) {
-        const double x0 = std::min(e.x.min, e.x.max), x1 = std::max(e.x.min, e.x.max);
-        const double y0 = std::min(e.y.min, e.y.max), y1 = std::max(e.y.min, e.y.max);
+        const auto [x0, y0, x1, y1] = e.xy.ordered();
         model::Part p;
         p.points = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
         p.ring = true;
@@ -403,8 +402,8 @@ GeometryPtr label_point(const model::Geometry& g) {
     const ResultShape shape = shape_of(GeometryKind::Point, g);
     if (g.kind() == GeometryKind::Envelope && !is_empty(g)) {
         const auto& e = static_cast<const model::Envelope&>(g);
-        auto p =
-            std::make_unique<model::Point>(model::Vertex{(e.x.min + e.x.max) / 2, (e.y.min + e.y.max) / 2}, g.dims);
+        auto p = std::make_unique<model::Point>(model::Vertex{(e.xy.xmin + e.xy.xmax) / 2, (e.xy.ymin + e.xy.ymax) / 2},
+                                                g.dims);
         p->set_spatial_reference(g.spatial_reference());
         return p;
     }
