@@ -101,9 +101,19 @@ def paths_of(kind, coordinates):
     return [[coordinates]] if kind == "point" else coordinates
 
 
+def metres_at_40n(*rings):
+    """Rings given in metres east and north of 0°E 40°N, in degrees."""
+    return [[[x / 85276.0, 40 + y / 110950.0] for x, y in ring] for ring in rings]
+
+
 # (name, kind, coordinates, distance, deviation): the equator, middle latitudes, near and across a
 # pole and the antimeridian, 1 m to 10,000 km.
 CASES = [
+    # The bay's mouth is closed before the offset; the island crosses it, so the closed coast and
+    # the island overlap.
+    ("bay 8 m across with an island through its mouth, 100 m within 1 m", "polygon",
+     metres_at_40n([(0, 0), (0, 200), (96, 200), (96, 150), (104, 150), (104, 200), (200, 200), (200, 0), (0, 0)],
+                   [(98, 160), (98, 205), (102, 205), (102, 160), (98, 160)]), 100.0, 1.0),
     ("point, 1 m at the equator", "point", [0.0, 0.0], 1.0, 0.01),
     ("point, 100 km at middle latitudes", "point", [10.0, 50.0], 1e5, 1.0),
     ("point, 50 km round the north pole", "point", [30.0, 89.8], 5e4, 5.0),

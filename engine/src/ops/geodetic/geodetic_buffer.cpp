@@ -455,12 +455,24 @@ public:
         for (const auto& ring : own.parts) rings.emplace_back(ring.points);
         const bool apart = rings_apart(rings) == RingsApart::Yes;
         if (!apart) inside = make_valid(inside.get());
-        if (distance_ > 0) {
-            auto members = apart ? sides(own, true) : bands();
+        if (distance_ > 0 && !apart) {
+            auto members = bands();
             members.push_back(std::move(inside));
             return resolved(std::move(members));
         }
-        GeosPtr band = resolved(apart ? sides(own, false) : bands());
+        if (distance_ > 0) {
+            // The area with the bays its rings swallow closed: the noding then meets a closed coast
+            // once, along its band's inner edge, where it met every station of it twice (the band's
+            // edge along the area's, coinciding). A closed mouth may cross another part (an island
+            // in the bay); the noding keeps what any member covers, as where bands overlap.
+            const auto outer = outsides(own, true);
+            const bool filled = std::ranges::any_of(
+                outer, [](const auto& ring) { return ring && ring->closed.size() != ring->walked.size(); });
+            auto members = sides(outer, filled);
+            members.push_back(filled ? to_geos(own_area(&outer)) : std::move(inside));
+            return resolved(std::move(members));
+        }
+        GeosPtr band = resolved(apart ? sides(outsides(own, false), false) : bands());
         return with_repair(
             "geodetic buffer",
             [](const GEOSGeometry* a, const GEOSGeometry* b) { return GEOSDifference_r(geos(), a, b); }, inside.get(),
@@ -487,22 +499,25 @@ private:
         return members;
     }
 
-    // The band along each ring of the polygon on the side that counts: outside the polygon
-    // (`outward`), or inside it. Where that side is the ring's own outside only its offset is made;
-    // other rings, and rings without area (no role to read), take their whole band.
-    std::vector<GeosPtr> sides(const model::Multipart& own, bool outward) const {
-        const auto place = placing();
+    // A ring whose band is only its offset outside its own inside: its stations walked with that
+    // side on the left, and those with the bays the distance swallows closed.
+    struct OutsideRing {
+        std::vector<Station> walked, closed;
+        bool reversed;
+    };
+
+    // For each part, its ring where the side that counts (outside the polygon, `outward`, or
+    // inside it) is the ring's own outside; none for other rings, and rings without area (no role
+    // to read), which take their whole band.
+    std::vector<std::optional<OutsideRing>> outsides(const model::Multipart& own, bool outward) const {
         std::vector<model::Vertices> rings;
         for (const auto& ring : own.parts) rings.push_back(ring.points);
         const auto roles = read_rings(rings).roles;
-        std::vector<GeosPtr> members;
+        std::vector<std::optional<OutsideRing>> out(stations_.size());
         size_t r = 0;
-        for (const auto& stations : stations_) {
-            if (stations.empty()) continue;
-            if (stations.size() < 4) {  // fewer than three distinct vertices
-                members.push_back(polygon(raw_offset_curve(frame_.geodesic, stations, spacing_, place)));
-                continue;
-            }
+        for (size_t p = 0; p < stations_.size(); ++p) {
+            const auto& stations = stations_[p];
+            if (stations.size() < 4) continue;  // fewer than three distinct vertices
             // Only a side outside the ring's own inside is offset alone (an exterior's away from the
             // polygon, a hole's into the polygon): an offset into a ring's inside turns inside out
             // where the ring is narrower than twice the distance, and its curve then winds round
@@ -510,13 +525,29 @@ private:
             const double turn = shoelace(rings[r]);
             const bool outside = roles[r].exterior == outward;
             ++r;
-            if (turn == 0 || !outside) {
-                members.push_back(polygon(raw_offset_curve(frame_.geodesic, stations, spacing_, place)));
+            if (turn == 0 || !outside) continue;
+            auto walked = turn > 0 ? stations : reversed(stations);
+            auto closed = with_bays_closed(walked);
+            out[p] = OutsideRing{std::move(walked), std::move(closed), turn <= 0};
+        }
+        return out;
+    }
+
+    // The band along each ring on the side that counts (`outer`, from outsides). A band along a
+    // ring with its bays closed holds those bays, closing along the ring as walked, unless the
+    // area it is joined with holds them (`filled`).
+    std::vector<GeosPtr> sides(const std::vector<std::optional<OutsideRing>>& outer, bool filled) const {
+        const auto place = placing();
+        std::vector<GeosPtr> members;
+        for (size_t p = 0; p < stations_.size(); ++p) {
+            if (stations_[p].empty()) continue;
+            if (!outer[p]) {
+                members.push_back(polygon(raw_offset_curve(frame_.geodesic, stations_[p], spacing_, place)));
                 continue;
             }
-            const auto along = turn > 0 ? stations : reversed(stations);
-            members.push_back(
-                polygon(one_side_of_ring(frame_.geodesic, with_bays_closed(along), along, spacing_, place)));
+            const auto& ring = *outer[p];
+            members.push_back(polygon(
+                one_side_of_ring(frame_.geodesic, ring.closed, filled ? ring.closed : ring.walked, spacing_, place)));
         }
         return members;
     }
@@ -537,13 +568,19 @@ private:
     }
 
     // The polygon's rings in the plane, through their samples along their curves; one for each
-    // part of at least three distinct vertices, in order.
-    model::Multipart own_area() const {
+    // part of at least three distinct vertices, in order, each the way it runs. With `outer`, the
+    // rings offset alone on their outside with their bays closed.
+    model::Multipart own_area(const std::vector<std::optional<OutsideRing>>* outer = nullptr) const {
         std::vector<model::Part> rings;
-        for (const auto& stations : stations_) {
-            if (stations.size() < 4) continue;
+        for (size_t p = 0; p < stations_.size(); ++p) {
+            const auto& stations = outer && (*outer)[p] ? (*outer)[p]->closed : stations_[p];
+            if (stations_[p].size() < 4) continue;
             model::Part ring{{}, {}, true, {}};
             for (size_t k = 0; k + 1 < stations.size(); ++k) ring.points.push_back(plane(stations[k].at));
+            if (outer && (*outer)[p] && (*outer)[p]->reversed) {
+                // The walk ran the other way from the same first station: back to the ring's own way.
+                std::reverse(ring.points.begin() + 1, ring.points.end());
+            }
             rings.push_back(std::move(ring));
         }
         return model::Multipart(model::GeometryKind::Polygon, std::move(rings), {});
