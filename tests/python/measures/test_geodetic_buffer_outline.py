@@ -295,6 +295,29 @@ def test_areas_lie_within_the_deviation_of_a_fine_buffer(kind, coordinates, dist
     assert -perimeter * deviation / 100 <= gap <= perimeter * deviation
 
 
+SQUARE = [[0, 0], [0, 1], [1, 1], [1, 0], [0, 0]]
+LAKE = [[0.3, 0.3], [0.7, 0.3], [0.7, 0.7], [0.3, 0.7], [0.3, 0.3]]
+ISLAND = [[0.45, 0.45], [0.45, 0.55], [0.55, 0.55], [0.55, 0.45], [0.45, 0.45]]
+FIELD = [[2, 0], [2, 1], [3, 1], [3, 0], [2, 0]]
+
+
+@pytest.mark.parametrize("rings, grown, shrunk", [
+    ([SQUARE, LAKE], [SQUARE], [LAKE]),
+    ([SQUARE, LAKE, FIELD], [SQUARE, FIELD], [LAKE]),
+    ([SQUARE, LAKE, ISLAND], [SQUARE, ISLAND], [LAKE]),
+], ids=["lake", "lake beside a field", "island in a lake"])
+def test_grown_polygons_keep_holes_wider_than_twice_the_distance(rings, grown, shrunk):
+    # The area is each exterior grown, less each hole shrunk (the holes' regions, the rings given
+    # clockwise, shrunk as polygons of their own); the exteriors and the island lie apart.
+    def area_and_length(ring, distance):
+        b = geometry("polygon", [ring]).buffer(distance, M, 1.0, G)
+        return b.calculate_area(G), b.calculate_length(G)
+    buffer = geometry("polygon", rings).buffer(5e3, M, 1.0, G)
+    parts = [area_and_length(r, 5e3) for r in grown] + [area_and_length(r[::-1], -5e3) for r in shrunk]
+    expected = sum(a for a, _ in parts[:len(grown)]) - sum(a for a, _ in parts[len(grown):])
+    assert abs(buffer.calculate_area(G) - expected) <= 2 * sum(length for _, length in parts)
+
+
 @pytest.fixture(scope="module")
 def canada():
     with fiona.open(f"{DATASETS}/naturalearth_lowres/naturalearth_lowres.shp") as source:

@@ -215,12 +215,16 @@ std::vector<model::Vertices> geographic_region(model::Vertices ring, const Buffe
 // to the point of the geometry's chords nearest it in the plane; its true distance is at most that
 // and what those chords leave the geometry's curves by (the plane's bend over the longest chord,
 // and the bow of curves other than the geodesic), taken off the bound. A gap whose inside point
-// lies a little farther than the bound is found by its vertices.
+// lies a little farther than the bound is found by its vertices. The inside point stands for the
+// hole only where the buffer (`built`, which outlives this) leaves it out: a point of an island of
+// the buffer within the hole (an island in a lake) lies near the geometry, the lake need not.
 class CoveredHoles {
 public:
-    CoveredHoles(GeosPtr paths, BufferPlane projection, const GeographicLib::Geodesic& geodesic, double bound)
+    CoveredHoles(GeosPtr paths, const GEOSGeometry* built, BufferPlane projection,
+                 const GeographicLib::Geodesic& geodesic, double bound)
         : paths_(std::move(paths)),
           prepared_(GEOSPrepare_r(geos(), paths_.get())),
+          built_(GEOSPrepare_r(geos(), built)),
           projection_(projection),
           geodesic_(geodesic),
           bound_(bound) {}
@@ -229,7 +233,9 @@ public:
         if (!prepared_) return false;
         GeosPtr area = geos_polygon(geos_ring(hole), {});
         GeosPtr inside(GEOSPointOnSurface_r(geos(), area.get()));
-        if (inside && GEOSisEmpty_r(geos(), inside.get()) == 0 && nearer(inside.get())) return true;
+        if (inside && GEOSisEmpty_r(geos(), inside.get()) == 0 && outside_the_buffer(inside.get()) &&
+            nearer(inside.get()))
+            return true;
         return std::ranges::any_of(hole, [&](const model::Vertex& v) {
             GeosPtr point = geos_point(v);
             return nearer(point.get());
@@ -237,6 +243,11 @@ public:
     }
 
 private:
+    // Whether a point of the plane lies off the buffer (not where GEOS cannot tell).
+    bool outside_the_buffer(const GEOSGeometry* point) const {
+        return built_ && GEOSPreparedIntersects_r(geos(), built_.get(), point) == 0;
+    }
+
     // Whether a point of the plane lies nearer the geometry than the bound.
     bool nearer(const GEOSGeometry* point) const {
         GEOSCoordSequence* pair = GEOSPreparedNearestPoints_r(geos(), prepared_.get(), point);
@@ -255,6 +266,7 @@ private:
 private:
     GeosPtr paths_;
     GeosPrepared prepared_;
+    GeosPrepared built_;
     BufferPlane projection_;
     const GeographicLib::Geodesic& geodesic_;
     double bound_;
@@ -653,7 +665,8 @@ GeometryPtr geodetic_buffer(const model::Geometry& geometry, CurveType type, dou
     const GeosPtr built = buffer.build();
     std::optional<CoveredHoles> covered;
     if (distance > 0 && has_holes(built.get()))
-        covered.emplace(buffer.paths(), BufferPlane(plane.centre, frame->geodesic.EquatorialRadius(), plane.projection),
+        covered.emplace(buffer.paths(), built.get(),
+                        BufferPlane(plane.centre, frame->geodesic.EquatorialRadius(), plane.projection),
                         frame->geodesic, distance - std::min(deviation, distance) - buffer.chord_bow());
     return on_the_ellipsoid(built.get(), geometry, *frame, plane, distance, deviation, covered ? &*covered : nullptr);
 }
