@@ -473,15 +473,21 @@ public:
             return resolved(std::move(members));
         }
         if (distance_ > 0) {
-            // The area with the bays its rings swallow closed: the noding then meets a closed coast
-            // once, along its band's inner edge, where it met every station of it twice (the band's
-            // edge along the area's, coinciding). A closed mouth may cross another part (an island
-            // in the bay); the noding keeps what any member covers, as where bands overlap.
+            // An exterior that holds no hole is its offset alone, round its inside and its band at
+            // once. The rest of the area takes its rings with the bays they swallow closed: the
+            // noding then meets a closed coast once, along its band's inner edge, where it met
+            // every station of it twice (the band's edge along the area's, coinciding). A closed
+            // mouth may cross another part (an island in the bay); the noding keeps what any
+            // member covers, as where bands overlap.
             const auto outer = outsides(own, true);
             const bool filled = std::ranges::any_of(
                 outer, [](const auto& ring) { return ring && ring->closed.size() != ring->walked.size(); });
             auto members = sides(outer, filled);
-            members.push_back(filled ? to_geos(own_area(&outer)) : std::move(inside));
+            if (std::ranges::none_of(outer, rounded)) {
+                members.push_back(filled ? to_geos(own_area(&outer)) : std::move(inside));
+            } else if (auto rest = own_area(&outer); !rest.parts.empty()) {
+                members.push_back(to_geos(rest));
+            }
             return resolved(std::move(members));
         }
         GeosPtr band = resolved(apart ? sides(outsides(own, false), false) : bands());
@@ -516,7 +522,11 @@ private:
     struct OutsideRing {
         std::vector<Station> walked, closed;
         bool reversed;
+        bool holds_hole;  // an exterior with a hole of its own (offset outward)
     };
+
+    // Whether a part's band and own area are its ring's offset alone (ops/geodetic/offset_curve.h).
+    static bool rounded(const std::optional<OutsideRing>& ring) { return ring && !ring->holds_hole; }
 
     // For each part, its ring where the side that counts (outside the polygon, `outward`, or
     // inside it) is the ring's own outside; none for other rings, and rings without area (no role
@@ -525,6 +535,9 @@ private:
         std::vector<model::Vertices> rings;
         for (const auto& ring : own.parts) rings.push_back(ring.points);
         const auto roles = read_rings(rings).roles;
+        std::vector<bool> holds_hole(rings.size(), false);
+        for (const auto& role : roles)
+            if (!role.exterior && role.owner >= 0) holds_hole[static_cast<size_t>(role.owner)] = true;
         std::vector<std::optional<OutsideRing>> out(stations_.size());
         size_t r = 0;
         for (size_t p = 0; p < stations_.size(); ++p) {
@@ -536,11 +549,12 @@ private:
             // the wrong region. The outside of a ring lies on the left of it run clockwise.
             const double turn = shoelace(rings[r]);
             const bool outside = roles[r].exterior == outward;
+            const bool holed = roles[r].exterior && holds_hole[r];
             ++r;
             if (turn == 0 || !outside) continue;
             auto walked = turn > 0 ? stations : reversed(stations);
             auto closed = with_bays_closed(walked);
-            out[p] = OutsideRing{std::move(walked), std::move(closed), turn <= 0};
+            out[p] = OutsideRing{std::move(walked), std::move(closed), turn <= 0, holed};
         }
         return out;
     }
@@ -558,6 +572,10 @@ private:
                 continue;
             }
             const auto& ring = *outer[p];
+            if (rounded(outer[p])) {
+                members.push_back(polygon(round_ring(frame_.geodesic, ring.closed, spacing_, place)));
+                continue;
+            }
             members.push_back(polygon(
                 one_side_of_ring(frame_.geodesic, ring.closed, filled ? ring.closed : ring.walked, spacing_, place)));
         }
@@ -581,12 +599,13 @@ private:
 
     // The polygon's rings in the plane, through their samples along their curves; one for each
     // part of at least three distinct vertices, in order, each the way it runs. With `outer`, the
-    // rings offset alone on their outside with their bays closed.
+    // rings offset alone on their outside with their bays closed, and without those whose offset
+    // is their area too.
     model::Multipart own_area(const std::vector<std::optional<OutsideRing>>* outer = nullptr) const {
         std::vector<model::Part> rings;
         for (size_t p = 0; p < stations_.size(); ++p) {
             const auto& stations = outer && (*outer)[p] ? (*outer)[p]->closed : stations_[p];
-            if (stations_[p].size() < 4) continue;
+            if (stations_[p].size() < 4 || (outer && rounded((*outer)[p]))) continue;
             model::Part ring{{}, {}, true, {}};
             for (size_t k = 0; k + 1 < stations.size(); ++k) ring.points.push_back(plane(stations[k].at));
             if (outer && (*outer)[p] && (*outer)[p]->reversed) {

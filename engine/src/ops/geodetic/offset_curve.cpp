@@ -184,6 +184,13 @@ private:
     size_t cut_from_ = 1;
 };
 
+// Once round the ring's left side (stations closing on the first).
+void round_left_side(Walk& walk, const std::vector<Station>& stations) {
+    const size_t last = stations.size() - 1;  // the first vertex again
+    walk.turn(stations[0].at, stations[last].in, stations[0].out);
+    for (size_t k = 1; k < last; ++k) walk.turn(stations[k].at, stations[k].in, stations[k].out);
+}
+
 }  // namespace
 
 OffsetSpacing offset_spacing(const GeographicLib::Geodesic& geodesic, double distance, double deviation, double reach,
@@ -350,16 +357,21 @@ model::Vertices one_side_of_ring(const GeographicLib::Geodesic& geodesic, const 
                                  const std::vector<Station>& along, const OffsetSpacing& spacing,
                                  const std::function<model::Vertex(LonLat)>& place) {
     Walk walk(geodesic, spacing, place);
-    const size_t last = stations.size() - 1;  // the first vertex again
     // From the first vertex out to its offset and once round the ring's left side...
     walk.vertex(stations[0].at);
     walk.keep_inward_turns();
-    walk.turn(stations[0].at, stations[last].in, stations[0].out);
-    for (size_t k = 1; k < last; ++k) walk.turn(stations[k].at, stations[k].in, stations[k].out);
+    round_left_side(walk, stations);
     // ...back in to the first vertex and along the ring the other way.
     walk.repeat(1);
     walk.vertex(along[0].at);
     for (size_t k = along.size() - 2; k >= 1; --k) walk.vertex(along[k].at);
+    return std::move(walk).ring();
+}
+
+model::Vertices round_ring(const GeographicLib::Geodesic& geodesic, const std::vector<Station>& stations,
+                           const OffsetSpacing& spacing, const std::function<model::Vertex(LonLat)>& place) {
+    Walk walk(geodesic, spacing, place);
+    round_left_side(walk, stations);
     return std::move(walk).ring();
 }
 
