@@ -101,8 +101,19 @@ TEST(SwallowedBays, RunsTurningPastAHalfTurnAreKept) {
     const model::Vertices rings[] = {
         // Spikes out and back along one line, and a headland whose tip doubles back past the
         // station before it.
-        {{0, 0}, {-1, 30}, {-1, 40}, {-1, 31}, {0, 60}, {5, 61}, {5, 62}, {5, 58}, {5, 70}, {0, 100}, {40, 100},
-         {40, 0}, {0, 0}},
+        {{0, 0},
+         {-1, 30},
+         {-1, 40},
+         {-1, 31},
+         {0, 60},
+         {5, 61},
+         {5, 62},
+         {5, 58},
+         {5, 70},
+         {0, 100},
+         {40, 100},
+         {40, 0},
+         {0, 0}},
         // A pocket whose mouth runs back from its first station: its first station lies outside the
         // mouth, on the side the run turns from.
         {{0, 0}, {5, 0}, {5, 5}, {-5, -2}, {-30, 0}, {-30, 40}, {40, 40}, {40, -30}, {-5, -30}, {0, 0}},
