@@ -444,15 +444,19 @@ public:
     }
 
     // The geometry as drawn in the plane: each part through its samples, a lone point as itself.
+    // Lines alone make a multilinestring, which GEOS prepares with an index of its segments for
+    // the nearest points; a collection's are found by reading every segment for each point.
     GeosPtr paths() const {
         std::vector<GeosPtr> members;
+        bool points = false;
         for (const auto& stations : stations_) {
             model::Vertices line;
             for (const auto& s : stations) line.push_back(plane(s.at));
             if (line.size() == 1) members.push_back(geos_point(line[0]));
             if (line.size() > 1) members.push_back(geos_line_string(line));
+            points = points || line.size() == 1;
         }
-        return geos_collection(GEOS_GEOMETRYCOLLECTION, std::move(members));
+        return geos_collection(points ? GEOS_GEOMETRYCOLLECTION : GEOS_MULTILINESTRING, std::move(members));
     }
 
     GeosPtr build() const {
