@@ -8,7 +8,10 @@ single buffers. Each line takes the median of the rounds,
 ours and the peer's in turn within each round; `ratio` is ours over the peer's (below the goal is
 good). The check compares the areas (Geod's) of both answers.
 
-    PYTHONPATH=build-release/python /usr/bin/python3 bench/geodetic_buffer_bench.py [--rounds N]
+    PYTHONPATH=build-release/python /usr/bin/python3 bench/geodetic_buffer_bench.py [--rounds N] [--grid]
+
+--grid times each borough alone (the 45 cases of distance and deviation) and the growth of Staten
+Island's buffer as its coast is densified ten and a hundred times and as the distance grows.
 """
 import argparse
 import math
@@ -49,6 +52,23 @@ def boroughs():
         geometries = [feature["geometry"] for feature in source]
     ours = [vg.Polygon({"rings": rings_of(g), "spatialReference": {"wkid": 2263}}) for g in geometries]
     return ours, [sg.shape(g) for g in geometries]
+
+
+def borough_names():
+    with fiona.open(f"zip://{DATASETS}/nybb_16a.zip") as source:
+        return [feature["properties"]["BoroName"] for feature in source]
+
+
+def densified(geometry, times):
+    """The polygon or multipolygon with each segment cut into `times` equal pieces (in the plane of
+    its coordinates)."""
+    def ring(points):
+        out = [list(points[0])]
+        for (x0, y0), (x1, y1) in zip(points, points[1:]):
+            out += [[x0 + (x1 - x0) * k / times, y0 + (y1 - y0) * k / times] for k in range(1, times + 1)]
+        return out
+    polygons = [geometry["coordinates"]] if geometry["type"] == "Polygon" else geometry["coordinates"]
+    return {"type": "MultiPolygon", "coordinates": [[ring(r) for r in polygon] for polygon in polygons]}
 
 
 FEET_TO_DEGREES = pyproj.Transformer.from_crs(2263, 4326, always_xy=True).transform
@@ -134,10 +154,43 @@ def path(vertices):
     return [[x, y] for x, y in zip(lons, lats)]
 
 
+def grid(rounds):
+    """Each borough alone by each distance at each deviation, and the growth of one coast's buffer."""
+    city, city_shapes = boroughs()
+    print(f"{'borough, distance / deviation':<58} {'ours ms':>10} {'peer ms':>10} {'ratio':>7}")
+    for name, mine, theirs in zip(borough_names(), city, city_shapes):
+        for distance in (100.0, 1_000.0, 10_000.0):
+            for deviation in (1.0, 10.0, 100.0):
+                (a, b), _ = medians(rounds, lambda: mine.buffer(distance, M, deviation, G),
+                                    lambda: feet_buffer(theirs, distance))
+                line(f"{name} {distance:g} m / {deviation:g} m", a, b, 1.0)
+    with fiona.open(f"zip://{DATASETS}/nybb_16a.zip") as source:
+        coast = next(iter(source))["geometry"]
+    sizes = []
+    for times, distance in ((1, 100.0), (10, 100.0), (100, 100.0), (1, 1_000.0), (1, 10_000.0)):
+        dense = densified(coast, times)
+        mine = vg.Polygon({"rings": rings_of(dense), "spatialReference": {"wkid": 2263}})
+        theirs = sg.shape(dense)
+        first_ours, first_peer = first_passes(lambda: mine.buffer(distance, M, 1.0, G),
+                                              lambda: feet_buffer(theirs, distance))
+        (a, b), _ = medians(rounds, lambda: mine.buffer(distance, M, 1.0, G), lambda: feet_buffer(theirs, distance))
+        sizes.append((times, distance, a, b))
+        line(f"Staten Island x{times} vertices by {distance:g} m, deviation 1 m", a, b, 1.0,
+             f"first pass {first_ours * 1e3:.1f} / {first_peer * 1e3:.1f} ms")
+    _, _, a0, b0 = sizes[0]
+    for times, distance, a, b in sizes[1:]:
+        grown = f"x{times} vertices" if times > 1 else f"{distance:g} m"
+        print(f"  growth to {grown}: ours x{a / a0:.1f}, peer x{b / b0:.1f}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--grid", action="store_true", help="each borough alone, and the growth of one coast")
     args = parser.parse_args()
+    if args.grid:
+        grid(args.rounds)
+        return
     names, ours, theirs = countries()
     canada = names.index("Canada")
     print(f"{'operation':<58} {'ours ms':>10} {'peer ms':>10} {'ratio':>7} {'goal':>8}")

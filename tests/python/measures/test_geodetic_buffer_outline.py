@@ -101,9 +101,19 @@ def paths_of(kind, coordinates):
     return [[coordinates]] if kind == "point" else coordinates
 
 
+def metres_at_40n(*rings):
+    """Rings given in metres east and north of 0°E 40°N, in degrees."""
+    return [[[x / 85276.0, 40 + y / 110950.0] for x, y in ring] for ring in rings]
+
+
 # (name, kind, coordinates, distance, deviation): the equator, middle latitudes, near and across a
 # pole and the antimeridian, 1 m to 10,000 km.
 CASES = [
+    # The bay's mouth is closed before the offset; the island crosses it, so the closed coast and
+    # the island overlap.
+    ("bay 8 m across with an island through its mouth, 100 m within 1 m", "polygon",
+     metres_at_40n([(0, 0), (0, 200), (96, 200), (96, 150), (104, 150), (104, 200), (200, 200), (200, 0), (0, 0)],
+                   [(98, 160), (98, 205), (102, 205), (102, 160), (98, 160)]), 100.0, 1.0),
     ("point, 1 m at the equator", "point", [0.0, 0.0], 1.0, 0.01),
     ("point, 100 km at middle latitudes", "point", [10.0, 50.0], 1e5, 1.0),
     ("point, 50 km round the north pole", "point", [30.0, 89.8], 5e4, 5.0),
@@ -283,6 +293,29 @@ def test_areas_lie_within_the_deviation_of_a_fine_buffer(kind, coordinates, dist
     gap = (fine.calculate_area(G) - coarse.calculate_area(G)) * math.copysign(1, distance)
     perimeter = coarse.calculate_length(G)
     assert -perimeter * deviation / 100 <= gap <= perimeter * deviation
+
+
+SQUARE = [[0, 0], [0, 1], [1, 1], [1, 0], [0, 0]]
+LAKE = [[0.3, 0.3], [0.7, 0.3], [0.7, 0.7], [0.3, 0.7], [0.3, 0.3]]
+ISLAND = [[0.45, 0.45], [0.45, 0.55], [0.55, 0.55], [0.55, 0.45], [0.45, 0.45]]
+FIELD = [[2, 0], [2, 1], [3, 1], [3, 0], [2, 0]]
+
+
+@pytest.mark.parametrize("rings, grown, shrunk", [
+    ([SQUARE, LAKE], [SQUARE], [LAKE]),
+    ([SQUARE, LAKE, FIELD], [SQUARE, FIELD], [LAKE]),
+    ([SQUARE, LAKE, ISLAND], [SQUARE, ISLAND], [LAKE]),
+], ids=["lake", "lake beside a field", "island in a lake"])
+def test_grown_polygons_keep_holes_wider_than_twice_the_distance(rings, grown, shrunk):
+    # The area is each exterior grown, less each hole shrunk (the holes' regions, the rings given
+    # clockwise, shrunk as polygons of their own); the exteriors and the island lie apart.
+    def area_and_length(ring, distance):
+        b = geometry("polygon", [ring]).buffer(distance, M, 1.0, G)
+        return b.calculate_area(G), b.calculate_length(G)
+    buffer = geometry("polygon", rings).buffer(5e3, M, 1.0, G)
+    parts = [area_and_length(r, 5e3) for r in grown] + [area_and_length(r[::-1], -5e3) for r in shrunk]
+    expected = sum(a for a, _ in parts[:len(grown)]) - sum(a for a, _ in parts[len(grown):])
+    assert abs(buffer.calculate_area(G) - expected) <= 2 * sum(length for _, length in parts)
 
 
 @pytest.fixture(scope="module")

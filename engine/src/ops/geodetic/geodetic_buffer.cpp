@@ -215,12 +215,16 @@ std::vector<model::Vertices> geographic_region(model::Vertices ring, const Buffe
 // to the point of the geometry's chords nearest it in the plane; its true distance is at most that
 // and what those chords leave the geometry's curves by (the plane's bend over the longest chord,
 // and the bow of curves other than the geodesic), taken off the bound. A gap whose inside point
-// lies a little farther than the bound is found by its vertices.
+// lies a little farther than the bound is found by its vertices. The inside point stands for the
+// hole only where the buffer (`built`, which outlives this) leaves it out: a point of an island of
+// the buffer within the hole (an island in a lake) lies near the geometry, the lake need not.
 class CoveredHoles {
 public:
-    CoveredHoles(GeosPtr paths, BufferPlane projection, const GeographicLib::Geodesic& geodesic, double bound)
+    CoveredHoles(GeosPtr paths, const GEOSGeometry* built, BufferPlane projection,
+                 const GeographicLib::Geodesic& geodesic, double bound)
         : paths_(std::move(paths)),
           prepared_(GEOSPrepare_r(geos(), paths_.get())),
+          built_(GEOSPrepare_r(geos(), built)),
           projection_(projection),
           geodesic_(geodesic),
           bound_(bound) {}
@@ -229,7 +233,9 @@ public:
         if (!prepared_) return false;
         GeosPtr area = geos_polygon(geos_ring(hole), {});
         GeosPtr inside(GEOSPointOnSurface_r(geos(), area.get()));
-        if (inside && GEOSisEmpty_r(geos(), inside.get()) == 0 && nearer(inside.get())) return true;
+        if (inside && GEOSisEmpty_r(geos(), inside.get()) == 0 && outside_the_buffer(inside.get()) &&
+            nearer(inside.get()))
+            return true;
         return std::ranges::any_of(hole, [&](const model::Vertex& v) {
             GeosPtr point = geos_point(v);
             return nearer(point.get());
@@ -237,6 +243,11 @@ public:
     }
 
 private:
+    // Whether a point of the plane lies off the buffer (not where GEOS cannot tell).
+    bool outside_the_buffer(const GEOSGeometry* point) const {
+        return built_ && GEOSPreparedIntersects_r(geos(), built_.get(), point) == 0;
+    }
+
     // Whether a point of the plane lies nearer the geometry than the bound.
     bool nearer(const GEOSGeometry* point) const {
         GEOSCoordSequence* pair = GEOSPreparedNearestPoints_r(geos(), prepared_.get(), point);
@@ -255,6 +266,7 @@ private:
 private:
     GeosPtr paths_;
     GeosPrepared prepared_;
+    GeosPrepared built_;
     BufferPlane projection_;
     const GeographicLib::Geodesic& geodesic_;
     double bound_;
@@ -432,15 +444,19 @@ public:
     }
 
     // The geometry as drawn in the plane: each part through its samples, a lone point as itself.
+    // Lines alone make a multilinestring, which GEOS prepares with an index of its segments for
+    // the nearest points; a collection's are found by reading every segment for each point.
     GeosPtr paths() const {
         std::vector<GeosPtr> members;
+        bool points = false;
         for (const auto& stations : stations_) {
             model::Vertices line;
             for (const auto& s : stations) line.push_back(plane(s.at));
             if (line.size() == 1) members.push_back(geos_point(line[0]));
             if (line.size() > 1) members.push_back(geos_line_string(line));
+            points = points || line.size() == 1;
         }
-        return geos_collection(GEOS_GEOMETRYCOLLECTION, std::move(members));
+        return geos_collection(points ? GEOS_GEOMETRYCOLLECTION : GEOS_MULTILINESTRING, std::move(members));
     }
 
     GeosPtr build() const {
@@ -455,12 +471,30 @@ public:
         for (const auto& ring : own.parts) rings.emplace_back(ring.points);
         const bool apart = rings_apart(rings) == RingsApart::Yes;
         if (!apart) inside = make_valid(inside.get());
-        if (distance_ > 0) {
-            auto members = apart ? sides(own, true) : bands();
+        if (distance_ > 0 && !apart) {
+            auto members = bands();
             members.push_back(std::move(inside));
             return resolved(std::move(members));
         }
-        GeosPtr band = resolved(apart ? sides(own, false) : bands());
+        if (distance_ > 0) {
+            // An exterior that holds no hole is its offset alone, round its inside and its band at
+            // once. The rest of the area takes its rings with the bays they swallow closed: the
+            // noding then meets a closed coast once, along its band's inner edge, where it met
+            // every station of it twice (the band's edge along the area's, coinciding). A closed
+            // mouth may cross another part (an island in the bay); the noding keeps what any
+            // member covers, as where bands overlap.
+            const auto outer = outsides(own, true);
+            const bool filled = std::ranges::any_of(
+                outer, [](const auto& ring) { return ring && ring->closed.size() != ring->walked.size(); });
+            auto members = sides(outer, filled);
+            if (std::ranges::none_of(outer, rounded)) {
+                members.push_back(filled ? to_geos(own_area(&outer)) : std::move(inside));
+            } else if (auto rest = own_area(&outer); !rest.parts.empty()) {
+                members.push_back(to_geos(rest));
+            }
+            return resolved(std::move(members));
+        }
+        GeosPtr band = resolved(apart ? sides(outsides(own, false), false) : bands());
         return with_repair(
             "geodetic buffer",
             [](const GEOSGeometry* a, const GEOSGeometry* b) { return GEOSDifference_r(geos(), a, b); }, inside.get(),
@@ -487,36 +521,67 @@ private:
         return members;
     }
 
-    // The band along each ring of the polygon on the side that counts: outside the polygon
-    // (`outward`), or inside it. Where that side is the ring's own outside only its offset is made;
-    // other rings, and rings without area (no role to read), take their whole band.
-    std::vector<GeosPtr> sides(const model::Multipart& own, bool outward) const {
-        const auto place = placing();
+    // A ring whose band is only its offset outside its own inside: its stations walked with that
+    // side on the left, and those with the bays the distance swallows closed.
+    struct OutsideRing {
+        std::vector<Station> walked, closed;
+        bool reversed;
+        bool holds_hole;  // an exterior with a hole of its own (offset outward)
+    };
+
+    // Whether a part's band and own area are its ring's offset alone (ops/geodetic/offset_curve.h).
+    static bool rounded(const std::optional<OutsideRing>& ring) { return ring && !ring->holds_hole; }
+
+    // For each part, its ring where the side that counts (outside the polygon, `outward`, or
+    // inside it) is the ring's own outside; none for other rings, and rings without area (no role
+    // to read), which take their whole band.
+    std::vector<std::optional<OutsideRing>> outsides(const model::Multipart& own, bool outward) const {
         std::vector<model::Vertices> rings;
         for (const auto& ring : own.parts) rings.push_back(ring.points);
         const auto roles = read_rings(rings).roles;
-        std::vector<GeosPtr> members;
+        std::vector<bool> holds_hole(rings.size(), false);
+        for (const auto& role : roles)
+            if (!role.exterior && role.owner >= 0) holds_hole[static_cast<size_t>(role.owner)] = true;
+        std::vector<std::optional<OutsideRing>> out(stations_.size());
         size_t r = 0;
-        for (const auto& stations : stations_) {
-            if (stations.empty()) continue;
-            if (stations.size() < 4) {  // fewer than three distinct vertices
-                members.push_back(polygon(raw_offset_curve(frame_.geodesic, stations, spacing_, place)));
-                continue;
-            }
+        for (size_t p = 0; p < stations_.size(); ++p) {
+            const auto& stations = stations_[p];
+            if (stations.size() < 4) continue;  // fewer than three distinct vertices
             // Only a side outside the ring's own inside is offset alone (an exterior's away from the
             // polygon, a hole's into the polygon): an offset into a ring's inside turns inside out
             // where the ring is narrower than twice the distance, and its curve then winds round
             // the wrong region. The outside of a ring lies on the left of it run clockwise.
             const double turn = shoelace(rings[r]);
             const bool outside = roles[r].exterior == outward;
+            const bool holed = roles[r].exterior && holds_hole[r];
             ++r;
-            if (turn == 0 || !outside) {
-                members.push_back(polygon(raw_offset_curve(frame_.geodesic, stations, spacing_, place)));
+            if (turn == 0 || !outside) continue;
+            auto walked = turn > 0 ? stations : reversed(stations);
+            auto closed = with_bays_closed(walked);
+            out[p] = OutsideRing{std::move(walked), std::move(closed), turn <= 0, holed};
+        }
+        return out;
+    }
+
+    // The band along each ring on the side that counts (`outer`, from outsides). A band along a
+    // ring with its bays closed holds those bays, closing along the ring as walked, unless the
+    // area it is joined with holds them (`filled`).
+    std::vector<GeosPtr> sides(const std::vector<std::optional<OutsideRing>>& outer, bool filled) const {
+        const auto place = placing();
+        std::vector<GeosPtr> members;
+        for (size_t p = 0; p < stations_.size(); ++p) {
+            if (stations_[p].empty()) continue;
+            if (!outer[p]) {
+                members.push_back(polygon(raw_offset_curve(frame_.geodesic, stations_[p], spacing_, place)));
                 continue;
             }
-            const auto along = turn > 0 ? stations : reversed(stations);
-            members.push_back(
-                polygon(one_side_of_ring(frame_.geodesic, with_bays_closed(along), along, spacing_, place)));
+            const auto& ring = *outer[p];
+            if (rounded(outer[p])) {
+                members.push_back(polygon(round_ring(frame_.geodesic, ring.closed, spacing_, place)));
+                continue;
+            }
+            members.push_back(polygon(
+                one_side_of_ring(frame_.geodesic, ring.closed, filled ? ring.closed : ring.walked, spacing_, place)));
         }
         return members;
     }
@@ -537,13 +602,20 @@ private:
     }
 
     // The polygon's rings in the plane, through their samples along their curves; one for each
-    // part of at least three distinct vertices, in order.
-    model::Multipart own_area() const {
+    // part of at least three distinct vertices, in order, each the way it runs. With `outer`, the
+    // rings offset alone on their outside with their bays closed, and without those whose offset
+    // is their area too.
+    model::Multipart own_area(const std::vector<std::optional<OutsideRing>>* outer = nullptr) const {
         std::vector<model::Part> rings;
-        for (const auto& stations : stations_) {
-            if (stations.size() < 4) continue;
+        for (size_t p = 0; p < stations_.size(); ++p) {
+            const auto& stations = outer && (*outer)[p] ? (*outer)[p]->closed : stations_[p];
+            if (stations_[p].size() < 4 || (outer && rounded((*outer)[p]))) continue;
             model::Part ring{{}, {}, true, {}};
             for (size_t k = 0; k + 1 < stations.size(); ++k) ring.points.push_back(plane(stations[k].at));
+            if (outer && (*outer)[p] && (*outer)[p]->reversed) {
+                // The walk ran the other way from the same first station: back to the ring's own way.
+                std::reverse(ring.points.begin() + 1, ring.points.end());
+            }
             rings.push_back(std::move(ring));
         }
         return model::Multipart(model::GeometryKind::Polygon, std::move(rings), {});
@@ -616,7 +688,8 @@ GeometryPtr geodetic_buffer(const model::Geometry& geometry, CurveType type, dou
     const GeosPtr built = buffer.build();
     std::optional<CoveredHoles> covered;
     if (distance > 0 && has_holes(built.get()))
-        covered.emplace(buffer.paths(), BufferPlane(plane.centre, frame->geodesic.EquatorialRadius(), plane.projection),
+        covered.emplace(buffer.paths(), built.get(),
+                        BufferPlane(plane.centre, frame->geodesic.EquatorialRadius(), plane.projection),
                         frame->geodesic, distance - std::min(deviation, distance) - buffer.chord_bow());
     return on_the_ellipsoid(built.get(), geometry, *frame, plane, distance, deviation, covered ? &*covered : nullptr);
 }

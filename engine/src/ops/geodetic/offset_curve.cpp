@@ -184,6 +184,13 @@ private:
     size_t cut_from_ = 1;
 };
 
+// Once round the ring's left side (stations closing on the first).
+void round_left_side(Walk& walk, const std::vector<Station>& stations) {
+    const size_t last = stations.size() - 1;  // the first vertex again
+    walk.turn(stations[0].at, stations[last].in, stations[0].out);
+    for (size_t k = 1; k < last; ++k) walk.turn(stations[k].at, stations[k].in, stations[k].out);
+}
+
 }  // namespace
 
 OffsetSpacing offset_spacing(const GeographicLib::Geodesic& geodesic, double distance, double deviation, double reach,
@@ -257,14 +264,24 @@ std::vector<Station> stations_of(const GeodeticFrame& frame, CurveType type, con
     const size_t segments = closed ? n : n - 1;
     const double step = spacing.sample_step;
     std::vector<double> other_steps;
-    std::vector<GeographicLib::GeodesicLine> lines;
+    // A geodesic segment's length and azimuths, not its line: a line holds over 500 bytes of series,
+    // which a long coast's copy of them faulted in afresh on every call, and only a segment longer
+    // than the step is sampled along one.
+    struct Leg {
+        double length, out, in;
+    };
+    std::vector<Leg> legs;
+    if (type == CurveType::Geodesic) legs.reserve(segments);
     std::vector<GeodeticSegment> others;
     double samples = 0;
     for (size_t i = 0; i < segments; ++i) {
         const size_t j = (i + 1) % n;
         if (type == CurveType::Geodesic) {
-            lines.push_back(frame.geodesic.InverseLine(points[i].lat, points[i].lon, points[j].lat, points[j].lon));
-            samples += lines.back().Distance() / step;
+            Leg leg{};
+            frame.geodesic.Inverse(points[i].lat, points[i].lon, points[j].lat, points[j].lon, leg.length, leg.out,
+                                   leg.in);
+            legs.push_back(leg);
+            samples += leg.length / step;
         } else {
             others.emplace_back(frame, type, part.points[i], part.points[j], points[i], points[j]);
             other_steps.push_back(curve_step(frame, type, points[i], points[j], step, spacing.curve_bow));
@@ -276,20 +293,20 @@ std::vector<Station> stations_of(const GeodeticFrame& frame, CurveType type, con
     for (size_t i = 0; i < segments; ++i) {
         const LonLat end = points[(i + 1) % n];
         if (type == CurveType::Geodesic) {
-            const auto& line = lines[i];
-            const double length = line.Distance();
-            if (!(length > 0)) continue;
-            stations.back().out = line.Azimuth();
-            const double pieces = piece_count(length / step, kMaxResultVertices);
-            for (double k = 1; k < pieces; ++k) {
-                Station s{{}, 0, 0};
-                line.Position(length * k / pieces, s.at.lat, s.at.lon, s.in);
-                s.out = s.in;
-                stations.push_back(s);
+            const Leg& leg = legs[i];
+            if (!(leg.length > 0)) continue;
+            stations.back().out = leg.out;
+            const double pieces = piece_count(leg.length / step, kMaxResultVertices);
+            if (pieces > 1) {
+                const auto line = frame.geodesic.InverseLine(points[i].lat, points[i].lon, end.lat, end.lon);
+                for (double k = 1; k < pieces; ++k) {
+                    Station s{{}, 0, 0};
+                    line.Position(leg.length * k / pieces, s.at.lat, s.at.lon, s.in);
+                    s.out = s.in;
+                    stations.push_back(s);
+                }
             }
-            double lat = 0, lon = 0, azimuth = 0;
-            line.Position(length, lat, lon, azimuth);
-            stations.push_back({end, azimuth, kNone});
+            stations.push_back({end, leg.in, kNone});
         } else {
             const auto& segment = others[i];
             if (!(segment.length() > 0)) continue;
@@ -340,16 +357,21 @@ model::Vertices one_side_of_ring(const GeographicLib::Geodesic& geodesic, const 
                                  const std::vector<Station>& along, const OffsetSpacing& spacing,
                                  const std::function<model::Vertex(LonLat)>& place) {
     Walk walk(geodesic, spacing, place);
-    const size_t last = stations.size() - 1;  // the first vertex again
     // From the first vertex out to its offset and once round the ring's left side...
     walk.vertex(stations[0].at);
     walk.keep_inward_turns();
-    walk.turn(stations[0].at, stations[last].in, stations[0].out);
-    for (size_t k = 1; k < last; ++k) walk.turn(stations[k].at, stations[k].in, stations[k].out);
+    round_left_side(walk, stations);
     // ...back in to the first vertex and along the ring the other way.
     walk.repeat(1);
     walk.vertex(along[0].at);
     for (size_t k = along.size() - 2; k >= 1; --k) walk.vertex(along[k].at);
+    return std::move(walk).ring();
+}
+
+model::Vertices round_ring(const GeographicLib::Geodesic& geodesic, const std::vector<Station>& stations,
+                           const OffsetSpacing& spacing, const std::function<model::Vertex(LonLat)>& place) {
+    Walk walk(geodesic, spacing, place);
+    round_left_side(walk, stations);
     return std::move(walk).ring();
 }
 

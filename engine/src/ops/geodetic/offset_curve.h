@@ -73,4 +73,11 @@ model::Vertices one_side_of_ring(const GeographicLib::Geodesic& geodesic, const 
                                  const std::vector<Station>& along, const OffsetSpacing& spacing,
                                  const std::function<model::Vertex(LonLat)>& place);
 
+// The left offset of a ring alone (stations closing on the first, its outside on the left): a curve
+// that winds once round the band and the ring's inside together, as the band and the ring's own
+// area do in sum (the band's way back along the ring and the area's edge cancel). In place of the
+// two where the ring holds no hole, the noding meets the ring's stations not at all.
+model::Vertices round_ring(const GeographicLib::Geodesic& geodesic, const std::vector<Station>& stations,
+                           const OffsetSpacing& spacing, const std::function<model::Vertex(LonLat)>& place);
+
 }  // namespace ops

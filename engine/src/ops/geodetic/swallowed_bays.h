@@ -26,7 +26,7 @@ namespace ops {
 // there follow the geodesics, and lengths are at least the ellipsoid's, to within a margin the
 // test takes), one for each. `spacing`: the offset's own; no chord is made longer than its samples.
 // The stations kept, in order, the first and the last among them, with the directions recomputed
-// where a run was left out. Work grows as the stations times the longest run looked at (bounded).
+// where a run was left out. Each chord looked at is tested in constant time, against the run it spans.
 std::vector<Station> bays_closed(const GeographicLib::Geodesic& geodesic, const std::vector<Station>& stations,
                                  const model::Vertices& plane, const OffsetSpacing& spacing, double allowance);
 
