@@ -14,9 +14,10 @@
 
 namespace core::geometry {
 
-// Arrays of at least this many bytes are mapped; smaller ones come from the C library's heap, which
-// keeps them in its bins.
-inline constexpr std::size_t kMappedBlockBytes = std::size_t{256} << 10;
+// Arrays of at least this many bytes are mapped (10^5 vertices' take 800 KB); smaller ones come
+// from the C library's heap, which keeps them in its bins. Lower, a pool of threads each reading
+// back a result of 40,000 vertices held 20 MiB more while it waited than with the heap's blocks.
+inline constexpr std::size_t kMappedBlockBytes = std::size_t{512} << 10;
 // What the process keeps of freed blocks, in all: the x and y arrays of a result of 10^6 vertices,
 // a quarter of what the engine itself may keep.
 inline constexpr std::size_t kKeptBlockBytes = std::size_t{16} << 20;

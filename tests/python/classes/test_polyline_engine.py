@@ -71,7 +71,7 @@ def test_nul_in_a_well_known_text_is_an_ordinary_error():
 # it has m, none of one in the place of the other. A large part's arrays are blocks the next result
 # of about their size takes again once this one is dropped: read back twice, the second result has
 # its own vertices, none of the first's.
-@pytest.mark.parametrize("vertices", [5, 50_000], ids=["small", "large"])
+@pytest.mark.parametrize("vertices", [5, 70_000], ids=["small", "large"])
 @pytest.mark.parametrize("dims", DIMS, ids=["xy", "xyz", "xym", "xyzm"])
 @pytest.mark.parametrize("cls,key", [(vg.Polyline, "paths"), (vg.Polygon, "rings")])
 def test_vertices_read_back_keep_each_dimension(cls, key, dims, vertices):
