@@ -18,9 +18,11 @@ namespace core::geometry {
 // from the C library's heap, which keeps them in its bins. Lower, a pool of threads each reading
 // back a result of 40,000 vertices held 20 MiB more while it waited than with the heap's blocks.
 inline constexpr std::size_t kMappedBlockBytes = std::size_t{512} << 10;
-// What the process keeps of freed blocks, in all: the x and y arrays of a result of 10^6 vertices,
-// a quarter of what the engine itself may keep.
-inline constexpr std::size_t kKeptBlockBytes = std::size_t{16} << 20;
+// What the process keeps of freed blocks, in all: the x and y arrays of a result of 10^6 vertices
+// beside those of smaller ones (with 16 MiB, the arrays of 10^5 vertices kept before left room for
+// one of the two, and every later call of 10^6 mapped the other afresh: 20.6 ns a vertex against
+// 16.0), three eighths of what the engine itself may keep.
+inline constexpr std::size_t kKeptBlockBytes = std::size_t{24} << 20;
 
 // At least `bytes` of room aligned for any ordinate, a kept block where one of about that size is
 // free; std::bad_alloc where the system gives none.
