@@ -5,6 +5,7 @@
   and against shapely's make_valid;
   the conversion of one ring into an engine geometry (__kxc_geo), its area, its read-back
   (move_relative(0, 0) less the conversion) and its boundary, per vertex, at 10^3 to 10^6 vertices,
+  each also on its first call at the size (the memory the size needs is new to the process then),
   with the growth of the cost per vertex from 10^3 to 10^6 beside shapely's, the conversion and the
   area against shapely's area, the read-back and boundary against the conversion;
   a plain copy of the same 32 bytes per vertex (numpy) at each size, the machine's own growth from
@@ -87,6 +88,7 @@ def per_vertex_rows(rounds):
     the largest beside shapely's."""
     kxc_geo = getattr(vg.Polygon, "__kxc_geo")
     names = ("__kxc_geo", "area", "read-back", "boundary", "shapely area", "shapely boundary",
+             "read-back, first call", "boundary, first call", "shapely boundary, first",
              "plain copy, 32 B/vertex", "plain copy, 16 B/vertex")
     rows = {name: {} for name in names}
     for n in SIZES:
@@ -96,6 +98,11 @@ def per_vertex_rows(rounds):
         calls = max(3, 1_000_000 // n)
         rows["__kxc_geo"][n] = per_call(lambda: kxc_geo(ours), calls, rounds) / n
         rows["area"][n] = per_call(lambda: ours.area, calls, rounds) / n
+        # The first call of each at this size, before its rounds: memory the size needs afresh.
+        rows["read-back, first call"][n] = per_call(lambda: ours.move_relative(0.0, 0.0), 1, 1) / n \
+            - rows["__kxc_geo"][n]
+        rows["boundary, first call"][n] = per_call(ours.boundary, 1, 1) / n
+        rows["shapely boundary, first"][n] = per_call(lambda: peer.boundary, 1, 1) / n
         moved = per_call(lambda: ours.move_relative(0.0, 0.0), calls, rounds) / n
         rows["read-back"][n] = moved - rows["__kxc_geo"][n]
         rows["boundary"][n] = per_call(ours.boundary, calls, rounds) / n
@@ -135,8 +142,9 @@ def per_vertex_rows(rounds):
         print(f"{name:<24}{cells} {growth:7.2f}x {peer_growth:5.2f}x   {ratios[0] if ratios else ''}")
         for more in ratios[1:]:
             print(f"{'':<24}{'':>{14 * len(SIZES)}} {'':>8} {'':>6}   {more}")
-    worst = max(rows["read-back"][n] for n in SIZES if n >= 10_000)
-    print(f"{'read-back, goal':<24}{'':>14}{'<= 12 ns from 10^4':>42} {'ok' if worst <= 12e-9 else 'over':>14}")
+    worst = max(rows[name][n] for name in ("read-back", "read-back, first call") for n in SIZES if n >= 10_000)
+    print(f"{'read-back, goal':<24}{'':>14}{'<= 12 ns from 10^4, first pass too':>42}"
+          f" {'ok' if worst <= 12e-9 else 'over':>14}")
 
 
 PEAK_OPERATIONS = ("area", "intersect", "buffer")

@@ -33,15 +33,16 @@ public:
     // `f(x, y, z, m)`, z and m NaN where not asked. Each engine error is the stop that call has.
     // The dimensions are the caller's constants: the loop runs once per vertex read back, and a
     // test of each per vertex, in it and in what `f` fills, costs as much as the copy.
+    // `f` is taken by value, so that what it holds stays in registers across the engine calls.
     template <bool HasZ, bool HasM, typename F>
-    void for_each_vertex(uint64_t count, F&& f) const;
+    void for_each_vertex(uint64_t count, F f) const;
 };
 
 // The stop of a point that the engine would not hand out.
 inline constexpr char kPointIndexOutOfRange[] = "Internal error: Index of point out of range";
 
 template <bool HasZ, bool HasM, typename F>
-void ImmutablePointCollection::for_each_vertex(uint64_t count, F&& f) const {
+void ImmutablePointCollection::for_each_vertex(uint64_t count, F f) const {
     const auto& engine = bindings::ffi();
     std::optional<Error> slot;
     const KX_ErrorCallbackRecord record{&write_error, &slot};

@@ -10,12 +10,10 @@ namespace core::geometry {
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-template <typename T>
-void insert_at(std::vector<T>& values, std::size_t index, T value) {
+void insert_at(Ordinates& values, std::size_t index, double value) {
     values.insert(values.begin() + static_cast<std::ptrdiff_t>(index), value);
 }
-template <typename T>
-void erase_at(std::vector<T>& values, std::size_t index) {
+void erase_at(Ordinates& values, std::size_t index) {
     values.erase(values.begin() + static_cast<std::ptrdiff_t>(index));
 }
 }  // namespace

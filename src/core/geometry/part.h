@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/geometry/engine_sr.h"
+#include "core/geometry/ordinate_blocks.h"
 #include "core/geometry/velt_coord.h"
 #include "core/geometry/vertex_box.h"
 #include "geometry/immutable_part.h"
@@ -72,21 +73,15 @@ private:
         if (zs_) zs_->push_back(z);
         if (ms_) ms_->push_back(m);
     }
-    // The same for a part whose dimensions the caller knows to be HasZ and HasM.
+    // The read-back of `count` vertices, written in place into arrays sized once: no growth, and
+    // no test of the room left per vertex.
     template <bool HasZ, bool HasM>
-    void push_values(double x, double y, double z, double m) {
-        xs_.push_back(x);
-        ys_.push_back(y);
-        // NOLINTBEGIN(bugprone-unchecked-optional-access): the part has the arrays its dimensions name
-        if constexpr (HasZ) zs_->push_back(z);
-        if constexpr (HasM) ms_->push_back(m);
-        // NOLINTEND(bugprone-unchecked-optional-access)
-    }
+    void read_points(const ::geometry::immutable_point_collection::ImmutablePointCollection& points, std::size_t count);
 
-    std::vector<double> xs_;
-    std::vector<double> ys_;
-    std::optional<std::vector<double>> zs_;
-    std::optional<std::vector<double>> ms_;
+    Ordinates xs_;
+    Ordinates ys_;
+    std::optional<Ordinates> zs_;
+    std::optional<Ordinates> ms_;
     // Read and made under the part's lock, like the arrays; every change of a vertex drops it.
     mutable std::optional<VertexBox> box_;
 };

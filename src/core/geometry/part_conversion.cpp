@@ -125,23 +125,40 @@ template class DimensionedCollection<VeltCurvePart>;
 
 // ---- out of the engine ----------------------------------------------------------------------------
 
+template <bool HasZ, bool HasM>
+void VeltPart::read_points(const ::geometry::immutable_point_collection::ImmutablePointCollection& points,
+                           std::size_t count) {
+    xs_.resize(count);
+    ys_.resize(count);
+    // NOLINTBEGIN(bugprone-unchecked-optional-access): the part has the arrays its dimensions name
+    if constexpr (HasZ) zs_->resize(count);
+    if constexpr (HasM) ms_->resize(count);
+    // The writer holds the arrays' starts and its place itself: the arrays' own ends would be read
+    // and written again around every engine call.
+    points.template for_each_vertex<HasZ, HasM>(
+        count, [x = xs_.data(), y = ys_.data(), z = HasZ ? zs_->data() : nullptr, m = HasM ? ms_->data() : nullptr,
+                i = std::size_t{0}](double px, double py, double pz, double pm) mutable {
+            x[i] = px;
+            y[i] = py;
+            if constexpr (HasZ) z[i] = pz;
+            if constexpr (HasM) m[i] = pm;
+            ++i;
+        });
+    // NOLINTEND(bugprone-unchecked-optional-access)
+}
+
 VeltPart VeltPart::from_points(const ::geometry::immutable_point_collection::ImmutablePointCollection& points,
                                bool has_z, bool has_m) {
     VeltPart result(has_z, has_m);
-    const uint64_t count = points.size();
-    result.reserve(count);
-    const auto fill = [&]<bool HasZ, bool HasM>() {
-        points.template for_each_vertex<HasZ, HasM>(
-            count, [&](double x, double y, double z, double m) { result.push_values<HasZ, HasM>(x, y, z, m); });
-    };
+    const std::size_t count = points.size();
     if (has_z && has_m)
-        fill.template operator()<true, true>();
+        result.read_points<true, true>(points, count);
     else if (has_z)
-        fill.template operator()<true, false>();
+        result.read_points<true, false>(points, count);
     else if (has_m)
-        fill.template operator()<false, true>();
+        result.read_points<false, true>(points, count);
     else
-        fill.template operator()<false, false>();
+        result.read_points<false, false>(points, count);
     return result;
 }
 

@@ -68,15 +68,21 @@ def test_nul_in_a_well_known_text_is_an_ordinary_error():
 
 
 # Read back from the engine, each dimension fills its own arrays: z where the geometry has z, m where
-# it has m, none of one in the place of the other.
+# it has m, none of one in the place of the other. A large part's arrays are blocks the next result
+# of about their size takes again once this one is dropped: read back twice, the second result has
+# its own vertices, none of the first's.
+@pytest.mark.parametrize("vertices", [5, 70_000], ids=["small", "large"])
 @pytest.mark.parametrize("dims", DIMS, ids=["xy", "xyz", "xym", "xyzm"])
 @pytest.mark.parametrize("cls,key", [(vg.Polyline, "paths"), (vg.Polygon, "rings")])
-def test_vertices_read_back_keep_each_dimension(cls, key, dims):
+def test_vertices_read_back_keep_each_dimension(cls, key, dims, vertices):
     def v(k):
         return [k, -k] + ([1000 + k] if dims.get("hasZ") else []) + ([-1000 - k] if dims.get("hasM") else [])
-    written = [v(0), v(0.5), v(2.25), v(3), v(0)]
-    moved = cls({**dims, key: [written]}).move_relative(1.0, 2.0)
-    back = json.loads(moved.JSON)[key][0]
-    assert back == [[c[0] + 1.0, c[1] + 2.0] + c[2:] for c in written]
-    assert (moved.has_z, moved.has_m) == (bool(dims.get("hasZ")), bool(dims.get("hasM")))
+    written = [v(0)] + [v(0.5 + k * 0.25) for k in range(vertices - 2)] + [v(0)]
+    geometry = cls({**dims, key: [written]})
+    for dx, dy in ((1.0, 2.0), (-3.0, 0.5)):
+        moved = geometry.move_relative(dx, dy)
+        back = json.loads(moved.JSON)[key][0]
+        assert back == [[c[0] + dx, c[1] + dy] + c[2:] for c in written]
+        assert (moved.has_z, moved.has_m) == (bool(dims.get("hasZ")), bool(dims.get("hasM")))
+        del moved
     assert engine_hooks.live_objects() == 0
