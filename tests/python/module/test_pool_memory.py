@@ -16,16 +16,17 @@ CALLS = {
     "intersect": "g.intersect(other)",
     "union_collection": "vg.Geometry.union_collection([g, other])",
     "clip": "g.clip(vg.Envelope({'xmin': -0.5, 'ymin': -0.5, 'xmax': 2, 'ymax': 2}))",
-}
-# These still leave the top of each thread's arena resident: GEOS's working arrays (cut) or the
-# result's own arrays once the caller drops it (buffer, simplify) fall back into the top, below the
-# C library's threshold for giving it back (raised by the large blocks freed before, the
-# interpreter's own among them), which asking it to trim does not reach in a thread's arena: a trim
-# on each thread after its result is dropped leaves as much resident.
-ARENA_TOP_KEPT = {
-    "cut": "g.cut(vg.Polyline({'paths': [[[-2, 0.1], [2, -0.1]]]}))",
+    # The result's own arrays, freed when the caller drops it: on the C library's heap they fell
+    # back into the top of the thread's arena, which no trim reaches.
     "buffer": "g.buffer(0.01)",
     "simplify": "g.simplify()",
+}
+# This one still leaves the top of each thread's arena resident: GEOS's working arrays fall back
+# into the top, below the C library's threshold for giving it back (raised by the large blocks freed
+# before, the interpreter's own among them), which asking it to trim does not reach in a thread's
+# arena: a trim on each thread after its result is dropped leaves as much resident.
+ARENA_TOP_KEPT = {
+    "cut": "g.cut(vg.Polyline({'paths': [[[-2, 0.1], [2, -0.1]]]}))",
 }
 CASES = [pytest.param(call, id=name) for name, call in CALLS.items()] + [
     pytest.param(call, id=name, marks=pytest.mark.xfail(reason="the top of each thread's arena stays resident"))
