@@ -487,7 +487,7 @@ public:
             const bool filled = std::ranges::any_of(
                 outer, [](const auto& ring) { return ring && ring->closed.size() != ring->walked.size(); });
             auto members = sides(outer, filled);
-            if (std::ranges::none_of(outer, [](const auto& ring) { return rounded(ring ? &*ring : nullptr); })) {
+            if (std::ranges::none_of(outer, [](const auto& ring) { return rounded(present(ring)); })) {
                 members.push_back(filled ? to_geos(own_area(&outer)) : std::move(inside));
             } else if (auto rest = own_area(&outer); !rest.parts.empty()) {
                 members.push_back(to_geos(rest));
@@ -532,12 +532,8 @@ private:
     // Whether a part's band and own area are its ring's offset alone (ops/geodetic/offset_curve.h).
     static bool rounded(const OutsideRing* ring) { return ring != nullptr && !ring->holds_hole; }
 
-    // Part p's ring offset alone on its outside, where `outer` holds one.
-    static const OutsideRing* outside_of(const std::vector<std::optional<OutsideRing>>* outer, size_t p) {
-        if (outer == nullptr) return nullptr;
-        const std::optional<OutsideRing>& ring = (*outer)[p];
-        return ring ? &*ring : nullptr;
-    }
+    // The ring offset alone on its outside, where a part has one: read through this, checked once.
+    static const OutsideRing* present(const std::optional<OutsideRing>& ring) { return ring ? &*ring : nullptr; }
 
     // For each part, its ring where the side that counts (outside the polygon, `outward`, or
     // inside it) is the ring's own outside; none for other rings, and rings without area (no role
@@ -578,7 +574,7 @@ private:
         std::vector<GeosPtr> members;
         for (size_t p = 0; p < stations_.size(); ++p) {
             if (stations_[p].empty()) continue;
-            const OutsideRing* side = outside_of(&outer, p);
+            const OutsideRing* side = present(outer[p]);
             if (side == nullptr) {
                 members.push_back(polygon(raw_offset_curve(frame_.geodesic, stations_[p], spacing_, place)));
                 continue;
@@ -616,7 +612,7 @@ private:
     model::Multipart own_area(const std::vector<std::optional<OutsideRing>>* outer = nullptr) const {
         std::vector<model::Part> rings;
         for (size_t p = 0; p < stations_.size(); ++p) {
-            const OutsideRing* side = outside_of(outer, p);
+            const OutsideRing* side = outer != nullptr ? present((*outer)[p]) : nullptr;
             const auto& stations = side != nullptr ? side->closed : stations_[p];
             if (stations_[p].size() < 4 || rounded(side)) continue;
             model::Part ring{{}, {}, true, {}};
